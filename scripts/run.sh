@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the program and runs it with the given arguments.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+"$root/scripts/deps.sh"
+build="$root/build/release"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQV_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)"
+if [ -x "$build/cli/qvylmducli" ]; then
+  exec "$build/cli/qvylmducli" "$@"
+fi
+echo "Libraries built in $build (the qvylmducli front end is not built yet)."
