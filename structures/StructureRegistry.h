@@ -46,9 +46,9 @@ void setStructureSize(const std::string& name, const std::uint32_t& size);
 // Lookups through the index kept by the registration functions, with the registry's first-match
 // rule. Names compare as the registry stores them (at most 63 characters; a longer name matches
 // nothing).
-int findStructure(const std::string& name);                         // -1 when absent
-int findMember(int structureIndex, const std::string& memberName);  // -1 when absent
-const std::vector<int>& membersOfStructure(int structureIndex);     // member indices, offset order
+int findStructure(const std::string& name);                        // -1 when absent
+int findMember(int structureIndex, const std::string& memberName); // -1 when absent
+const std::vector<int>& membersOfStructure(int structureIndex);    // member indices, offset order
 
 namespace Interface {
 namespace CommandMod {
