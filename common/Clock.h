@@ -1,5 +1,4 @@
-#ifndef COMMON_CLOCK_H
-#define COMMON_CLOCK_H
+#pragma once
 
 #include "common/NonCopyable.h"
 #include "common/ProcessMutex.h"
@@ -81,5 +80,3 @@ private:
 };
 
 } // namespace Common
-
-#endif

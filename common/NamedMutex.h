@@ -1,5 +1,4 @@
-#ifndef COMMON_NAMEDMUTEX_H
-#define COMMON_NAMEDMUTEX_H
+#pragma once
 
 #include "common/NonCopyable.h"
 
@@ -36,5 +35,3 @@ private:
 
 } // namespace Synchronization
 } // namespace Common
-
-#endif

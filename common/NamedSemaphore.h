@@ -1,5 +1,4 @@
-#ifndef COMMON_NAMEDSEMAPHORE_H
-#define COMMON_NAMEDSEMAPHORE_H
+#pragma once
 
 #include <semaphore.h>
 #include <sys/types.h>
@@ -29,5 +28,3 @@ key_t lockFileKey(const char* name);
 
 } // namespace Synchronization
 } // namespace Common
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef COMMON_NONCOPYABLE_H
-#define COMMON_NONCOPYABLE_H
+#pragma once
 
 namespace Common {
 
@@ -14,5 +13,3 @@ public:
 };
 
 } // namespace Common
-
-#endif

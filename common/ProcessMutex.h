@@ -1,5 +1,4 @@
-#ifndef COMMON_PROCESSMUTEX_H
-#define COMMON_PROCESSMUTEX_H
+#pragma once
 
 #include "common/NonCopyable.h"
 
@@ -23,5 +22,3 @@ private:
 
 } // namespace Synchronization
 } // namespace Common
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef COMMON_RECURSIVEPROCESSMUTEX_H
-#define COMMON_RECURSIVEPROCESSMUTEX_H
+#pragma once
 
 #include "common/NonCopyable.h"
 
@@ -29,5 +28,3 @@ private:
 
 } // namespace Synchronization
 } // namespace Common
-
-#endif

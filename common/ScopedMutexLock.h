@@ -1,5 +1,4 @@
-#ifndef COMMON_SCOPEDMUTEXLOCK_H
-#define COMMON_SCOPEDMUTEXLOCK_H
+#pragma once
 
 #include "common/NonCopyable.h"
 
@@ -19,5 +18,3 @@ private:
 
 } // namespace Synchronization
 } // namespace Common
-
-#endif

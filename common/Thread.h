@@ -1,5 +1,4 @@
-#ifndef COMMON_THREAD_H
-#define COMMON_THREAD_H
+#pragma once
 
 #include <pthread.h>
 
@@ -29,5 +28,3 @@ void detachThread(ThreadHandle& handle);
 
 } // namespace Synchronization
 } // namespace Common
-
-#endif

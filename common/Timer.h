@@ -1,5 +1,4 @@
-#ifndef COMMON_TIMER_H
-#define COMMON_TIMER_H
+#pragma once
 
 // A stopwatch of the processor time used by the process (not of the time that passes):
 // cheap enough to time every command.
@@ -17,5 +16,3 @@ private:
 
 // Suspends the calling thread; an interrupted sleep is not resumed.
 void SleepMilliseconds(unsigned milliseconds);
-
-#endif

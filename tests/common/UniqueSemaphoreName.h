@@ -1,5 +1,4 @@
-#ifndef TESTS_COMMON_UNIQUESEMAPHORENAME_H
-#define TESTS_COMMON_UNIQUESEMAPHORENAME_H
+#pragma once
 
 #include <semaphore.h>
 #include <unistd.h>
@@ -38,5 +37,3 @@ private:
 
     std::string m_name;
 };
-
-#endif
