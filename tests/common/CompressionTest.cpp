@@ -1,4 +1,6 @@
 #include "common/Compression.h"
+#include "common/InputStreamFromBuffer.h"
+#include "common/OutputStreamToBuffer.h"
 
 #include <string>
 
