@@ -153,6 +153,8 @@ uLong _ZipInMemoryFile::read(void* destination, uLong size)
 {
     if (!m_data || size > m_length || m_position > m_length - size)
         return failed<uLong>(0);
+    if (size == 0)
+        return 0;
     std::memcpy(destination, m_data + m_position, size);
     m_position += static_cast<uint32_t>(size);
     return size;
@@ -165,6 +167,8 @@ uLong _ZipInMemoryFile::write(const void* source, uLong size)
     const uint64_t end = uint64_t(m_position) + size;
     if (size > UINT32_MAX || !reserve(end))
         return failed<uLong>(0);
+    if (size == 0)
+        return 0;
     std::memcpy(m_data + m_position, source, size);
     m_position = static_cast<uint32_t>(end);
     if (m_position > m_length)
