@@ -166,8 +166,6 @@ TEST(ZipInMemoryFile, ReadsStayInsideTheWrittenImage)
     ASSERT_EQ(io.seek(4, ZLIB_FILEFUNC_SEEK_SET), 0);
     EXPECT_EQ(io.read(got, 7), 0u); // one byte too far: nothing read, nothing moved
     EXPECT_EQ(io.tell(), 4);
-    EXPECT_EQ(io.readHuge(0), 0u);
-    EXPECT_EQ(io.error(), 0); // an empty read is no failure
     EXPECT_EQ(io.readHuge(UINT64_MAX), 0u);
     EXPECT_EQ(io.readHuge(0x100000002ull), 0u); // would wrap to 2 in 32 bits
     EXPECT_EQ(io.tell(), 4);
@@ -315,6 +313,8 @@ TEST(ZipInMemoryFile, RefusedOperationsAreReportedUntilTheNextOpen)
     Io io(file);
     ASSERT_NE(io.open(kCreate), nullptr);
     ASSERT_EQ(io.write("abc"), 3u);
+    EXPECT_EQ(io.readHuge(0), 0u);
+    EXPECT_EQ(io.error(), 0); // an empty read is no failure
     std::string got;
     EXPECT_EQ(io.read(got, 1), 0u); // at the end
     EXPECT_EQ(io.error(), 1);
