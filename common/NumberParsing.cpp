@@ -1,5 +1,6 @@
 #include "common/NumberParsing.h"
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -101,4 +102,9 @@ std::string HexToBytes(const std::string& text)
     for (std::string::size_type i = 0; i < text.size(); i += 2)
         bytes += static_cast<char>(HexToByte(text.substr(i, 2)));
     return bytes;
+}
+
+float toFloat(const std::string& text)
+{
+    return static_cast<float>(std::strtod(text.c_str(), nullptr));
 }

@@ -47,6 +47,10 @@ T ToNumber(const std::string& text)
 unsigned char StringToU8(const std::string& text);
 unsigned long long StringToU64(const std::string& text);
 
+// The leading decimal floating-point number of the text (strtod rules),
+// narrowed to single precision; 0 when the text does not start with one.
+float toFloat(const std::string& text);
+
 // Strict: no prefix, at most 8 digits. Returns 0 on success, 1 for an empty
 // text, 2 for more than 8 characters (out untouched in both cases), 4 for a
 // character that is not a hexadecimal digit.

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/HexText.h"
 #include "structures/TypeProxy.h"
 
 // Elements are read little-endian; `*size` counts bytes, a partial last element is ignored.
@@ -24,10 +25,3 @@ template <typename T> std::string formatHex(const T& value)
 }
 
 unsigned char toUnsignedByte(unsigned value);
-
-namespace Common {
-
-// Four upper-case digits of the value, no prefix.
-std::string toHexString(const unsigned short& value);
-
-} // namespace Common

@@ -46,6 +46,16 @@ TEST(NumberParsing, NamedDecimalInstances)
     EXPECT_EQ(12345678901234ull, StringToU64("12345678901234 TB"));
 }
 
+TEST(NumberParsing, ToFloatReadsTheLeadingNumber)
+{
+    EXPECT_FLOAT_EQ(2.5f, toFloat("2.50"));
+    EXPECT_FLOAT_EQ(7.0f, toFloat(" 7x"));
+    EXPECT_EQ(0.0f, toFloat(""));
+    EXPECT_EQ(0.0f, toFloat("abc"));
+    // Single precision: 4.59 narrowed lies just above the double 4.59.
+    EXPECT_GE(static_cast<double>(toFloat("4.59")), 4.59);
+}
+
 TEST(NumberParsing, HexToUInt32ResultCodes)
 {
     struct Case {

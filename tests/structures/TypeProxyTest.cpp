@@ -85,7 +85,6 @@ TEST(TypeProxy, TextAndReservedWriting)
 TEST(HexFormat, SingleValuesAndArrays)
 {
     EXPECT_EQ(formatHex(static_cast<unsigned short>(0x00A5)), "0x00A5");
-    EXPECT_EQ(Common::toHexString(static_cast<unsigned short>(0x00A5)), "00A5");
     EXPECT_EQ(formatHex(-2), "0xFFFFFFFE");
     EXPECT_EQ(formatHex(static_cast<unsigned char>(0x0F)), "0x0F");
     EXPECT_EQ(toUnsignedByte(0x1234), 0x34);
