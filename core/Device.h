@@ -8,6 +8,7 @@
 #include "core/AttributeSource.h"
 #include "core/DeviceAssociationSubscriber.h"
 #include "core/DeviceSubscriber.h"
+#include "core/FilterReturn.h"
 #include "core/OperationContext.h"
 #include "core/OperationReturn.h"
 #include "core/OperationSource.h"

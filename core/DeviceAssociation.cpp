@@ -1,5 +1,7 @@
 #include "core/DeviceAssociation.h"
 
+#include "core/Device.h"
+
 namespace Core {
 
 DeviceAssociation::DeviceAssociation(const std::string& name) : m_name(name) {}

@@ -1,5 +1,7 @@
 #include "core/DeviceEventPublisher.h"
 
+#include "core/Device.h"
+
 namespace Core {
 
 DeviceEventPublisher::DeviceEventPublisher() {}

@@ -5,6 +5,7 @@
 #include "common/DebugLog.h"
 #include "common/ScopedMutexLock.h"
 #include "common/Timer.h"
+#include "core/DeviceAssociation.h"
 #include "core/DeviceEventPublisher.h"
 #include "core/DeviceOperation.h"
 #include "core/Module.h"
