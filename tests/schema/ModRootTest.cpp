@@ -1,5 +1,6 @@
 #include "schema/ModRoot.h"
 
+#include "core/DeviceFactory.h"
 #include "core/DeviceOperation.h"
 #include "core/OperationReturn.h"
 #include "core/vocabulary/ZOLTMod.h"
@@ -43,6 +44,22 @@ public:
     std::string m_seenArgument;
 };
 
+// A read of the module root that counts its runs.
+class CountingRead : public Schema::VisitorModRoot, public Core::DeviceOperation {
+public:
+    CountingRead() : Core::DeviceOperation(7) {}
+
+    Core::OperationReturn visit(Schema::ModRoot&) override
+    {
+        ++m_runs;
+        return Core::OperationReturn();
+    }
+    std::string pNameImpl() const override { return "OPERATION_COUNTING_READ"; }
+    int pTypeImpl() const override { return 0; }
+
+    int m_runs = 0;
+};
+
 // Serves array controllers only.
 class ControllerOperation : public Schema::VisitorArrayController, public Core::DeviceOperation {
 public:
@@ -55,15 +72,24 @@ public:
 
 } // namespace
 
-TEST(ModRootTest, FirstRootOfTheProcessIsMR0WithTheModuleVersion)
+TEST(ModRootTest, FactoryMakesTheFirstRootMR0AndRefreshesItOnce)
 {
-    DevicePtr first = newRoot();
-    DevicePtr second = newRoot();
+    CountingRead* read = new CountingRead();
+    DeviceOperationRegistry<Schema::ModRoot>::sm_operations.push_back(
+        Common::shared_ptr<Core::DeviceOperation>(read));
+
+    Core::DeviceFactory factory;
+    DevicePtr first = factory.GetRoot();
     EXPECT_EQ("MR:0", first->GetKey());
     EXPECT_EQ("ATTR_VALUE_TYPE_MOD_ROOT", first->GetAttributeString(ZOLT::Device::ATTR_NAME_TYPE));
     EXPECT_EQ("MR:0", first->GetAttributeString(ZOLT::Device::ATTR_NAME_UNIQUE_ID));
     EXPECT_EQ("8.4.13.0", first->GetAttributeString(ZOLT::ModRoot::ATTR_NAME_ZOLTMOD_VERSION));
-    EXPECT_EQ("MR:1", second->GetKey());
+    EXPECT_EQ(1, read->m_runs);
+
+    EXPECT_EQ(first.get(), factory.GetRoot().get());
+    EXPECT_EQ(1, read->m_runs);
+    EXPECT_EQ("MR:1", newRoot()->GetKey());
+    DeviceOperationRegistry<Schema::ModRoot>::sm_operations.clear();
 }
 
 TEST(ModRootTest, CloneIsTheSameDeviceAndSharesOneCount)
