@@ -1,8 +1,16 @@
 #include "common/OutputStreamToBuffer.h"
+#include "core/DeviceFactory.h"
+#include "core/Module.h"
 #include "core/VisitorDebugXML.h"
 #include "tests/core/support/TreeFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
 
 using namespace Test;
 
@@ -95,4 +103,29 @@ TEST_F(VisitorDebugXMLTest, ADeviceWithoutTypeWritesEmptyElementNames)
               "<Attribute ATTR_NAME_UNIQUE_ID=\"MR:0\" />"
               "</ATTR_VALUE_TYPE_MOD_ROOT></>",
               buffer->getBuffer());
+}
+
+// With the switch on, every re-enumeration rewrites the dump of the factory's tree.
+TEST_F(VisitorDebugXMLTest, ReenumerationRewritesTheDumpFileWhenSwitchedOn)
+{
+    char directory[] = "/tmp/qv_debug_xml_XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(directory));
+    char previous[4096];
+    ASSERT_NE(nullptr, getcwd(previous, sizeof previous));
+    ASSERT_EQ(0, chdir(directory));
+    Core::DeviceFactory factory;
+    factory.GetRoot(); // made before the switch: the first call refreshes the root
+
+    Interface::ZOLTMod::m_enableDebugXMLFile = true;
+    m_root->Refresh();
+    m_root->Refresh();
+    Interface::ZOLTMod::m_enableDebugXMLFile = false;
+
+    std::ifstream file("application.exe.xml");
+    std::string dump((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ("<ATTR_VALUE_TYPE_MOD_ROOT>", dump.substr(0, 26));
+    EXPECT_EQ(dump.rfind("<ATTR_VALUE_TYPE_MOD_ROOT>"), 0u); // replaced, not appended
+    std::remove("application.exe.xml");
+    EXPECT_EQ(0, chdir(previous));
+    rmdir(directory);
 }
