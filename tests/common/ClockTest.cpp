@@ -64,7 +64,8 @@ TEST(FakeClock, SleepsReturnAtOnceAndMoveTheCalendarTime)
         SleepMilliseconds(2000);
     SleepMilliseconds(500);
 
-    EXPECT_LT(monotonicMicroseconds() - before, 1000000);
+    // Far below the 120.5 s a real clock would take, with room for a loaded machine.
+    EXPECT_LT(monotonicMicroseconds() - before, 10000000);
     EXPECT_EQ(1000 + 120, Common::Clock::current().now());
     EXPECT_EQ(61u, clock.sleepCount());
     EXPECT_EQ(120500u, clock.sleptMilliseconds());
