@@ -16,9 +16,9 @@ typedef Common::shared_ptr<Core::Capability> CapabilityPtr;
 
 CapabilityPtr argumentClass(const std::string& argumentName)
 {
-    return CapabilityPtr(new CapabilityClass(argumentName, Cap::ATTR_VALUE_INSTANCE_TYPE_STRING,
-                                             Cap::ATTR_VALUE_CARDINALITY_SINGLE, Cap::ATTR_VALUE_ACTION_ABSOLUTE,
-                                             Cap::ATTR_VALUE_INSTANCE_RANGE_CLOSED));
+    return CapabilityPtr(new CapabilityClass(
+        argumentName, Cap::ATTR_VALUE_INSTANCE_TYPE_STRING, Cap::ATTR_VALUE_CARDINALITY_SINGLE,
+        Cap::ATTR_VALUE_ACTION_ABSOLUTE, Cap::ATTR_VALUE_INSTANCE_RANGE_CLOSED));
 }
 
 CapabilityPtr instance(const Core::AttributeValue& value, bool isDefault = false, bool isCurrent = false)

@@ -67,12 +67,12 @@ class EventSourceRegistryTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        EventSourceRegistry::RegisterCreator("EVENT_SOURCE_COUNTING",
-                                             Common::shared_ptr<EventSourceCreatorBase>(
-                                                 new EventSourceCreator<CountingSource>()));
-        EventSourceRegistry::RegisterCreator("EVENT_SOURCE_COUNTING",
-                                             Common::shared_ptr<EventSourceCreatorBase>(
-                                                 new EventSourceCreator<OtherSource>()));
+        EventSourceRegistry::RegisterCreator(
+            "EVENT_SOURCE_COUNTING",
+            Common::shared_ptr<EventSourceCreatorBase>(new EventSourceCreator<CountingSource>()));
+        EventSourceRegistry::RegisterCreator(
+            "EVENT_SOURCE_COUNTING",
+            Common::shared_ptr<EventSourceCreatorBase>(new EventSourceCreator<OtherSource>()));
     }
     void SetUp() override
     {
@@ -107,7 +107,8 @@ TEST_F(EventSourceRegistryTest, UnregisteredSourcesMakeNothing)
 
 TEST_F(EventSourceRegistryTest, SubscriptionsShareOneSourceWhileAnyNamesIt)
 {
-    Common::shared_ptr<EventSubscription> first = EventSubscription::Create(sourcesNamed({"COUNTING", "MISSING"}));
+    Common::shared_ptr<EventSubscription> first
+        = EventSubscription::Create(sourcesNamed({"COUNTING", "MISSING"}));
     Common::shared_ptr<EventSubscription> second = EventSubscription::Create(sourcesNamed({"COUNTING"}));
     EXPECT_EQ(1, CountingSource::sm_alive);
     EXPECT_EQ(2, EventSourceRegistry::FindEntry("EVENT_SOURCE_COUNTING")->useCount);
@@ -122,7 +123,8 @@ TEST_F(EventSourceRegistryTest, SubscriptionsShareOneSourceWhileAnyNamesIt)
 TEST_F(EventSourceRegistryTest, SubscribesAcceptedDevicesAndUnsubscribesThoseStillAccepted)
 {
     {
-        Common::shared_ptr<EventSubscription> subscription = EventSubscription::Create(sourcesNamed({"COUNTING"}));
+        Common::shared_ptr<EventSubscription> subscription
+            = EventSubscription::Create(sourcesNamed({"COUNTING"}));
         DevicePtr root = (new Schema::ModRoot())->GetSharedThis();
         EXPECT_FALSE(subscription->Accepts(root));
         subscription->Subscribe(root, subscriber, context);
@@ -137,7 +139,8 @@ TEST_F(EventSourceRegistryTest, SubscribesAcceptedDevicesAndUnsubscribesThoseSti
 
     CountingSource::sm_calls.clear();
     {
-        Common::shared_ptr<EventSubscription> subscription = EventSubscription::Create(sourcesNamed({"COUNTING"}));
+        Common::shared_ptr<EventSubscription> subscription
+            = EventSubscription::Create(sourcesNamed({"COUNTING"}));
         subscription->Subscribe(drive(3), subscriber, context);
         CountingSource::sm_refusing = true;
     }
@@ -147,7 +150,8 @@ TEST_F(EventSourceRegistryTest, SubscribesAcceptedDevicesAndUnsubscribesThoseSti
 TEST(TreeDeltaSourceTest, AcceptsOnlyModuleRoots)
 {
     EventSourceZOLTModTreeDelta source;
-    EXPECT_EQ(static_cast<std::uint32_t>(EventSourceZOLTModTreeDelta::INTERVAL_NOT_SET), source.pollInterval.load());
+    EXPECT_EQ(static_cast<std::uint32_t>(EventSourceZOLTModTreeDelta::INTERVAL_NOT_SET),
+              source.pollInterval.load());
     EXPECT_FALSE(source.Accepts(DevicePtr()));
     EXPECT_FALSE(source.Accepts(drive(1)));
     EXPECT_TRUE(source.Accepts((new Schema::ModRoot())->GetSharedThis()));

@@ -13,7 +13,8 @@ TEST(ModuleTest, InitialisationSetsTheSwitchesOnce)
     initializeDeviceModule(false, true);
     EXPECT_TRUE(ZOLT::isDebugXMLFileEnabled());
     EXPECT_FALSE(ZOLT::isProfilingEnabled());
-    EXPECT_TRUE(EventSourceRegistry::FindEntry(ZOLT::EventSourceTreeDelta::EVENT_SOURCE_ZOLTMOD_TREE_DELTA) != nullptr);
+    EXPECT_TRUE(EventSourceRegistry::FindEntry(ZOLT::EventSourceTreeDelta::EVENT_SOURCE_ZOLTMOD_TREE_DELTA)
+                != nullptr);
     ZOLT::m_enableDebugXMLFile = false;
 }
 

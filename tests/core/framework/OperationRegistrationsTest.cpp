@@ -128,7 +128,8 @@ TEST_F(OperationRegistrationsTest, RegistryObjectsReceiveOperationsThroughAdd)
     tables.registerOperation("TYPE_THREE", FrameworkTest::creatorOf<ReadAlpha>(), true);
     tables.enableOperation("TYPE_THREE", READ_ALPHA);
 
-    EXPECT_EQ((std::vector<std::string>{READ_ALPHA}), namesIn(DeviceOperationRegistry<KindThree>::sm_operations));
+    EXPECT_EQ((std::vector<std::string>{READ_ALPHA}),
+              namesIn(DeviceOperationRegistry<KindThree>::sm_operations));
     DeviceOperationRegistry<KindThree>::sm_operations.clear();
 }
 

@@ -24,7 +24,8 @@ class TestDrive
 public:
     explicit TestDrive(unsigned index) : m_index(index)
     {
-        SetAttribute(Core::Attribute(Interface::ZOLTMod::Device::ATTR_NAME_TYPE, std::string("ATTR_VALUE_TYPE_TEST_DRIVE")));
+        SetAttribute(Core::Attribute(Interface::ZOLTMod::Device::ATTR_NAME_TYPE,
+                                     std::string("ATTR_VALUE_TYPE_TEST_DRIVE")));
         SetAttribute(Core::Attribute("ATTR_NAME_INDEX", std::to_string(index)));
     }
 
@@ -39,7 +40,8 @@ public:
     }
     Core::OperationReturn Accept(Core::VisitorDevice&) override
     {
-        return Core::OperationReturn(Interface::ZOLTMod::OperationReturn::ATTR_VALUE_STATUS_PERFORM_NOT_REACHABLE);
+        return Core::OperationReturn(
+            Interface::ZOLTMod::OperationReturn::ATTR_VALUE_STATUS_PERFORM_NOT_REACHABLE);
     }
 
 private:

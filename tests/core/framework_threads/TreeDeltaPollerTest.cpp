@@ -61,9 +61,11 @@ private:
 EventSubscription::SourceMap treeDelta(const char* interval)
 {
     EventSubscription::SourceMap sources;
-    Core::EventSourceAttributes& attributes = sources[ZOLT::EventSourceTreeDelta::EVENT_SOURCE_ZOLTMOD_TREE_DELTA];
+    Core::EventSourceAttributes& attributes
+        = sources[ZOLT::EventSourceTreeDelta::EVENT_SOURCE_ZOLTMOD_TREE_DELTA];
     if (interval != nullptr)
-        attributes[ZOLT::EventSourceTreeDelta::ATTR_NAME_POLL_INTERVAL_DELAY] = Core::AttributeValue(interval);
+        attributes[ZOLT::EventSourceTreeDelta::ATTR_NAME_POLL_INTERVAL_DELAY]
+            = Core::AttributeValue(interval);
     return sources;
 }
 
@@ -150,7 +152,8 @@ TEST_F(TreeDeltaPollerTest, SubscribersOfOneRootShareOnePollerAndEveryEvent)
     one->Subscribe(root, firstSubscriber, context);
     two->Subscribe(root, secondSubscriber, context);
     EventSourceZOLTModTreeDelta* source = dynamic_cast<EventSourceZOLTModTreeDelta*>(
-        EventSourceRegistry::FindEntry(ZOLT::EventSourceTreeDelta::EVENT_SOURCE_ZOLTMOD_TREE_DELTA)->instance);
+        EventSourceRegistry::FindEntry(ZOLT::EventSourceTreeDelta::EVENT_SOURCE_ZOLTMOD_TREE_DELTA)
+            ->instance);
     ASSERT_TRUE(source != nullptr);
     EXPECT_EQ(2000u, source->pollInterval.load());
 
