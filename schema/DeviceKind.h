@@ -10,6 +10,14 @@
 
 // What every device kind shares: the double dispatch of Accept, the identity cast, and the
 // publishing of the type and identity attributes by the constructors.
+//
+// A kind derives, in this order, from
+//     Common::CloneableInherit<Core::DeviceComposite, Common::shared_ptr<Core::Device>, Kind>,
+//     its transport parts (BMICForwardDevice, ConcreteSCSIDevice ...), and
+//     DeviceOperationRegistry<Kind>;
+// its constructor publishes the type first (publishType), then only the identity attributes
+// the kind itself names; it overrides IsSameDevice (sameKind), BuildKey (DeviceKey.h) and
+// Accept (acceptVisitor), and UpdateFrom only where rediscovery takes over private data.
 namespace Schema {
 
 // Accept: an operation that does not serve the kind is not reachable on it; one that does
