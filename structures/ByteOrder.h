@@ -2,6 +2,7 @@
 
 // Byte-order conversions. Controller payloads are little-endian, SCSI fields big-endian.
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -70,4 +71,27 @@ inline std::uint32_t byteOrder32(std::uint32_t value)
 inline std::uint64_t byteOrder64(std::uint64_t value)
 {
     return Common::littleEndian64(value);
+}
+
+// Converts, in place, one payload number of `width` bytes (2, 4 or 8; other widths are left as they
+// are) between controller order and host order. Direction 0 converts a reply to host order, any
+// other direction a request to controller order; both are the same byte operation.
+inline void convertPayloadNumber(void* field, std::size_t width, int direction = 0)
+{
+    if (width == 2) {
+        std::uint16_t value;
+        std::memcpy(&value, field, sizeof value);
+        value = direction == 0 ? byteOrder16(value) : Common::littleEndian16(value);
+        std::memcpy(field, &value, sizeof value);
+    } else if (width == 4) {
+        std::uint32_t value;
+        std::memcpy(&value, field, sizeof value);
+        value = direction == 0 ? byteOrder32(value) : Common::littleEndian32(value);
+        std::memcpy(field, &value, sizeof value);
+    } else if (width == 8) {
+        std::uint64_t value;
+        std::memcpy(&value, field, sizeof value);
+        value = direction == 0 ? byteOrder64(value) : Common::littleEndian64(value);
+        std::memcpy(field, &value, sizeof value);
+    }
 }

@@ -20,22 +20,14 @@ public:
 
     void convert16(std::uint64_t offset)
     {
-        std::uint16_t value;
-        if (!holds(offset, sizeof value))
-            return;
-        std::memcpy(&value, m_bytes + offset, sizeof value);
-        value = Common::littleEndian16(value);
-        std::memcpy(m_bytes + offset, &value, sizeof value);
+        if (holds(offset, 2))
+            convertPayloadNumber(m_bytes + offset, 2);
     }
 
     void convert32(std::uint64_t offset)
     {
-        std::uint32_t value;
-        if (!holds(offset, sizeof value))
-            return;
-        std::memcpy(&value, m_bytes + offset, sizeof value);
-        value = Common::littleEndian32(value);
-        std::memcpy(m_bytes + offset, &value, sizeof value);
+        if (holds(offset, 4))
+            convertPayloadNumber(m_bytes + offset, 4);
     }
 
     void convert32Run(std::uint64_t offset, std::size_t count)

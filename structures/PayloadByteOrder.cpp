@@ -12,30 +12,10 @@ struct ByteOrderField {
     std::size_t width;
 };
 
-void convertField(unsigned char* at, std::size_t width, int direction)
-{
-    if (width == 2) {
-        std::uint16_t value;
-        std::memcpy(&value, at, sizeof value);
-        value = direction == 0 ? byteOrder16(value) : Common::littleEndian16(value);
-        std::memcpy(at, &value, sizeof value);
-    } else if (width == 4) {
-        std::uint32_t value;
-        std::memcpy(&value, at, sizeof value);
-        value = direction == 0 ? byteOrder32(value) : Common::littleEndian32(value);
-        std::memcpy(at, &value, sizeof value);
-    } else if (width == 8) {
-        std::uint64_t value;
-        std::memcpy(&value, at, sizeof value);
-        value = direction == 0 ? byteOrder64(value) : Common::littleEndian64(value);
-        std::memcpy(at, &value, sizeof value);
-    }
-}
-
 void convertFieldAt(void* buffer, std::size_t length, std::size_t offset, std::size_t width, int direction)
 {
     if (buffer != nullptr && offset <= length && width <= length - offset)
-        convertField(static_cast<unsigned char*>(buffer) + offset, width, direction);
+        convertPayloadNumber(static_cast<unsigned char*>(buffer) + offset, width, direction);
 }
 
 // Converts the fields of a record that starts at `base` within the buffer.

@@ -4,6 +4,7 @@
 
 #include "structures/PayloadLayout.h"
 
+// The drive geometry table as the host sees it, nested in logical-drive replies.
 #define QV_LAYOUT_DRIVE_PARAM_TABLE(F, A, S, SA) \
     F(WORD, wMaxCylinders) \
     F(BYTE, bMaxHeads) \

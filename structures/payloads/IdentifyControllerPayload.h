@@ -4,7 +4,7 @@
 
 #include "structures/PayloadLayout.h"
 
-// 96 members: 95 carry data and reserved1 pads the structure from offset 325 to 512 bytes.
+// What the controller reports about itself: configuration, drive maps, limits, firmware and flags.
 #define QV_LAYOUT_IDENTIFY_CONTROLLER(F, A, S, SA) \
     F(BYTE, bConfiguredLogicalDrives) \
     F(DWORD, dwConfigurationSignature) \
