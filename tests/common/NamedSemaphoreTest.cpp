@@ -194,15 +194,28 @@ TEST(NamedMutex, ChildHoldsTheLockAgainstTheParentUntilItReleases)
         close(fd);
 }
 
+// The directory is read once per process, so every run of the test in this process
+// shares one, removed at exit.
+const std::string& lockDirectory()
+{
+    static const std::string prefix = [] {
+        static char directory[] = "/tmp/qvlockXXXXXX";
+        if (!mkdtemp(directory))
+            return std::string();
+        atexit([] { rmdir(directory); });
+        setenv("KVLXE_LOCK_FILES_DIR", (std::string(directory) + "/").c_str(), 1);
+        return std::string(directory) + "/";
+    }();
+    return prefix;
+}
+
 TEST(LockFileKey, JoinsTheDirectoryAndTheNameAndCutsLongPaths)
 {
-    char directory[] = "/tmp/qvlockXXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(directory));
-    const std::string prefix = std::string(directory) + "/";
+    const std::string prefix = lockDirectory();
+    ASSERT_FALSE(prefix.empty());
     const std::string file = std::string(255 - prefix.size(), 'k');
     std::ofstream(prefix + "lock.a").put('x');
     std::ofstream(prefix + file).put('x');
-    setenv("KVLXE_LOCK_FILES_DIR", prefix.c_str(), 1);
 
     const key_t key = lockFileKey("lock.a");
     EXPECT_NE(-1, key);
@@ -212,10 +225,8 @@ TEST(LockFileKey, JoinsTheDirectoryAndTheNameAndCutsLongPaths)
     EXPECT_NE(-1, lockFileKey((file + "tail").c_str()));
     EXPECT_EQ(-1, lockFileKey("missing"));
 
-    unsetenv("KVLXE_LOCK_FILES_DIR");
     unlink((prefix + "lock.a").c_str());
     unlink((prefix + file).c_str());
-    rmdir(directory);
 }
 
 } // namespace
