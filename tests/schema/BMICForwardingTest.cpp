@@ -26,7 +26,8 @@ BMICDevice& bmic(const DevicePtr& device)
 TEST(BMICForwardingTest, CallsClimbToTheControllerTransport)
 {
     FakeRoute route;
-    DevicePtr root = makeRoot();
+    TestTree tree;
+    DevicePtr root = tree.root;
     DevicePtr controller = add(root, make(new Schema::ArrayController("controller-record", 0, 64, 256, "1")));
     DevicePtr external = add(controller, make(new Schema::ExternalArrayController(deviceRecord("/x", "2", "C"))));
     DevicePtr phy = add(external, make(new Schema::Phy(1)));
@@ -51,7 +52,8 @@ TEST(BMICForwardingTest, CallsClimbToTheControllerTransport)
 TEST(BMICForwardingTest, NoControllerAboveGivesEmptyAnswers)
 {
     FakeRoute route;
-    DevicePtr root = makeRoot();
+    TestTree tree;
+    DevicePtr root = tree.root;
     DevicePtr adapter = add(root, make(new Schema::HostBusAdapter("hba-record")));
     DevicePtr underAdapter = add(adapter, make(new Schema::LicenseKey("K")));
     DevicePtr detached = make(new Schema::Phy(0));
@@ -69,7 +71,8 @@ TEST(BMICForwardingTest, NoControllerAboveGivesEmptyAnswers)
 // Each transport part sends with its own device's address; with no route every send fails.
 TEST(BMICForwardingTest, TransportPartsUseTheirOwnAddress)
 {
-    DevicePtr root = makeRoot();
+    TestTree tree;
+    DevicePtr root = tree.root;
     DevicePtr controller = add(root, make(new Schema::ArrayController("controller-record", 0, 32, 128, "1")));
     DevicePtr external = add(controller, make(new Schema::ExternalArrayController("external-record")));
     SCSIDevice& scsi = dynamic_cast<SCSIDevice&>(*external);

@@ -38,7 +38,8 @@ DevicePtr arrayController(const std::string& identifier)
 // One tree with every key form of these kinds; keys name the owning controller, not the path.
 TEST(DeviceKeyTest, EveryKeyFormInOneTree)
 {
-    DevicePtr root = makeRoot();
+    TestTree tree;
+    DevicePtr root = tree.root;
     DevicePtr controller = add(root, arrayController("1234"));
     DevicePtr port = add(controller, make(new Schema::Port("ac-record", 0)));
     DevicePtr key = add(controller, make(new Schema::LicenseKey("KEY-A")));
@@ -94,7 +95,8 @@ TEST(DeviceKeyTest, PortWithoutParentIsXxx)
 // the device was added.
 TEST(DeviceKeyTest, AttributeKeyFollowsItsAttribute)
 {
-    DevicePtr root = makeRoot();
+    TestTree tree;
+    DevicePtr root = tree.root;
     DevicePtr controller = add(root, arrayController("1"));
     DevicePtr key = add(controller, make(new Schema::LicenseKey("OLD")));
     Schema::publishText(*key, Interface::StorageMod::LicenseKey::ATTR_NAME_LICENSE_KEY, "NEW");

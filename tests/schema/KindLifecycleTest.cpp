@@ -24,6 +24,13 @@ namespace KeyNames = Interface::StorageMod::LicenseKey;
 const char* const EARLIER = "ATTR_NAME_EARLIER_READ";
 const char* const LATER = "ATTR_NAME_LATER_DISCOVERY";
 
+DevicePtr adapter(const std::string& deviceId)
+{
+    DevicePtr device = make(new Schema::HostBusAdapter("hba-record"));
+    Schema::publishText(*device, Interface::StorageMod::HostBusAdapter::ATTR_NAME_DEVICE_ID, deviceId);
+    return device;
+}
+
 Schema::ArrayController* newController(const std::string& identifier)
 {
     return new Schema::ArrayController("ac-record", 0, 64, 256, identifier);
@@ -61,11 +68,11 @@ TEST(KindLifecycleTest, UpdateFromRules)
         {"external controller keeps",
          make(new Schema::ExternalArrayController(deviceRecord("/x", "3", "C"))),
          make(new Schema::ExternalArrayController(deviceRecord("/x", "3", "C"))), true},
+        {"host-bus adapter keeps", adapter("77"), adapter("77"), true},
     };
     for (const auto& row : rows) {
-        DevicePtr parent = make(newController("parent"));
-        DevicePtr root = makeRoot();
-        add(root, parent);
+        TestTree tree;
+        DevicePtr parent = add(tree.root, make(newController("parent")));
         add(parent, row.existing);
         Schema::publishText(*row.existing, EARLIER, "1");
         Schema::publishText(*row.found, LATER, "2");
@@ -81,7 +88,8 @@ TEST(KindLifecycleTest, UpdateFromRules)
 
 TEST(KindLifecycleTest, RediscoveredControllerTakesTheNewFlagsAndValues)
 {
-    DevicePtr root = makeRoot();
+    TestTree tree;
+    DevicePtr root = tree.root;
     Schema::ArrayController* existing = newController("5");
     add(root, make(existing));
     existing->SetExpansionAbilityValue(9);
@@ -106,7 +114,8 @@ TEST(KindLifecycleTest, RediscoveredControllerTakesTheNewFlagsAndValues)
 // The licence key keeps what the new record no longer yields; the feature does not.
 TEST(KindLifecycleTest, RediscoveryWithoutKeyAttributes)
 {
-    DevicePtr root = makeRoot();
+    TestTree tree;
+    DevicePtr root = tree.root;
     DevicePtr controller = add(root, make(newController("1")));
     DevicePtr key = add(controller, make(new Schema::LicenseKey("K")));
     DevicePtr feature = add(controller, make(new Schema::LicensedFeature("F")));
@@ -124,7 +133,8 @@ TEST(KindLifecycleTest, RediscoveryWithoutKeyAttributes)
 // with it the device number in the key, stay.
 TEST(KindLifecycleTest, RediscoveredExternalControllerKeepsItsAddress)
 {
-    DevicePtr root = makeRoot();
+    TestTree tree;
+    DevicePtr root = tree.root;
     DevicePtr controller = add(root, make(newController("1")));
     DevicePtr existing = add(controller, make(new Schema::ExternalArrayController(deviceRecord("/x", "3", "C"))));
     add(controller, make(new Schema::ExternalArrayController(deviceRecord("/x", "4", "C"))));
@@ -136,7 +146,8 @@ TEST(KindLifecycleTest, RediscoveredExternalControllerKeepsItsAddress)
 // Ports never match while they have no parent, so every discovery adds them anew.
 TEST(KindLifecycleTest, RediscoveredPortIsAddedAgain)
 {
-    DevicePtr root = makeRoot();
+    TestTree tree;
+    DevicePtr root = tree.root;
     DevicePtr controller = add(root, make(newController("1")));
     add(controller, make(new Schema::Port("r", 0)));
     EXPECT_TRUE(controller->AddDevice(make(new Schema::Port("r", 0))));
@@ -146,7 +157,8 @@ TEST(KindLifecycleTest, RediscoveredPortIsAddedAgain)
 // The controller keeps its arrays last; everything else keeps its order of arrival.
 TEST(KindLifecycleTest, ControllerKeepsArraysLast)
 {
-    DevicePtr root = makeRoot();
+    TestTree tree;
+    DevicePtr root = tree.root;
     DevicePtr controller = add(root, make(newController("1")));
     const DevicePtr arrival[] = {
         make(new ArrayStub(0)),
@@ -171,7 +183,8 @@ TEST(KindLifecycleTest, ControllerKeepsArraysLast)
 // Clones copy attributes and the kind's own data, never children or the parent.
 TEST(KindLifecycleTest, ClonesCarryTheirKindData)
 {
-    DevicePtr root = makeRoot();
+    TestTree tree;
+    DevicePtr root = tree.root;
     Schema::ArrayController* controller = newController("1");
     DevicePtr controllerPtr = add(root, make(controller));
     DevicePtr port = add(controllerPtr, make(new Schema::Port("r", 6)));

@@ -12,7 +12,6 @@
 #include "core/vocabulary/StorageMod.h"
 #include "core/vocabulary/ZOLTMod.h"
 #include "schema/DeviceKind.h"
-#include "schema/ModRoot.h"
 #include "schema/TransportRoute.h"
 
 namespace SchemaTest {
@@ -44,10 +43,34 @@ DevicePtr make(Kind* device)
     return DevicePtr(device);
 }
 
-inline DevicePtr makeRoot()
-{
-    return (new Schema::ModRoot())->GetSharedThis();
-}
+// The top of a test tree. Children find their parent through its GetSharedThis, which hands
+// out the tree's own pointer; unlike the module root it leaves the process-wide root
+// numbering alone.
+class TestRoot : public Common::CloneableInherit<Core::DeviceComposite, DevicePtr, TestRoot> {
+public:
+    explicit TestRoot(const DevicePtr* owner) : m_owner(owner) {}
+    TestRoot(const TestRoot& other)
+        : Common::CloneableInherit<Core::DeviceComposite, DevicePtr, TestRoot>(other), m_owner(nullptr)
+    {
+    }
+    bool IsSameDevice(const Core::Device* other) override { return other == this; }
+    DevicePtr GetSharedThis() override { return m_owner ? *m_owner : DevicePtr(); }
+    std::string BuildKey() override { return "ROOT"; }
+    Core::OperationReturn Accept(Core::VisitorDevice&) override
+    {
+        return Core::OperationReturn(
+            Interface::ZOLTMod::OperationReturn::ATTR_VALUE_STATUS_PERFORM_NOT_REACHABLE);
+    }
+
+private:
+    const DevicePtr* m_owner;
+};
+
+// Declared before the devices of a test, so that it outlives them.
+struct TestTree {
+    TestTree() : root() { root = DevicePtr(new TestRoot(&root)); }
+    DevicePtr root;
+};
 
 // Adds the device below the parent and hands it back for chaining.
 inline DevicePtr add(const DevicePtr& parent, const DevicePtr& device)
