@@ -13,7 +13,7 @@
 namespace Schema {
 
 // The controller of an external storage array that an array controller reaches as one of its
-// devices. Its one piece of state is its address record, kept by its SCSI transport part.
+// devices. Its only state is its address record, kept by its SCSI transport part.
 class ExternalArrayController
     : public Common::CloneableInherit<Core::DeviceComposite, Common::shared_ptr<Core::Device>,
                                       ExternalArrayController>,
