@@ -1,5 +1,4 @@
-#ifndef COMMON_COMPOUNDVALUELIST_H
-#define COMMON_COMPOUNDVALUELIST_H
+#pragma once
 
 #include <string>
 
@@ -46,5 +45,3 @@ private:
     Common::list<std::string> m_values;
     bool m_allowDuplicates;
 };
-
-#endif

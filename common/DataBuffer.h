@@ -1,5 +1,4 @@
-#ifndef COMMON_DATABUFFER_H
-#define COMMON_DATABUFFER_H
+#pragma once
 
 #include <string>
 
@@ -23,5 +22,3 @@ protected:
 };
 
 } // namespace Common
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef COMMON_INPUTSTREAM_H
-#define COMMON_INPUTSTREAM_H
+#pragma once
 
 #include <string>
 
@@ -42,5 +41,3 @@ private:
 };
 
 } // namespace Common
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef COMMON_INPUTSTREAMFROMBUFFER_H
-#define COMMON_INPUTSTREAMFROMBUFFER_H
+#pragma once
 
 #include <string>
 
@@ -26,5 +25,3 @@ public:
 };
 
 } // namespace Common
-
-#endif

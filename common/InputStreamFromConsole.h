@@ -1,5 +1,4 @@
-#ifndef COMMON_INPUTSTREAMFROMCONSOLE_H
-#define COMMON_INPUTSTREAMFROMCONSOLE_H
+#pragma once
 
 #include "common/InputStream.h"
 
@@ -18,5 +17,3 @@ public:
 };
 
 } // namespace Common
-
-#endif

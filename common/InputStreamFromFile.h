@@ -1,5 +1,4 @@
-#ifndef COMMON_INPUTSTREAMFROMFILE_H
-#define COMMON_INPUTSTREAMFROMFILE_H
+#pragma once
 
 #include <cstdio>
 
@@ -27,5 +26,3 @@ private:
 };
 
 } // namespace Common
-
-#endif

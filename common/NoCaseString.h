@@ -1,5 +1,4 @@
-#ifndef COMMON_NOCASESTRING_H
-#define COMMON_NOCASESTRING_H
+#pragma once
 
 #include <cstddef>
 #include <string>
@@ -72,5 +71,3 @@ NoCaseString operator+(const NoCaseString& left, const std::string& right);
 NoCaseString operator+(const std::string& left, const NoCaseString& right);
 NoCaseString operator+(const NoCaseString& left, const char* right);
 NoCaseString operator+(const char* left, const NoCaseString& right);
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef COMMON_NUMBERPARSING_H
-#define COMMON_NUMBERPARSING_H
+#pragma once
 
 #include <cstdint>
 #include <string>
@@ -63,5 +62,3 @@ std::uint64_t HexTextToU64(const std::string& text);
 std::uint8_t HexToByte(const std::string& text);
 // Every two characters become one byte; an odd last character is read alone.
 std::string HexToBytes(const std::string& text);
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef COMMON_OUTPUTSTREAM_H
-#define COMMON_OUTPUTSTREAM_H
+#pragma once
 
 namespace Common {
 
@@ -16,5 +15,3 @@ public:
 };
 
 } // namespace Common
-
-#endif

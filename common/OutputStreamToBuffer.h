@@ -1,5 +1,4 @@
-#ifndef COMMON_OUTPUTSTREAMTOBUFFER_H
-#define COMMON_OUTPUTSTREAMTOBUFFER_H
+#pragma once
 
 #include <string>
 
@@ -43,5 +42,3 @@ private:
 };
 
 } // namespace Common
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef COMMON_OUTPUTSTREAMTOCONSOLE_H
-#define COMMON_OUTPUTSTREAMTOCONSOLE_H
+#pragma once
 
 #include "common/OutputStream.h"
 
@@ -13,5 +12,3 @@ public:
 };
 
 } // namespace Common
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef COMMON_OUTPUTSTREAMTOFILE_H
-#define COMMON_OUTPUTSTREAMTOFILE_H
+#pragma once
 
 #include <cstdio>
 
@@ -25,5 +24,3 @@ public:
 };
 
 } // namespace Common
-
-#endif

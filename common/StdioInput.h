@@ -1,5 +1,4 @@
-#ifndef COMMON_STDIOINPUT_H
-#define COMMON_STDIOINPUT_H
+#pragma once
 
 #include <cstdio>
 #include <string>
@@ -16,5 +15,3 @@ void ReadByteFrom(std::FILE* file, std::string& text);
 void ReadRestOf(std::FILE* file, std::string& text);
 
 } // namespace Common
-
-#endif

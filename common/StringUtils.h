@@ -1,5 +1,4 @@
-#ifndef COMMON_STRINGUTILS_H
-#define COMMON_STRINGUTILS_H
+#pragma once
 
 #include <string>
 
@@ -22,5 +21,3 @@ char UpperByte(char c);
 
 std::string ToLower(const std::string& text);
 std::string ToUpper(const std::string& text);
-
-#endif

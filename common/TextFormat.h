@@ -1,5 +1,4 @@
-#ifndef COMMON_TEXTFORMAT_H
-#define COMMON_TEXTFORMAT_H
+#pragma once
 
 #include <cstddef>
 #include <cstdint>
@@ -35,5 +34,3 @@ std::ptrdiff_t IndexOfString(const char* const* first, const char* const* last, 
 // Fixed, not taken from the process: it names the default log file and the
 // debug dump of the device tree.
 std::string GetApplicationName();
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef TESTS_COMMON_TEMPDIRECTORY_H
-#define TESTS_COMMON_TEMPDIRECTORY_H
+#pragma once
 
 #include <dirent.h>
 #include <unistd.h>
@@ -44,5 +43,3 @@ public:
 private:
     std::string m_path;
 };
-
-#endif
