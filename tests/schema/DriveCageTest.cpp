@@ -36,7 +36,8 @@ const Schema::DriveCage& asCage(const DevicePtr& device)
 // The enclosure adds nothing to the key, and the key's three parts run together.
 TEST(DriveCageTest, Keys)
 {
-    DevicePtr root = makeRoot();
+    TestTree tree;
+    DevicePtr root = tree.root;
     DevicePtr controller = add(root, make(new Schema::ArrayController("ac", 0, 32, 128, "9")));
     DevicePtr enclosure = add(controller, make(new Schema::StorageEnclosure(0, "SN", "SN00", 0)));
 
@@ -84,7 +85,8 @@ TEST(DriveCageTest, Identity)
 
 TEST(DriveCageTest, RediscoveryReplacesTheDriveMap)
 {
-    DevicePtr root = makeRoot();
+    TestTree tree;
+    DevicePtr root = tree.root;
     DevicePtr controller = add(root, make(new Schema::ArrayController("ac", 0, 32, 128, "9")));
     DevicePtr existing = add(controller, cage(0, 0, "1I", mapWith({1, 2})));
     EXPECT_FALSE(controller->AddDevice(cage(0, 0, "1I", mapWith({2, 200}, 32))));

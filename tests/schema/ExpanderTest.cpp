@@ -22,7 +22,8 @@ DevicePtr expander(const std::string& path, const std::string& number, const std
 
 TEST(ExpanderTest, KeysAndIdentity)
 {
-    DevicePtr root = makeRoot();
+    TestTree tree;
+    DevicePtr root = tree.root;
     DevicePtr controller = add(root, make(new Schema::ArrayController("ac", 0, 32, 128, "1234567")));
     DevicePtr enclosure = add(controller, make(new Schema::StorageEnclosure(0, "SN", "ENC", 0)));
     DevicePtr direct = add(controller, expander("/x", "30", "CISS:01"));
@@ -52,7 +53,8 @@ TEST(ExpanderTest, KeysAndIdentity)
 // The rediscovered expander keeps its record, so key and number stay while the attribute moves.
 TEST(ExpanderTest, RediscoveryWithAnotherDeviceNumber)
 {
-    DevicePtr root = makeRoot();
+    TestTree tree;
+    DevicePtr root = tree.root;
     DevicePtr controller = add(root, make(new Schema::ArrayController("ac", 0, 32, 128, "1")));
     DevicePtr existing = add(controller, expander("/x", "8", "CISS:01"));
     EXPECT_FALSE(controller->AddDevice(expander("/x", "9", "CISS:01")));

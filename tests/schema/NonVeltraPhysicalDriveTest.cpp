@@ -63,7 +63,8 @@ TEST(NonVeltraPhysicalDriveTest, IdentityIsTheExactIdentifier)
 // The key is top level wherever the drive hangs, so two adapters can hold one key twice.
 TEST(NonVeltraPhysicalDriveTest, KeyTakesNothingFromTheParent)
 {
-    DevicePtr root = makeRoot();
+    TestTree tree;
+    DevicePtr root = tree.root;
     DevicePtr first = add(root, make(new Schema::HostBusAdapter("hba-1")));
     DevicePtr second = add(root, make(new Schema::HostBusAdapter("hba-2")));
     DevicePtr one = add(first, make(drive("5000C500A1B2C3D4")));
@@ -75,7 +76,8 @@ TEST(NonVeltraPhysicalDriveTest, KeyTakesNothingFromTheParent)
 
 TEST(NonVeltraPhysicalDriveTest, RediscoveryKeepsIdentityAndDropsOldAttributes)
 {
-    DevicePtr root = makeRoot();
+    TestTree tree;
+    DevicePtr root = tree.root;
     DevicePtr adapter = add(root, make(new Schema::HostBusAdapter("hba")));
     DevicePtr existing = add(adapter, make(drive("WWID", "first-record")));
     Schema::publishText(*existing, "ATTR_NAME_EARLIER_READ", "x");

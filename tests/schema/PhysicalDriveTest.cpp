@@ -70,7 +70,8 @@ TEST(PhysicalDriveTest, DriveTypeCodes)
 
 TEST(PhysicalDriveTest, NumbersKeysAndIdentity)
 {
-    DevicePtr root = makeRoot();
+    TestTree tree;
+    DevicePtr root = tree.root;
     DevicePtr controller = controllerUnderRoot(root);
     DevicePtr cage = add(controller, make(new Schema::DriveCage(2, 0, "1E", PhysicalDriveMap(16))));
     DevicePtr zero = add(controller, make(drive(0)));
@@ -106,7 +107,8 @@ TEST(PhysicalDriveTest, NumbersKeysAndIdentity)
 // Rediscovery leaves exactly the new discovery's attributes and takes the new role.
 TEST(PhysicalDriveTest, RediscoveryStartsOver)
 {
-    DevicePtr root = makeRoot();
+    TestTree tree;
+    DevicePtr root = tree.root;
     DevicePtr controller = controllerUnderRoot(root);
     DevicePtr existing = add(controller, make(drive(3, 1)));
     Schema::publishText(*existing, "ATTR_NAME_EARLIER_READ", "x");
@@ -128,7 +130,8 @@ TEST(PhysicalDriveTest, RediscoveryStartsOver)
 
 TEST(PhysicalDriveTest, FourKNativeDrive)
 {
-    DevicePtr root = makeRoot();
+    TestTree tree;
+    DevicePtr root = tree.root;
     DevicePtr controller = controllerUnderRoot(root);
     DevicePtr native = add(controller, make(new Schema::PhysicalDrive4KN("4kn-record", 9, 7)));
 

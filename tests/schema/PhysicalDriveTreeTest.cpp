@@ -24,7 +24,7 @@ BMICDevice& bmic(const DevicePtr& device)
 // cage and beside it, and an array that stays last among the controller's children.
 struct PhysicalTree {
     PhysicalTree()
-        : root(makeRoot()),
+        : root(tree.root),
           controller(add(root, make(new Schema::ArrayController("ac-record", 0, 64, 512, "1234567")))),
           array(add(controller, make(new ArrayStub(0)))),
           enclosure(add(controller, make(new Schema::StorageEnclosure(1, "SN", "SN00", 0x10)))),
@@ -37,6 +37,7 @@ struct PhysicalTree {
     {
     }
 
+    TestTree tree; // first, so that it outlives the devices
     DevicePtr root, controller, array, enclosure, cage, sep, expander, drive, native, tape;
 };
 

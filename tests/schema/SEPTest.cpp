@@ -33,7 +33,8 @@ DevicePtr processorWith(const char* productId, const char* revision)
 
 TEST(SEPTest, DeviceNumberComesFromTheRecord)
 {
-    DevicePtr root = makeRoot();
+    TestTree tree;
+    DevicePtr root = tree.root;
     DevicePtr controller = add(root, make(new Schema::ArrayController("ac", 0, 32, 128, "1234567")));
     DevicePtr enclosure = add(controller, make(new Schema::StorageEnclosure(1, "SN", "ENC", 0)));
     DevicePtr adapter = add(root, make(new Schema::HostBusAdapter("hba")));
@@ -82,7 +83,8 @@ TEST(SEPTest, IdentityIsPathAndAddress)
 // A rediscovered processor keeps its first record (and so its key) and earlier attributes.
 TEST(SEPTest, RediscoveryKeepsTheFirstRecord)
 {
-    DevicePtr root = makeRoot();
+    TestTree tree;
+    DevicePtr root = tree.root;
     DevicePtr controller = add(root, make(new Schema::ArrayController("ac", 0, 32, 128, "1")));
     DevicePtr existing = add(controller, sep("/x", "5", "CISS:01"));
     Schema::publishText(*existing, Names::ATTR_NAME_PRODUCT_ID, "old");

@@ -37,7 +37,8 @@ std::vector<std::pair<int, int> > boxes(const Schema::StorageEnclosure& device)
 
 TEST(StorageEnclosureTest, ConstructionAndKey)
 {
-    DevicePtr root = makeRoot();
+    TestTree tree;
+    DevicePtr root = tree.root;
     DevicePtr controller = add(root, make(new Schema::ArrayController("ac", 0, 32, 128, "77")));
     DevicePtr device = add(controller, make(enclosure("SERIAL00")));
     const Schema::StorageEnclosure& kept = asEnclosure(device);
@@ -80,7 +81,8 @@ TEST(StorageEnclosureTest, Identity)
 // A rediscovery replaces the boxes, takes byte and processor, and keeps the drive records.
 TEST(StorageEnclosureTest, RediscoveryReplacesBoxesAndKeepsDriveAddresses)
 {
-    DevicePtr root = makeRoot();
+    TestTree tree;
+    DevicePtr root = tree.root;
     DevicePtr adapter = add(root, make(new Schema::HostBusAdapter("hba")));
     Schema::StorageEnclosure* existingEnclosure = enclosure("5000ABCD", 0);
     existingEnclosure->AddBox(Box(0, 0));

@@ -17,7 +17,8 @@ namespace Names = Interface::StorageMod::TapeDrive;
 
 TEST(TapeDriveTest, NumbersKeysAndIdentity)
 {
-    DevicePtr root = makeRoot();
+    TestTree tree;
+    DevicePtr root = tree.root;
     DevicePtr controller = add(root, make(new Schema::ArrayController("ac", 0, 32, 128, "1234567")));
     DevicePtr cage = add(controller, make(new Schema::DriveCage(0, 0, "1I", PhysicalDriveMap(16))));
     DevicePtr zero = add(controller, make(new Schema::TapeDrive("td-0", 0)));
@@ -50,7 +51,8 @@ TEST(TapeDriveTest, NumbersKeysAndIdentity)
 // is new.
 TEST(TapeDriveTest, RediscoveryKeepsEarlierAttributesAndRecord)
 {
-    DevicePtr root = makeRoot();
+    TestTree tree;
+    DevicePtr root = tree.root;
     DevicePtr controller = add(root, make(new Schema::ArrayController("ac", 0, 32, 128, "1")));
     DevicePtr existing = add(controller, make(new Schema::TapeDrive("first-record", 4)));
     Schema::publishText(*existing, "ATTR_NAME_EARLIER_READ", "x");
