@@ -1,6 +1,6 @@
 #include "core/DeviceFactory.h"
 
-#include "schema/ModRoot.h"
+#include "core/ModRoot.h"
 
 namespace Core {
 

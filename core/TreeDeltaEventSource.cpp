@@ -8,7 +8,7 @@
 #include "core/OperationRegistry.h"
 #include "core/vocabulary/Framework.h"
 #include "core/vocabulary/ZOLTMod.h"
-#include "schema/Visitors.h"
+#include "core/ModRoot.h"
 
 #include <pthread.h>
 
@@ -48,8 +48,7 @@ private:
 
 bool isModRoot(Core::Device& device)
 {
-    // Only the module root derives from its kind's registry.
-    return dynamic_cast<DeviceOperationRegistry<Schema::ModRoot>*>(&device) != nullptr;
+    return dynamic_cast<Schema::ModRoot*>(&device) != nullptr;
 }
 
 } // namespace

@@ -5,13 +5,14 @@
 // of the kinds it serves; a device accepts an operation by casting it to its own kind's
 // interface, so an operation without that interface never reaches the kind.
 
+#include "core/VisitorModRoot.h"
+
 namespace Core {
 class OperationReturn;
 }
 
 namespace Schema {
 
-class ModRoot;
 class ArrayController;
 class FailedArrayController;
 class HostBusAdapter;
@@ -34,16 +35,6 @@ class TapeDrive;
 class LicenseKey;
 class LicensedFeature;
 class ExternalArrayController;
-
-// The module root's interface has no virtual destructor; operations are never deleted
-// through it, which the protected destructor enforces.
-class VisitorModRoot {
-public:
-    virtual Core::OperationReturn visit(ModRoot& root) = 0;
-
-protected:
-    ~VisitorModRoot() = default;
-};
 
 #define SCHEMA_KIND_VISITOR(Kind)                                   \
     class Visitor##Kind {                                           \

@@ -8,7 +8,7 @@
 #include "core/OperationRegistry.h"
 #include "core/OperationReturn.h"
 #include "core/vocabulary/ZOLTMod.h"
-#include "schema/ModRoot.h"
+#include "core/ModRoot.h"
 #include "schema/Visitors.h"
 
 #include <mutex>

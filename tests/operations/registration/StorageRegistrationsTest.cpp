@@ -56,7 +56,7 @@
 #include "operations/info/ReadExtendedInfo.h"
 #include "operations/info/ReadLogicalDriveInfo.h"
 #include "operations/info/ReadPhysicalDriveInfo.h"
-#include "schema/ModRoot.h"
+#include "core/ModRoot.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#ifndef SCHEMA_MODROOT_H
-#define SCHEMA_MODROOT_H
+#ifndef CORE_MODROOT_H
+#define CORE_MODROOT_H
 
 #include "common/Cloneable.h"
 #include "common/SharedPtr.h"

@@ -1,9 +1,9 @@
-#include "schema/ModRoot.h"
+#include "core/ModRoot.h"
 
 #include "core/Module.h"
 #include "core/OperationReturn.h"
 #include "core/vocabulary/ZOLTMod.h"
-#include "schema/Visitors.h"
+#include "core/VisitorModRoot.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "schema/ModRoot.h"
+#include "core/ModRoot.h"
 
 #include "core/DeviceFactory.h"
 #include "core/DeviceOperation.h"
@@ -72,6 +72,7 @@ public:
 
 } // namespace
 
+// Needs a fresh process: roots are numbered from 0 per process (CTest runs each test alone).
 TEST(ModRootTest, FactoryMakesTheFirstRootMR0AndRefreshesItOnce)
 {
     CountingRead* read = new CountingRead();
