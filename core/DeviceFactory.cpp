@@ -4,14 +4,29 @@
 
 namespace Core {
 
-Common::shared_ptr<Device> DeviceFactory::GetRoot()
+namespace {
+
+Common::shared_ptr<Device>& theRoot()
 {
     static Common::shared_ptr<Device> root;
+    return root;
+}
+
+} // namespace
+
+Common::shared_ptr<Device> DeviceFactory::GetRoot()
+{
+    Common::shared_ptr<Device>& root = theRoot();
     if (!root) {
         root = (new Schema::ModRoot())->GetSharedThis();
         root->Refresh();
     }
     return root;
+}
+
+Common::shared_ptr<Device> DeviceFactory::ExistingRoot()
+{
+    return theRoot();
 }
 
 } // namespace Core

@@ -12,6 +12,9 @@ class Device;
 class DeviceFactory {
 public:
     virtual Common::shared_ptr<Device> GetRoot();
+    // The root if one was created, else null; never creates (nor refreshes) one, so it is
+    // safe while a re-enumeration holds the process-wide lock.
+    static Common::shared_ptr<Device> ExistingRoot();
     virtual ~DeviceFactory() {}
 };
 

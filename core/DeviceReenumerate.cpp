@@ -116,16 +116,19 @@ OperationReturnList Device::DoReenumerate(ReenumeratePredicate& predicate)
     return results;
 }
 
-// The whole tree of the factory, whichever device was re-enumerated.
+// The whole tree of the factory, whichever device was re-enumerated. Before the factory
+// has a root, asking it for one would refresh a new root under the re-enumeration lock
+// this thread already holds; the device's own tree is written instead.
 void Device::DumpDebugXML()
 {
     Common::shared_ptr<Common::OutputStream> output(
         new Common::OutputStreamToFile((GetApplicationName() + ".xml").c_str(), false));
     VisitorDebugXML visitor(output);
-    DeviceFactory factory;
-    Common::shared_ptr<Device> root = factory.GetRoot();
+    Common::shared_ptr<Device> root = DeviceFactory::ExistingRoot();
     if (root)
         visitor.visit(*root);
+    else
+        visitor.visit(*this);
 }
 
 void Device::PrepareReenumerate(Common::shared_ptr<Device> d, ReenumeratePredicate& predicate)

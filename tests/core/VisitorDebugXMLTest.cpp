@@ -129,3 +129,28 @@ TEST_F(VisitorDebugXMLTest, ReenumerationRewritesTheDumpFileWhenSwitchedOn)
     EXPECT_EQ(0, chdir(previous));
     rmdir(directory);
 }
+
+// Before the factory has a root, the dump must not ask for one: that would refresh a new
+// root under the re-enumeration lock this thread holds. The device's own tree is written.
+TEST_F(VisitorDebugXMLTest, DumpBeforeTheFactoryHasARootWritesTheOwnTree)
+{
+    if (Core::DeviceFactory::ExistingRoot())
+        GTEST_SKIP() << "needs a process in which no root was made yet";
+    char directory[] = "/tmp/qv_debug_xml_XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(directory));
+    char previous[4096];
+    ASSERT_NE(nullptr, getcwd(previous, sizeof previous));
+    ASSERT_EQ(0, chdir(directory));
+
+    Interface::ZOLTMod::m_enableDebugXMLFile = true;
+    m_root->Refresh();
+    Interface::ZOLTMod::m_enableDebugXMLFile = false;
+
+    std::ifstream file("application.exe.xml");
+    std::string dump((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_FALSE(dump.empty());
+    EXPECT_FALSE(Core::DeviceFactory::ExistingRoot());
+    std::remove("application.exe.xml");
+    EXPECT_EQ(0, chdir(previous));
+    rmdir(directory);
+}
