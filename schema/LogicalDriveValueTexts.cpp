@@ -85,7 +85,7 @@ const CodeText UNIT_STATUSES[] = {
 };
 
 const unsigned char ERASE_IN_PROGRESS_FLAG = 0x80;
-// Block interleave over the whole drive set, as opposed to spanning parity groups.
+// Multiple-block interleave: one parity group, which tells RAID 5 and 6 from 50 and 60.
 const unsigned char SINGLE_GROUP_DISTRIBUTION = 2;
 
 } // namespace
