@@ -1,0 +1,28 @@
+#ifndef SCHEMA_DRIVEGROUP_H
+#define SCHEMA_DRIVEGROUP_H
+
+#include <string>
+
+#include "common/List.h"
+#include "core/Device.h"
+
+// What parity and mirror groups share: a group names some data drives of one logical drive
+// and is known by the text of its number attribute alone.
+namespace Schema {
+
+typedef Common::list<unsigned short> DataDriveList;
+
+// The constructor's attributes: the kind's type, then the number as "%u".
+void publishGroup(Core::Device& group, const char* type, const char* numberName, unsigned char number);
+
+// Judged by attributes alone: the other device's type must be the group's, and both must
+// carry equal number texts.
+bool isSameGroup(const Core::Device& group, const Core::Device* other, const char* type,
+                 const char* numberName);
+
+// The parent's key, the tag and the number text (empty when the number is absent).
+std::string groupKey(Core::Device& group, const char* tag, const char* numberName);
+
+} // namespace Schema
+
+#endif

@@ -1,0 +1,25 @@
+#ifndef SCHEMA_HELDREPLY_H
+#define SCHEMA_HELDREPLY_H
+
+#include <cstddef>
+
+#include "common/CopyPtr.h"
+
+namespace Schema {
+
+// Whether a reply holds the size bytes that start at offset. A member of a reply layout that
+// did not arrive in full counts as absent.
+template <typename Payload>
+bool holdsBytes(const Common::copy_ptr<Payload>& reply, std::size_t offset, std::size_t size)
+{
+    const std::size_t held = reply.get() ? reply.byteSize() : 0;
+    return offset <= held && size <= held - offset;
+}
+
+} // namespace Schema
+
+// Whether the reply holds its layout's member in full.
+#define SCHEMA_HOLDS_MEMBER(reply, Payload, member) \
+    Schema::holdsBytes(reply, offsetof(Payload, member), sizeof(static_cast<Payload*>(nullptr)->member))
+
+#endif
