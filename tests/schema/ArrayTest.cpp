@@ -91,7 +91,8 @@ TEST(ArrayTest, IdentityTable)
 
 TEST(ArrayTest, RediscoveryTakesOverTheNewMembersAndClearsDiscarded)
 {
-    DevicePtr root = makeRoot();
+    TestTree tree;
+    DevicePtr root = tree.root;
     DevicePtr controller = add(root, make(newController("1")));
     DevicePtr existing = add(controller, make(newArray(0, drives({1, 2}), logicalDrives({0}))));
     asArray(existing).SetDiscarded(true);

@@ -57,7 +57,8 @@ TEST(DiskExtentTest, IdentityByNumberAttributeAlone)
 
 TEST(DiskExtentTest, KeyStartsWithTheVolumeAbove)
 {
-    DevicePtr root = makeRoot();
+    TestTree tree;
+    DevicePtr root = tree.root;
     DevicePtr controller = add(root, make(newController("1234567")));
     DevicePtr volume = add(controller, make(new Schema::StorageVolume("r", "", "M", "XY12")));
     DevicePtr whole = add(volume, make(new Schema::DiskExtent(0, 0, 10, "/mnt")));
@@ -69,7 +70,8 @@ TEST(DiskExtentTest, KeyStartsWithTheVolumeAbove)
 // A rediscovered extent takes the new texts but keeps what the new one lacks.
 TEST(DiskExtentTest, RediscoveryKeepsTheGUIDs)
 {
-    DevicePtr root = makeRoot();
+    TestTree tree;
+    DevicePtr root = tree.root;
     DevicePtr volume = add(add(root, make(newController("1"))), make(new Schema::StorageVolume("r", "V", "", "")));
     DevicePtr extent = add(volume, make(new Schema::DiskExtent(1, 0, 10, "/")));
     Schema::publishText(*extent, Names::ATTR_NAME_DISK_EXTENT_GUID, "G");

@@ -20,7 +20,7 @@ typedef Common::copy_ptr<_LOGICAL_DRIVE_CONFIG> Config;
 // A logical drive under an array of a controller that may support drives over 2 TiB.
 struct Placed {
     explicit Placed(bool largeDrives)
-        : root(makeRoot()), controller(add(root, make(newController("1")))),
+        : root(tree.root), controller(add(root, make(newController("1")))),
           array(add(controller, make(newArray(0, drives({1}), logicalDrives({0}))))),
           drive(add(array, make(new Schema::LogicalDrive(0, "r"))))
     {
@@ -28,6 +28,7 @@ struct Placed {
             Schema::publishText(*controller, ControllerNames::ATTR_NAME_GREATER_THAN_2TIB_PHYSICAL_DRIVES_SUPPORTED,
                                 ControllerNames::ATTR_VALUE_GREATER_THAN_2TIB_PHYSICAL_DRIVES_SUPPORTED_TRUE);
     }
+    TestTree tree; // first, so that it outlives the devices
     DevicePtr root, controller, array, drive;
 };
 

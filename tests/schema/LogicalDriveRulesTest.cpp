@@ -335,7 +335,8 @@ TEST(LogicalDriveRulesTest, MaxStripeSize)
          [](Core::Device& c) { publishValue(c, ControllerNames::ATTR_NAME_RAID_6_STRIPE_SIZE, 4096u); }, 512},
     };
     for (const auto& row : rows) {
-        DevicePtr root = makeRoot();
+        TestTree tree;
+        DevicePtr root = tree.root;
         DevicePtr controller = add(root, make(newController("1")));
         DevicePtr array = add(controller, make(newArray(0, drives({1}), logicalDrives({0}))));
         DevicePtr drive = add(array, make(new Schema::LogicalDrive(0, "r")));

@@ -51,7 +51,8 @@ TEST(LogicalDriveTest, IdentityTable)
 // Logical drives of two arrays of one controller with the same number share their key.
 TEST(LogicalDriveTest, KeySkipsTheArrayAndFollowsTheNumberAttribute)
 {
-    DevicePtr root = makeRoot();
+    TestTree tree;
+    DevicePtr root = tree.root;
     DevicePtr controller = add(root, make(newController("9")));
     DevicePtr first = add(controller, make(newArray(0, drives({1}), logicalDrives({2}))));
     DevicePtr second = add(controller, make(newArray(1, drives({5}), logicalDrives({2}))));

@@ -50,7 +50,7 @@ public:
 // extent, a remote volume, and a volume behind a host-bus adapter.
 struct Tree {
     Tree()
-        : root(makeRoot()),
+        : root(tree.root),
           controller(add(root, make(newController("7")))),
           array(add(controller, make(newArray(0, drives({1, 2}), logicalDrives({0, 3}))))),
           drive0(add(array, make(new Schema::LogicalDrive(0, "ld0-record")))),
@@ -65,6 +65,7 @@ struct Tree {
     {
     }
 
+    TestTree tree; // first, so that it outlives the devices
     DevicePtr root, controller, array, drive0, drive3, parityGroup, mirrorGroup, volume, extent, remote,
         adapter, adapterVolume;
 };

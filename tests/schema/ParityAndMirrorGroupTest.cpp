@@ -13,7 +13,8 @@ namespace MirrorNames = Interface::StorageMod::MirrorGroup;
 
 TEST(ParityAndMirrorGroupTest, NumberAttributeAndKeyTable)
 {
-    DevicePtr root = makeRoot();
+    TestTree tree;
+    DevicePtr root = tree.root;
     DevicePtr controller = add(root, make(newController("1")));
     DevicePtr array = add(controller, make(newArray(0, drives({1}), logicalDrives({4}))));
     DevicePtr drive = add(array, make(new Schema::LogicalDrive(4, "r")));

@@ -26,7 +26,8 @@ TEST(RemoteVolumeTest, KeyTable)
 
 TEST(RemoteVolumeTest, IdentityByKeyWhereverTheVolumeSits)
 {
-    DevicePtr root = makeRoot();
+    TestTree tree;
+    DevicePtr root = tree.root;
     DevicePtr first = add(add(root, make(newController("1"))), make(newRemoteVolume("U1", "5")));
     DevicePtr second = add(add(root, make(newController("2"))), make(newRemoteVolume("U1", "5")));
     EXPECT_EQ("RV:U1,V:5", first->GetKey());

@@ -61,7 +61,8 @@ TEST(StorageVolumeTest, EmptyTextsArePublishedAndChecksumsAreDecimal)
 
 TEST(StorageVolumeTest, IdentityComparesIdentifiersOnly)
 {
-    DevicePtr root = makeRoot();
+    TestTree tree;
+    DevicePtr root = tree.root;
     DevicePtr first = add(add(root, make(newController("1"))), make(volume("r1", "ID", "")));
     DevicePtr second = add(add(root, make(newController("2"))), make(volume("r2", "ID", "")));
     EXPECT_TRUE(first->IsSameDevice(second.get()));
