@@ -46,14 +46,14 @@ void AppendErrorRows(const PropertyPtr& device, std::string& errors)
 
 }  // namespace
 
-void WriteHTMLReport(Common::OutputStream& out, const PropertyPtr& root)
+void WriteHTMLReport(Common::OutputStream& out, Property& root)
 {
-    if (root->ChildrenBegin() == root->ChildrenEnd())
+    if (root.ChildrenBegin() == root.ChildrenEnd())
         return;
     out << "<table id=\"KRUReportTop\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\" width=\"100%\" "
            "class=\"dataTable\"><caption>Diagnostic Report Information</caption>";
     unsigned devices = 0;
-    for (PropertyIterator child = root->ChildrenBegin(); child != root->ChildrenEnd(); ++child) {
+    for (PropertyIterator child = root.ChildrenBegin(); child != root.ChildrenEnd(); ++child) {
         if (IsTopLevelDevice(*child))
             ++devices;
         else
@@ -67,7 +67,7 @@ void WriteHTMLReport(Common::OutputStream& out, const PropertyPtr& root)
         // The consolidated error block follows the last controller row.
         std::string errors;
         unsigned number = 0;
-        for (PropertyIterator child = root->ChildrenBegin(); child != root->ChildrenEnd(); ++child) {
+        for (PropertyIterator child = root.ChildrenBegin(); child != root.ChildrenEnd(); ++child) {
             if (!IsTopLevelDevice(*child))
                 continue;
             WriteControllerRow(out, *child, number++);
@@ -78,7 +78,7 @@ void WriteHTMLReport(Common::OutputStream& out, const PropertyPtr& root)
             out << errors << SpacerRow;
     }
     out << "</table>";
-    for (PropertyIterator child = root->ChildrenBegin(); child != root->ChildrenEnd(); ++child) {
+    for (PropertyIterator child = root.ChildrenBegin(); child != root.ChildrenEnd(); ++child) {
         if (IsTopLevelDevice(*child))
             WriteHTMLSection(out, *child, 0);
     }

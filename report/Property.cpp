@@ -16,7 +16,12 @@ PropertyIterator Property::ChildrenEnd() { return PropertyIterator(); }
 
 bool Property::HasParent() { return m_pParent != 0; }
 
-PropertyPtr Property::GetParent() { return m_pParent->GetSharedThis(); }
+PropertyPtr Property::GetParent()
+{
+    if (!HasParent())
+        return PropertyPtr();
+    return m_pParent->GetSharedThis();
+}
 
 PropertyPtr Property::GetSharedThis()
 {

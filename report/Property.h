@@ -42,9 +42,8 @@ public:
     Common::map<std::string, std::string> m_attributes;
     Property* m_pParent;
 
-private:
-    Property(const Property&);
-    Property& operator=(const Property&);
+    Property(const Property&) = delete;
+    Property& operator=(const Property&) = delete;
 };
 
 // Renderings write every std::string through this, with its length, and chain.

@@ -34,15 +34,15 @@ void PropertyComposite::Write(Common::OutputStream& out, int format, bool wearGa
         if (format == FormatJSON)
             WriteWearGaugeJSON(out, depth, 0);
         else if (format == FormatText)
-            WriteWearGaugeTextReport(out, GetSharedThis());
+            WriteWearGaugeTextReport(out, *this);
         return;
     }
     if (format == FormatHTML)
-        WriteHTMLReport(out, GetSharedThis());
+        WriteHTMLReport(out, *this);
     else if (format == FormatXML)
         WriteXML(out, format, wearGauge, depth);
     else if (format == FormatText)
-        WriteTextReport(out, GetSharedThis());
+        WriteTextReport(out, *this);
 }
 
 }  // namespace YLMSDL_PRIVATE

@@ -13,8 +13,7 @@ public:
 
     static PropertyPtr sm_pRoot;
 
-private:
-    PropertyFactory();
+    PropertyFactory() = delete;
 };
 
 }  // namespace YLMSDL_PRIVATE

@@ -114,20 +114,20 @@ void WriteTextPropertyStructure(Common::OutputStream& out, const PropertyPtr& no
     out << TextLineBreak;
 }
 
-void WriteTextReportFrame(Common::OutputStream& out, const PropertyPtr& root, TextNodeWriter writeNode,
+void WriteTextReportFrame(Common::OutputStream& out, Property& root, TextNodeWriter writeNode,
                           bool withErrorSummary)
 {
-    for (PropertyIterator child = root->ChildrenBegin(); child != root->ChildrenEnd(); ++child) {
+    for (PropertyIterator child = root.ChildrenBegin(); child != root.ChildrenEnd(); ++child) {
         if ((*child)->GetAttribute("marketingName").empty())
             writeNode(out, *child, 0);
     }
-    if (root->ChildrenBegin() == root->ChildrenEnd())
+    if (root.ChildrenBegin() == root.ChildrenEnd())
         return;
 
     out << TextLineBreak << "Device Summary:" << TextLineBreak;
     std::string summary;
     unsigned devices = 0;
-    for (PropertyIterator device = root->ChildrenBegin(); device != root->ChildrenEnd(); ++device) {
+    for (PropertyIterator device = root.ChildrenBegin(); device != root.ChildrenEnd(); ++device) {
         const std::string deviceName = (*device)->GetAttribute("marketingName");
         if (deviceName.empty())
             continue;
@@ -157,7 +157,7 @@ void WriteTextReportFrame(Common::OutputStream& out, const PropertyPtr& root, Te
         out << TextLineBreak << summary;
     out << TextLineBreak;
 
-    for (PropertyIterator device = root->ChildrenBegin(); device != root->ChildrenEnd(); ++device) {
+    for (PropertyIterator device = root.ChildrenBegin(); device != root.ChildrenEnd(); ++device) {
         const std::string deviceName = (*device)->GetAttribute("marketingName");
         if (deviceName.empty())
             continue;

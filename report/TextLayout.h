@@ -26,7 +26,7 @@ typedef void (*TextNodeWriter)(Common::OutputStream& out, const PropertyPtr& nod
 
 // The frame around the top-level devices: header lines, the device summary, the
 // consolidated error report when asked for, and one "Report for" block per device.
-void WriteTextReportFrame(Common::OutputStream& out, const PropertyPtr& root, TextNodeWriter writeNode,
+void WriteTextReportFrame(Common::OutputStream& out, Property& root, TextNodeWriter writeNode,
                           bool withErrorSummary);
 
 }  // namespace YLMSDL_PRIVATE

@@ -54,7 +54,7 @@ void WriteErrorTable(Common::OutputStream& out, const PropertyPtr& node)
 
 }  // namespace
 
-void WriteTextReport(Common::OutputStream& out, const PropertyPtr& root)
+void WriteTextReport(Common::OutputStream& out, Property& root)
 {
     WriteTextReportFrame(out, root, WriteTextNode, true);
 }

@@ -5,7 +5,7 @@
 namespace YLMSDL_PRIVATE {
 
 // The plain-text diagnostic report of the tree under root.
-void WriteTextReport(Common::OutputStream& out, const PropertyPtr& root);
+void WriteTextReport(Common::OutputStream& out, Property& root);
 
 // One node of the text report by its name, recursing into its children.
 void WriteTextNode(Common::OutputStream& out, const PropertyPtr& node, int depth);

@@ -19,7 +19,7 @@ bool IsPrintedSection(const PropertyPtr& node)
 
 }  // namespace
 
-void WriteWearGaugeTextReport(Common::OutputStream& out, const PropertyPtr& root)
+void WriteWearGaugeTextReport(Common::OutputStream& out, Property& root)
 {
     WriteTextReportFrame(out, root, WriteWearGaugeTextNode, false);
 }

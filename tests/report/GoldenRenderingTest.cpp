@@ -39,6 +39,9 @@ TEST(GoldenRendering, RenderingLeavesTheTreeAsItWas)
     const std::string first = Render(root, FormatText, false);
     Render(root, FormatXML, false);
     EXPECT_EQ(first, Render(root, FormatText, false));
+    // A caller that still holds a replaced report renders that report.
+    NewReport();
+    EXPECT_EQ(first, Render(root, FormatText, false));
 }
 
 TEST(WriterDispatch, OnlyTheFormatsOfTheReportKindWriteAnything)
