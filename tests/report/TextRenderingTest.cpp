@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "ReportTestSupport.h"
+#include "common/DebugLog.h"
+#include "common/OutputStreamToBuffer.h"
 
 using namespace ReportTest;
 using namespace YLMSDL_PRIVATE;
@@ -68,14 +70,22 @@ TEST(TextReport, StructureWithoutValueOrRowsEndsItsLabelLineInBlanks)
     }
 }
 
-TEST(TextReport, UnknownNodesAddNothing)
+TEST(TextReport, UnknownNodesAddNothingButADebugLogEntry)
 {
-    PropertyPtr root = NewReport();
-    PropertyPtr device = Add(root, Node("Device", {{"marketingName", "D"}}));
-    const std::string plain = Text(root);
-    Add(device, Node("Message", {{"id", "x"}, {"message", "m"}}));
-    Add(device, Node("Anything", {{"id", "y"}, {"value", "v"}}));
-    EXPECT_EQ(plain, Text(root));
+    Common::OutputStreamToBuffer* log = new Common::OutputStreamToBuffer;
+    DebugLogAddSink(LOG_GENERAL, Common::shared_ptr<Common::OutputStream>(log));
+    for (bool wearGauge : {false, true}) {
+        PropertyPtr root = NewReport();
+        PropertyPtr device = Add(root, Node("Device", {{"marketingName", "D"}}));
+        const std::string plain = Text(root, wearGauge);
+        Add(device, Node("Message", {{"id", "x"}, {"message", "m"}}));
+        Add(device, Node("Anything", {{"id", "y"}, {"value", "v"}}));
+        EXPECT_EQ(plain, Text(root, wearGauge));
+    }
+    const std::string entries = log->getBuffer();
+    DebugLogRemoveAllSinks();
+    EXPECT_NE(std::string::npos, entries.find("] Plain text generator property name undefined: Message\n"));
+    EXPECT_NE(std::string::npos, entries.find("] Plain text generator property name undefined: Anything\n"));
 }
 
 TEST(WearGaugeText, PrintsOnlyTheWearGaugeAndDriveInfoSections)
