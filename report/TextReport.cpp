@@ -1,7 +1,6 @@
 #include "report/TextReport.h"
 
 #include <string>
-#include <vector>
 
 #include "common/DebugLog.h"
 #include "report/TextLayout.h"
