@@ -1,0 +1,69 @@
+#ifndef COMMANDS_SCSISTATUS_H
+#define COMMANDS_SCSISTATUS_H
+
+#include "common/List.h"
+
+#include <cstdint>
+
+// The completion status of a controller or SCSI command, and its reading as one of the
+// system's status texts through two process-wide, first-match tables.
+class SCSIStatus {
+public:
+    static const char* const DEFAULT_SUCCESS;
+    static const char* const DEFAULT_FAILURE;
+    static const char* const DEFAULT_COMMUNICATION_ERROR;
+
+    // Wildcards of the status-pattern keys.
+    static constexpr std::uint16_t ANY_COMMAND_STATUS = 0xFFFF;
+    static constexpr std::uint8_t ANY_BYTE = 0xFF;
+
+    SCSIStatus();
+    virtual ~SCSIStatus();
+
+    std::int32_t getLowLevelStatus() const { return lowLevelStatus; }
+    std::uint16_t getCommandStatus() const { return commandStatus; }
+    std::uint8_t getScsiStatus() const { return scsiStatus; }
+    std::uint8_t getSenseKey() const { return senseKey; }
+    std::uint8_t getAsc() const { return asc; }
+    std::uint8_t getAscq() const { return ascq; }
+
+    const char* getStatusMessage() const;
+    bool isKnownStatus() const;
+
+    // Replaces a row with the same five keys (wildcards compared as plain values) and
+    // appends the new one at the end. The message must live until exit.
+    static void addStatusMessage(const std::uint16_t& commandStatus, const std::uint8_t& scsiStatus,
+                                 const std::uint8_t& senseKey, const std::uint8_t& asc,
+                                 const std::uint8_t& ascq, const char* message);
+
+protected:
+    bool transportOk;
+    std::int32_t lowLevelStatus;
+    std::uint16_t commandStatus;
+    std::uint8_t scsiStatus;
+    std::uint8_t senseKey;
+    std::uint8_t asc;
+    std::uint8_t ascq;
+    std::uint8_t senseSpecific[3];
+
+private:
+    struct CodeRow {
+        std::int32_t code;
+        const char* message;
+    };
+    struct PatternRow {
+        std::uint16_t commandStatus;
+        std::uint8_t scsiStatus;
+        std::uint8_t senseKey;
+        std::uint8_t asc;
+        std::uint8_t ascq;
+        const char* message;
+    };
+
+    static Common::list<CodeRow>& getCodeTable();
+    static Common::list<PatternRow>& getPatternTable();
+    static void addCodeMessage(std::int32_t code, const char* message);
+    const PatternRow* matchingPattern() const;
+};
+
+#endif

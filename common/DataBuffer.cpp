@@ -1,0 +1,9 @@
+#include "common/DataBuffer.h"
+
+namespace Common {
+
+DataBuffer::~DataBuffer() {}
+
+void DataBuffer::flush() {}
+
+} // namespace Common

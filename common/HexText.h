@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+namespace Common {
+
+// Upper-case hexadecimal texts without prefix, as identifiers, CDBs and
+// world-wide names are shown.
+
+// Two digits ("%02X").
+std::string toHexString(const unsigned char& value);
+
+// Four digits ("%04X").
+std::string toHexString(const unsigned short& value);
+
+// The two-digit texts of `count` bytes from `data` in memory order, the
+// separator between two bytes; empty for null data or a count of 0.
+std::string toHexString(const unsigned char* data, unsigned count, const std::string& separator);
+
+} // namespace Common

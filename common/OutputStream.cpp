@@ -1,0 +1,7 @@
+#include "common/OutputStream.h"
+
+namespace Common {
+
+OutputStream::~OutputStream() {}
+
+} // namespace Common

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "common/NonCopyable.h"
+
+#include <pthread.h>
+
+namespace Common {
+namespace Synchronization {
+
+// A plain, non-recursive mutex between the threads of this process.
+class ProcessMutex : private Common::NonCopyable {
+public:
+    ProcessMutex();
+    ~ProcessMutex() override;
+
+    int lock();
+    int unlock();
+
+private:
+    pthread_mutex_t* m_mutex;
+};
+
+} // namespace Synchronization
+} // namespace Common

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "common/NonCopyable.h"
+
+#include <pthread.h>
+
+namespace Common {
+namespace Synchronization {
+
+// A mutex the owning thread may take again; it is free once the owner's unlocks match
+// its locks. Waiting threads are woken one at a time.
+class RecursiveProcessMutex : private Common::NonCopyable {
+public:
+    RecursiveProcessMutex();
+    ~RecursiveProcessMutex() override;
+
+    void lock();
+    // An unlock by a thread that does not hold the lock changes nothing.
+    int unlock();
+
+private:
+    pthread_mutex_t* m_mutex; // guards the fields below
+    int m_count;
+    pthread_cond_t* m_released;
+    pthread_t* m_owner;
+    bool m_locked;
+};
+
+} // namespace Synchronization
+} // namespace Common

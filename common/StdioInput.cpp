@@ -1,0 +1,32 @@
+#include "common/StdioInput.h"
+
+#include <sys/types.h>
+
+namespace Common {
+
+void ReadByteFrom(std::FILE* file, std::string& text)
+{
+    const int c = std::fgetc(file);
+    if (c == EOF)
+        text.clear();
+    else
+        text.assign(1, static_cast<char>(c));
+}
+
+void ReadRestOf(std::FILE* file, std::string& text)
+{
+    const off_t current = ftello(file);
+    off_t end = current;
+    if (current >= 0 && fseeko(file, 0, SEEK_END) == 0) {
+        end = ftello(file);
+        fseeko(file, current, SEEK_SET);
+    }
+    const off_t remaining = (current >= 0 && end > current) ? end - current : 0;
+
+    std::string bytes(static_cast<std::string::size_type>(remaining), '\0');
+    const std::size_t got = remaining > 0 ? std::fread(&bytes[0], 1, bytes.size(), file) : 0;
+    bytes.resize(got);
+    text.swap(bytes);
+}
+
+} // namespace Common

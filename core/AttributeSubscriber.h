@@ -1,0 +1,28 @@
+#ifndef CORE_ATTRIBUTESUBSCRIBER_H
+#define CORE_ATTRIBUTESUBSCRIBER_H
+
+#include "core/Attribute.h"
+
+#include <string>
+
+namespace Core {
+
+class AttributeSource;
+
+// The write side of an attribute set, through which producers store attributes.
+class AttributeSubscriber {
+public:
+    virtual ~AttributeSubscriber() {}
+
+    // Stores a copy, replacing an attribute of the same name; returns its position.
+    virtual AttributeMap::iterator SetAttribute(const Attribute& attribute) = 0;
+    virtual void RemoveAttribute(const std::string& name) = 0;
+
+    // SetAttribute for every attribute of the source, in the source's order; attributes
+    // the source lacks stay.
+    void MergeAttributes(const AttributeSource& source);
+};
+
+} // namespace Core
+
+#endif

@@ -1,0 +1,64 @@
+#ifndef CORE_ATTRIBUTEVALUE_H
+#define CORE_ATTRIBUTEVALUE_H
+
+#include "common/Any.h"
+#include "common/Convertible.h"
+
+#include <string>
+#include <type_traits>
+
+namespace Core {
+
+// One attribute's value: owns one type-erased value, cloned whenever the attribute value
+// is copied. Its text is always the held value's text; toString stays the empty default.
+class AttributeValue : public Common::Convertible {
+public:
+    AttributeValue();
+    AttributeValue(const std::string& text);
+    AttributeValue(const char* text); // the characters are copied into a string value
+
+    // Any other held type: numbers, lists, maps, pairs, attribute trees, command objects.
+    template <typename T,
+              typename = std::enable_if_t<!std::is_same<std::decay_t<T>, AttributeValue>::value &&
+                                          !std::is_convertible<const T&, std::string>::value>>
+    AttributeValue(const T& value) : m_value(new Common::Any::Value<T>(value))
+    {
+    }
+
+    AttributeValue(const AttributeValue& other);
+    AttributeValue& operator=(const AttributeValue& other);
+    ~AttributeValue() override;
+
+    // A vocabulary constant kept as the pointer itself: the same text as a string value,
+    // but equal only to a value holding the very same pointer.
+    static AttributeValue FromConstant(const char* constant);
+    // Takes ownership of a held value; a null one makes a value that holds nothing.
+    static AttributeValue Adopt(Common::Any::ValueInterface* value);
+
+    bool HoldsValue() const { return m_value != nullptr; }
+    const Common::Any::ValueInterface* GetValue() const { return m_value; }
+    // The held object when it is of type T, null otherwise.
+    template <typename T>
+    const T* GetAs() const
+    {
+        const Common::Any::Value<T>* held = dynamic_cast<const Common::Any::Value<T>*>(m_value);
+        return held ? &held->get() : nullptr;
+    }
+
+    // The held value's text; empty when nothing is held.
+    std::string GetText() const;
+
+private:
+    struct AdoptTag {};
+    AttributeValue(Common::Any::ValueInterface* value, AdoptTag);
+
+    Common::Any::ValueInterface* m_value;
+};
+
+// Equal only when both hold values of the very same type that compare equal.
+bool operator==(const AttributeValue& a, const AttributeValue& b);
+bool operator!=(const AttributeValue& a, const AttributeValue& b);
+
+} // namespace Core
+
+#endif

@@ -1,0 +1,14 @@
+#ifndef CORE_DEVICEPUBLISHER_H
+#define CORE_DEVICEPUBLISHER_H
+
+namespace Core {
+
+// Marks a class that produces devices and hands them to a device's subscriber side.
+class DevicePublisher {
+public:
+    virtual ~DevicePublisher() {}
+};
+
+} // namespace Core
+
+#endif

@@ -1,0 +1,130 @@
+// The tree side of Core::Device: publishing and removing children, running operations,
+// and deep copies of a subtree.
+#include "core/Device.h"
+
+#include "common/DebugLog.h"
+#include "common/ScopedMutexLock.h"
+#include "common/Timer.h"
+#include "core/DeviceAssociation.h"
+#include "core/DeviceEventPublisher.h"
+#include "core/DeviceOperation.h"
+#include "core/Module.h"
+#include "core/vocabulary/ZOLTMod.h"
+
+namespace Core {
+
+namespace {
+
+typedef Common::Synchronization::ScopedMutexLock<Common::Synchronization::RecursiveProcessMutex> TreeLock;
+
+void setUnlessEmpty(AttributeSource& target, const char* name, const std::string& text)
+{
+    if (!text.empty())
+        target.SetAttribute(Attribute(name, AttributeValue(text)));
+}
+
+void logResult(const OperationReturn& result)
+{
+    for (AttributeMap::const_iterator it = result.AttributesBegin(); it != result.AttributesEnd(); ++it)
+        DebugLogPrintf(LOG_GENERAL, "%s = %s", it->first.c_str(), it->second.GetText().c_str());
+    DebugLogPrintf(LOG_GENERAL, "%s", "");
+}
+
+} // namespace
+
+OperationReturn Device::PerformOperation(const Common::shared_ptr<DeviceOperation>& operation)
+{
+    namespace Names = Interface::ZOLTMod::OperationReturn;
+    TreeLock lock(m_mutex.get());
+    Timer timer;
+    OperationReturn result(Names::ATTR_VALUE_STATUS_DEVICE_DELETED);
+    if (!m_deleted) {
+        DebugLogPrintf(LOG_GENERAL, "%s %s", "Performing Operation: ", operation->name().c_str());
+        result = operation->visit(*this);
+    }
+    operation->clearArguments();
+    setUnlessEmpty(result, Names::ATTR_NAME_UNIQUE_ID, GetKey());
+    setUnlessEmpty(result, Names::ATTR_NAME_OPERATION_NAME, operation->name());
+    const bool profiling = Interface::ZOLTMod::isProfilingEnabled();
+    if (profiling)
+        setUnlessEmpty(result, Names::ATTR_NAME_PERFORM_TIME, ElapsedText(timer));
+    if (!result.IsSuccess() || profiling)
+        logResult(result);
+    return result;
+}
+
+bool Device::AddDevice(Common::shared_ptr<Device> device)
+{
+    TreeLock lock(m_mutex.get());
+    DeviceList::iterator found = FindChild(ChildrenBegin(), ChildrenEnd(), device.get());
+    if (found == ChildrenEnd()) {
+        if (device->m_shareParentMutex)
+            device->m_mutex = m_mutex;
+        device->m_deleted = false;
+        const bool added = AddChild(device);
+        device->m_parent = this;
+        device->SetAttribute(Attribute(Interface::ZOLTMod::Device::ATTR_NAME_UNIQUE_ID, device->GetKey()));
+        return added;
+    }
+    Common::shared_ptr<Device> child = *found;
+    TreeLock childLock(child->m_mutex.get());
+    child->m_deleted = false;
+    child->UpdateFrom(device);
+    child->MergeAttributes(*device);
+    child->SetAttribute(Attribute(Interface::ZOLTMod::Device::ATTR_NAME_UNIQUE_ID, child->GetKey()));
+    return false;
+}
+
+DeviceList::iterator Device::RemoveDevice(Common::shared_ptr<Device> child)
+{
+    TreeLock lock(m_mutex.get());
+    TreeLock childLock(child->m_mutex.get());
+    RemoveSubtree(child);
+    child->m_parent = nullptr;
+    return RemoveChild(child);
+}
+
+void Device::RemoveSubtree(Common::shared_ptr<Device> child)
+{
+    TreeLock childLock(child->m_mutex.get());
+    DeviceList::iterator it = child->ChildrenBegin();
+    while (it != child->ChildrenEnd()) {
+        (*it)->m_deleted = true;
+        it = child->RemoveDevice(*it);
+    }
+}
+
+Common::shared_ptr<Device> Device::CloneTree(Device& source)
+{
+    TreeLock lock(source.m_mutex.get());
+    Common::shared_ptr<Device> copy = source.Clone();
+    if (!copy)
+        return copy;
+    copy->m_parent = nullptr;
+    copy->m_associations.clear();
+    DeviceList::iterator it = copy->ChildrenBegin();
+    while (it != copy->ChildrenEnd())
+        it = copy->RemoveChild(*it);
+    for (DeviceList::iterator child = source.ChildrenBegin(); child != source.ChildrenEnd(); ++child) {
+        Common::shared_ptr<Device> childCopy = CloneTree(**child);
+        if (!childCopy)
+            continue;
+        childCopy->m_parent = copy.get();
+        if (childCopy->m_shareParentMutex)
+            childCopy->ShareMutex(copy->m_mutex);
+        copy->AddChild(childCopy);
+    }
+    return copy;
+}
+
+// A copied subtree was built around its own top's mutex; the whole copy takes one.
+void Device::ShareMutex(const Common::shared_ptr<Common::Synchronization::RecursiveProcessMutex>& mutex)
+{
+    m_mutex = mutex;
+    for (DeviceList::iterator it = ChildrenBegin(); it != ChildrenEnd(); ++it) {
+        if ((*it)->m_shareParentMutex)
+            (*it)->ShareMutex(mutex);
+    }
+}
+
+} // namespace Core

@@ -1,0 +1,35 @@
+#ifndef CORE_VISITORDEBUGXML_H
+#define CORE_VISITORDEBUGXML_H
+
+#include "common/OutputStream.h"
+#include "common/SharedPtr.h"
+#include "core/VisitorDevice.h"
+
+namespace Core {
+class AttributeSource;
+class Capability;
+} // namespace Core
+
+// Writes a device and everything below it as XML-like text: attributes, available
+// operations with their capability trees, refused operations, associations and, nested,
+// the children. Nothing is escaped and no line breaks are written.
+class VisitorDebugXML : public Core::VisitorDevice {
+public:
+    explicit VisitorDebugXML(Common::shared_ptr<Common::OutputStream> output);
+    ~VisitorDebugXML() override;
+
+    Core::OperationReturn visit(Core::Device& device) override;
+    void writeCapability(Core::Capability& capability);
+
+private:
+    void write(const std::string& text);
+    // ' name="text"' for each attribute.
+    void writeAttributes(const Core::AttributeSource& source);
+    void writeOperations(Core::Device& device);
+    void writeUnavailableOperations(Core::Device& device);
+    void writeAssociations(Core::Device& device);
+
+    Common::shared_ptr<Common::OutputStream> m_output;
+};
+
+#endif

@@ -1,0 +1,27 @@
+#include "operations/control/AssociationArrayControllerPhysicalDrive.h"
+
+#include "core/OperationReturn.h"
+#include "core/vocabulary/StorageModOperations.h"
+#include "core/vocabulary/ZOLTMod.h"
+#include "core/vocabulary/StorageMod.h"
+
+namespace Operations {
+
+// The work of this operation is not built yet: its visits say so rather than succeed.
+
+AssociationArrayControllerPhysicalDrive::AssociationArrayControllerPhysicalDrive() : Core::DeviceAssociationOperation(Interface::StorageMod::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE)
+{
+}
+
+Core::OperationReturn AssociationArrayControllerPhysicalDrive::visit(Core::Device&)
+{
+    return Core::OperationReturn(
+        Interface::ZOLTMod::OperationReturn::ATTR_VALUE_STATUS_NOT_SUPPORTED);
+}
+
+std::string AssociationArrayControllerPhysicalDrive::pNameImpl() const
+{
+    return Interface::StorageMod::ArrayController::OPERATION_ASSOCIATION_ARRAY_CONTROLLER_PHYSICAL_DRIVE;
+}
+
+} // namespace Operations

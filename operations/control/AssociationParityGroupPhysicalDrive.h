@@ -1,0 +1,21 @@
+#ifndef OPERATIONS_CONTROL_ASSOCIATIONPARITYGROUPPHYSICALDRIVE_H
+#define OPERATIONS_CONTROL_ASSOCIATIONPARITYGROUPPHYSICALDRIVE_H
+
+#include "core/DeviceAssociationOperation.h"
+
+#include <string>
+
+namespace Operations {
+
+class AssociationParityGroupPhysicalDrive : public Core::DeviceAssociationOperation {
+public:
+    AssociationParityGroupPhysicalDrive();
+
+    Core::OperationReturn visit(Core::Device& device) override;
+
+    std::string pNameImpl() const override;
+};
+
+} // namespace Operations
+
+#endif

@@ -1,0 +1,21 @@
+#ifndef OPERATIONS_CONTROL_ASSOCIATIONPORTDEVICE_H
+#define OPERATIONS_CONTROL_ASSOCIATIONPORTDEVICE_H
+
+#include "core/DeviceAssociationOperation.h"
+
+#include <string>
+
+namespace Operations {
+
+class AssociationPortDevice : public Core::DeviceAssociationOperation {
+public:
+    AssociationPortDevice();
+
+    Core::OperationReturn visit(Core::Device& device) override;
+
+    std::string pNameImpl() const override;
+};
+
+} // namespace Operations
+
+#endif

@@ -1,0 +1,22 @@
+#ifndef OPERATIONS_CONTROL_READBMICCOMMAND_H
+#define OPERATIONS_CONTROL_READBMICCOMMAND_H
+
+#include "core/DeviceOperation.h"
+
+#include <string>
+
+namespace Operations {
+
+class ReadBMICCommand : public Core::DeviceOperation {
+public:
+    ReadBMICCommand();
+
+    Core::OperationReturn visit(Core::Device& device) override;
+
+    std::string pNameImpl() const override;
+    int pTypeImpl() const override;
+};
+
+} // namespace Operations
+
+#endif

@@ -1,0 +1,24 @@
+#ifndef OPERATIONS_CONTROL_READDEVICELEDINFO_H
+#define OPERATIONS_CONTROL_READDEVICELEDINFO_H
+
+#include "core/DeviceOperation.h"
+#include "schema/Visitors.h"
+
+#include <string>
+
+namespace Operations {
+
+class ReadDeviceLEDInfo : public Schema::VisitorArrayController,
+                          public Core::DeviceOperation {
+public:
+    ReadDeviceLEDInfo();
+
+    Core::OperationReturn visit(Schema::ArrayController& device) override;
+
+    std::string pNameImpl() const override;
+    int pTypeImpl() const override;
+};
+
+} // namespace Operations
+
+#endif

@@ -1,0 +1,31 @@
+#include "operations/control/ReadSCSICommand.h"
+
+#include "core/OperationReturn.h"
+#include "core/vocabulary/StorageModOperations.h"
+#include "core/vocabulary/ZOLTMod.h"
+
+namespace Operations {
+
+// The work of this operation is not built yet: its visits say so rather than succeed.
+
+ReadSCSICommand::ReadSCSICommand() : Core::DeviceOperation(0)
+{
+}
+
+Core::OperationReturn ReadSCSICommand::visit(Core::Device&)
+{
+    return Core::OperationReturn(
+        Interface::ZOLTMod::OperationReturn::ATTR_VALUE_STATUS_NOT_SUPPORTED);
+}
+
+std::string ReadSCSICommand::pNameImpl() const
+{
+    return Interface::StorageMod::Device::OPERATION_READ_SCSI_COMMAND;
+}
+
+int ReadSCSICommand::pTypeImpl() const
+{
+    return 1; // write
+}
+
+} // namespace Operations

@@ -1,0 +1,22 @@
+#ifndef OPERATIONS_CONTROL_READSCSICOMMAND_H
+#define OPERATIONS_CONTROL_READSCSICOMMAND_H
+
+#include "core/DeviceOperation.h"
+
+#include <string>
+
+namespace Operations {
+
+class ReadSCSICommand : public Core::DeviceOperation {
+public:
+    ReadSCSICommand();
+
+    Core::OperationReturn visit(Core::Device& device) override;
+
+    std::string pNameImpl() const override;
+    int pTypeImpl() const override;
+};
+
+} // namespace Operations
+
+#endif

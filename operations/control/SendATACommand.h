@@ -1,0 +1,22 @@
+#ifndef OPERATIONS_CONTROL_SENDATACOMMAND_H
+#define OPERATIONS_CONTROL_SENDATACOMMAND_H
+
+#include "core/DeviceOperation.h"
+
+#include <string>
+
+namespace Operations {
+
+class SendATACommand : public Core::DeviceOperation {
+public:
+    SendATACommand();
+
+    Core::OperationReturn visit(Core::Device& device) override;
+
+    std::string pNameImpl() const override;
+    int pTypeImpl() const override;
+};
+
+} // namespace Operations
+
+#endif

@@ -1,0 +1,31 @@
+#include "operations/control/WriteBMICCommand.h"
+
+#include "core/OperationReturn.h"
+#include "core/vocabulary/StorageModOperations.h"
+#include "core/vocabulary/ZOLTMod.h"
+
+namespace Operations {
+
+// The work of this operation is not built yet: its visits say so rather than succeed.
+
+WriteBMICCommand::WriteBMICCommand() : Core::DeviceOperation(7)
+{
+}
+
+Core::OperationReturn WriteBMICCommand::visit(Core::Device&)
+{
+    return Core::OperationReturn(
+        Interface::ZOLTMod::OperationReturn::ATTR_VALUE_STATUS_NOT_SUPPORTED);
+}
+
+std::string WriteBMICCommand::pNameImpl() const
+{
+    return Interface::StorageMod::Device::OPERATION_WRITE_BMIC_COMMAND;
+}
+
+int WriteBMICCommand::pTypeImpl() const
+{
+    return 1; // write
+}
+
+} // namespace Operations

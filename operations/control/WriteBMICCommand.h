@@ -1,0 +1,22 @@
+#ifndef OPERATIONS_CONTROL_WRITEBMICCOMMAND_H
+#define OPERATIONS_CONTROL_WRITEBMICCOMMAND_H
+
+#include "core/DeviceOperation.h"
+
+#include <string>
+
+namespace Operations {
+
+class WriteBMICCommand : public Core::DeviceOperation {
+public:
+    WriteBMICCommand();
+
+    Core::OperationReturn visit(Core::Device& device) override;
+
+    std::string pNameImpl() const override;
+    int pTypeImpl() const override;
+};
+
+} // namespace Operations
+
+#endif

@@ -1,0 +1,26 @@
+#ifndef OPERATIONS_CONTROL_WRITEBUSRESCANTYPE_H
+#define OPERATIONS_CONTROL_WRITEBUSRESCANTYPE_H
+
+#include "core/Capability.h"
+#include "core/DeviceOperation.h"
+#include "schema/Visitors.h"
+
+#include <string>
+
+namespace Operations {
+
+class WriteBusRescanType : public Schema::VisitorModRoot,
+                           public Core::DeviceOperation,
+                           public Core::CapabilityPublisher {
+public:
+    WriteBusRescanType();
+
+    Core::OperationReturn visit(Schema::ModRoot& device) override;
+
+    std::string pNameImpl() const override;
+    int pTypeImpl() const override;
+};
+
+} // namespace Operations
+
+#endif

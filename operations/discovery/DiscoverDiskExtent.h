@@ -1,0 +1,24 @@
+#ifndef OPERATIONS_DISCOVERY_DISCOVERDISKEXTENT_H
+#define OPERATIONS_DISCOVERY_DISCOVERDISKEXTENT_H
+
+#include "core/DeviceOperation.h"
+#include "schema/Visitors.h"
+
+#include <string>
+
+namespace Operations {
+
+class DiscoverDiskExtent : public Schema::VisitorStorageVolume,
+                           public Core::DeviceOperation {
+public:
+    DiscoverDiskExtent();
+
+    Core::OperationReturn visit(Schema::StorageVolume& device) override;
+
+    std::string pNameImpl() const override;
+    int pTypeImpl() const override;
+};
+
+} // namespace Operations
+
+#endif

@@ -1,0 +1,24 @@
+#ifndef OPERATIONS_DISCOVERY_DISCOVERLOGICALDRIVE_H
+#define OPERATIONS_DISCOVERY_DISCOVERLOGICALDRIVE_H
+
+#include "core/DeviceOperation.h"
+#include "schema/Visitors.h"
+
+#include <string>
+
+namespace Operations {
+
+class DiscoverLogicalDrive : public Schema::VisitorArray,
+                             public Core::DeviceOperation {
+public:
+    DiscoverLogicalDrive();
+
+    Core::OperationReturn visit(Schema::Array& device) override;
+
+    std::string pNameImpl() const override;
+    int pTypeImpl() const override;
+};
+
+} // namespace Operations
+
+#endif

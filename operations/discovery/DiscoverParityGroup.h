@@ -1,0 +1,24 @@
+#ifndef OPERATIONS_DISCOVERY_DISCOVERPARITYGROUP_H
+#define OPERATIONS_DISCOVERY_DISCOVERPARITYGROUP_H
+
+#include "core/DeviceOperation.h"
+#include "schema/Visitors.h"
+
+#include <string>
+
+namespace Operations {
+
+class DiscoverParityGroup : public Schema::VisitorLogicalDrive,
+                            public Core::DeviceOperation {
+public:
+    DiscoverParityGroup();
+
+    Core::OperationReturn visit(Schema::LogicalDrive& device) override;
+
+    std::string pNameImpl() const override;
+    int pTypeImpl() const override;
+};
+
+} // namespace Operations
+
+#endif

@@ -1,0 +1,26 @@
+#ifndef OPERATIONS_DISCOVERY_DISCOVERPHYSICALDRIVE_H
+#define OPERATIONS_DISCOVERY_DISCOVERPHYSICALDRIVE_H
+
+#include "core/DeviceOperation.h"
+#include "schema/Visitors.h"
+
+#include <string>
+
+namespace Operations {
+
+class DiscoverPhysicalDrive : public Schema::VisitorArrayController,
+                              public Schema::VisitorDriveCage,
+                              public Core::DeviceOperation {
+public:
+    DiscoverPhysicalDrive();
+
+    Core::OperationReturn visit(Schema::ArrayController& device) override;
+    Core::OperationReturn visit(Schema::DriveCage& device) override;
+
+    std::string pNameImpl() const override;
+    int pTypeImpl() const override;
+};
+
+} // namespace Operations
+
+#endif

@@ -1,0 +1,37 @@
+#include "operations/discovery/DiscoverSEP.h"
+
+#include "core/OperationReturn.h"
+#include "core/vocabulary/StorageModOperations.h"
+#include "core/vocabulary/ZOLTMod.h"
+
+namespace Operations {
+
+// The work of this operation is not built yet: its visits say so rather than succeed.
+
+DiscoverSEP::DiscoverSEP() : Core::DeviceOperation(7)
+{
+}
+
+Core::OperationReturn DiscoverSEP::visit(Schema::ArrayController&)
+{
+    return Core::OperationReturn(
+        Interface::ZOLTMod::OperationReturn::ATTR_VALUE_STATUS_NOT_SUPPORTED);
+}
+
+Core::OperationReturn DiscoverSEP::visit(Schema::StorageEnclosure&)
+{
+    return Core::OperationReturn(
+        Interface::ZOLTMod::OperationReturn::ATTR_VALUE_STATUS_NOT_SUPPORTED);
+}
+
+std::string DiscoverSEP::pNameImpl() const
+{
+    return Interface::StorageMod::ArrayController::OPERATION_DISCOVER_SEPS;
+}
+
+int DiscoverSEP::pTypeImpl() const
+{
+    return 2; // discover
+}
+
+} // namespace Operations

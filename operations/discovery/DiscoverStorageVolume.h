@@ -1,0 +1,26 @@
+#ifndef OPERATIONS_DISCOVERY_DISCOVERSTORAGEVOLUME_H
+#define OPERATIONS_DISCOVERY_DISCOVERSTORAGEVOLUME_H
+
+#include "core/DeviceOperation.h"
+#include "schema/Visitors.h"
+
+#include <string>
+
+namespace Operations {
+
+class DiscoverStorageVolume : public Schema::VisitorArrayController,
+                              public Schema::VisitorHostBusAdapter,
+                              public Core::DeviceOperation {
+public:
+    DiscoverStorageVolume();
+
+    Core::OperationReturn visit(Schema::ArrayController& device) override;
+    Core::OperationReturn visit(Schema::HostBusAdapter& device) override;
+
+    std::string pNameImpl() const override;
+    int pTypeImpl() const override;
+};
+
+} // namespace Operations
+
+#endif

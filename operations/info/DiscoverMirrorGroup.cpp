@@ -1,0 +1,31 @@
+#include "operations/info/DiscoverMirrorGroup.h"
+
+#include "core/OperationReturn.h"
+#include "core/vocabulary/StorageModOperations.h"
+#include "core/vocabulary/ZOLTMod.h"
+
+namespace Operations {
+
+// The work of this operation is not built yet: its visits say so rather than succeed.
+
+DiscoverMirrorGroup::DiscoverMirrorGroup() : Core::DeviceOperation(7)
+{
+}
+
+Core::OperationReturn DiscoverMirrorGroup::visit(Schema::LogicalDrive&)
+{
+    return Core::OperationReturn(
+        Interface::ZOLTMod::OperationReturn::ATTR_VALUE_STATUS_NOT_SUPPORTED);
+}
+
+std::string DiscoverMirrorGroup::pNameImpl() const
+{
+    return Interface::StorageMod::LogicalDrive::OPERATION_DISCOVER_MIRROR_GROUPS;
+}
+
+int DiscoverMirrorGroup::pTypeImpl() const
+{
+    return 2; // discover
+}
+
+} // namespace Operations

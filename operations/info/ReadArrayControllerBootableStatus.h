@@ -1,0 +1,24 @@
+#ifndef OPERATIONS_INFO_READARRAYCONTROLLERBOOTABLESTATUS_H
+#define OPERATIONS_INFO_READARRAYCONTROLLERBOOTABLESTATUS_H
+
+#include "core/DeviceOperation.h"
+#include "schema/Visitors.h"
+
+#include <string>
+
+namespace Operations {
+
+class ReadArrayControllerBootableStatus : public Schema::VisitorArrayController,
+                                          public Core::DeviceOperation {
+public:
+    ReadArrayControllerBootableStatus();
+
+    Core::OperationReturn visit(Schema::ArrayController& device) override;
+
+    std::string pNameImpl() const override;
+    int pTypeImpl() const override;
+};
+
+} // namespace Operations
+
+#endif

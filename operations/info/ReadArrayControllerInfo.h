@@ -1,0 +1,26 @@
+#ifndef OPERATIONS_INFO_READARRAYCONTROLLERINFO_H
+#define OPERATIONS_INFO_READARRAYCONTROLLERINFO_H
+
+#include "core/Capability.h"
+#include "core/DeviceOperation.h"
+#include "schema/Visitors.h"
+
+#include <string>
+
+namespace Operations {
+
+class ReadArrayControllerInfo : public Schema::VisitorArrayController,
+                                public Core::CapabilityPublisher,
+                                public Core::DeviceOperation {
+public:
+    ReadArrayControllerInfo();
+
+    Core::OperationReturn visit(Schema::ArrayController& device) override;
+
+    std::string pNameImpl() const override;
+    int pTypeImpl() const override;
+};
+
+} // namespace Operations
+
+#endif

@@ -1,0 +1,24 @@
+#ifndef OPERATIONS_INFO_READLOGICALDRIVEINFO_H
+#define OPERATIONS_INFO_READLOGICALDRIVEINFO_H
+
+#include "core/DeviceOperation.h"
+#include "schema/Visitors.h"
+
+#include <string>
+
+namespace Operations {
+
+class ReadLogicalDriveInfo : public Schema::VisitorLogicalDrive,
+                             public Core::DeviceOperation {
+public:
+    ReadLogicalDriveInfo();
+
+    Core::OperationReturn visit(Schema::LogicalDrive& device) override;
+
+    std::string pNameImpl() const override;
+    int pTypeImpl() const override;
+};
+
+} // namespace Operations
+
+#endif

@@ -1,0 +1,24 @@
+#ifndef OPERATIONS_INFO_READPHYSICALDRIVEINFO_H
+#define OPERATIONS_INFO_READPHYSICALDRIVEINFO_H
+
+#include "core/DeviceOperation.h"
+#include "schema/Visitors.h"
+
+#include <string>
+
+namespace Operations {
+
+class ReadPhysicalDriveInfo : public Schema::VisitorPhysicalDrive,
+                              public Core::DeviceOperation {
+public:
+    ReadPhysicalDriveInfo();
+
+    Core::OperationReturn visit(Schema::PhysicalDrive& device) override;
+
+    std::string pNameImpl() const override;
+    int pTypeImpl() const override;
+};
+
+} // namespace Operations
+
+#endif

@@ -1,0 +1,122 @@
+#include "schema/ConcreteTransports.h"
+
+#include "schema/DeviceAddress.h"
+#include "schema/TransportRoute.h"
+
+namespace Schema {
+
+ConcreteBMICDevice::ConcreteBMICDevice(const std::string& address,
+                                       const unsigned short& maxLogicalDevices,
+                                       const unsigned short& maxPhysicalDevices)
+    : m_address(address),
+      m_maxLogicalDevices(maxLogicalDevices),
+      m_maxPhysicalDevices(maxPhysicalDevices),
+      m_transferSizes()
+{
+}
+
+std::uint16_t ConcreteBMICDevice::getMaxLogicalDevices()
+{
+    return m_maxLogicalDevices;
+}
+
+std::uint16_t ConcreteBMICDevice::getMaxPhysicalDevices()
+{
+    return m_maxPhysicalDevices;
+}
+
+bool ConcreteBMICDevice::sendBMIC(BmicCommand& command)
+{
+    TransportRoute* route = transportRoute();
+    return route && route->sendBMIC(m_address, command);
+}
+
+std::uint32_t ConcreteBMICDevice::getTransferSize(const unsigned char& opcode)
+{
+    return m_transferSizes[opcode];
+}
+
+void ConcreteBMICDevice::setTransferSize(const unsigned char& opcode, const std::uint32_t& size)
+{
+    m_transferSizes[opcode] = size;
+}
+
+std::string ConcreteBMICDevice::getAddress() const
+{
+    return m_address;
+}
+
+ConcreteSCSIDevice::ConcreteSCSIDevice(const std::string& address) : m_address(address)
+{
+}
+
+bool ConcreteSCSIDevice::sendSCSI(ScsiCommand& command)
+{
+    TransportRoute* route = transportRoute();
+    return route && route->sendSCSI(m_address, command);
+}
+
+bool ConcreteSCSIDevice::rescan()
+{
+    TransportRoute* route = transportRoute();
+    return route && route->rescan(m_address);
+}
+
+bool ConcreteSCSIDevice::isExpander()
+{
+    return DeviceAddress::IsExpander(m_address);
+}
+
+bool ConcreteSCSIDevice::sendSMP(SMPCommand& command)
+{
+    TransportRoute* route = transportRoute();
+    return route && route->sendSMP(m_address, command);
+}
+
+std::string ConcreteSCSIDevice::getAddress() const
+{
+    return m_address;
+}
+
+ConcreteATADevice::ConcreteATADevice(const std::string& address) : m_address(address)
+{
+}
+
+bool ConcreteATADevice::sendATA(ATACommand& command)
+{
+    TransportRoute* route = transportRoute();
+    return route && route->sendATA(m_address, command);
+}
+
+ConcreteCSMIDevice::ConcreteCSMIDevice(const std::string& address) : m_address(address)
+{
+}
+
+bool ConcreteCSMIDevice::sendCSMI(const unsigned char& action)
+{
+    TransportRoute* route = transportRoute();
+    return route && route->sendCSMI(m_address, action);
+}
+
+ConcreteNVMEDevice::ConcreteNVMEDevice(const std::string& address) : m_address(address)
+{
+}
+
+bool ConcreteNVMEDevice::sendNVMe(NVMECommand& command)
+{
+    TransportRoute* route = transportRoute();
+    return route && route->sendNVMe(m_address, command);
+}
+
+ConcreteLogicalIODevice::ConcreteLogicalIODevice(const std::string& address)
+    : m_address(address)
+{
+}
+
+bool ConcreteLogicalIODevice::sendLogicalIO(LogicalIOCommand& command)
+{
+    TransportRoute* route = transportRoute();
+    return route && route->sendLogicalIO(m_address, command);
+}
+
+} // namespace Schema

@@ -1,0 +1,90 @@
+#ifndef SCHEMA_CONCRETETRANSPORTS_H
+#define SCHEMA_CONCRETETRANSPORTS_H
+
+#include <string>
+
+#include "commands/Transports.h"
+#include "common/Map.h"
+
+// The transport parts of the device kinds that the operating system reaches directly. Each
+// keeps its device's address record and hands every command, with that record, to the
+// installed transport route; copies (device clones) keep the record and any learnt state.
+namespace Schema {
+
+// An array controller's own controller-command transport, with its device limits and the
+// transfer size learnt per opcode.
+class ConcreteBMICDevice : public BMICDevice {
+public:
+    ConcreteBMICDevice(const std::string& address, const unsigned short& maxLogicalDevices,
+                       const unsigned short& maxPhysicalDevices);
+
+    std::uint16_t getMaxLogicalDevices() override;
+    std::uint16_t getMaxPhysicalDevices() override;
+    bool sendBMIC(BmicCommand& command) override;
+    // An opcode never set reads as 0, and is remembered with 0.
+    std::uint32_t getTransferSize(const unsigned char& opcode) override;
+    void setTransferSize(const unsigned char& opcode, const std::uint32_t& size) override;
+
+    std::string getAddress() const;
+
+private:
+    std::string m_address;
+    unsigned short m_maxLogicalDevices;
+    unsigned short m_maxPhysicalDevices;
+    Common::map<unsigned char, unsigned int> m_transferSizes;
+};
+
+class ConcreteSCSIDevice : public SCSIDevice {
+public:
+    explicit ConcreteSCSIDevice(const std::string& address);
+
+    bool sendSCSI(ScsiCommand& command) override;
+    bool rescan() override;
+    bool isExpander() override;
+    bool sendSMP(SMPCommand& command) override;
+
+    std::string getAddress() const;
+
+private:
+    std::string m_address;
+};
+
+class ConcreteATADevice : public ATADevice {
+public:
+    explicit ConcreteATADevice(const std::string& address);
+    bool sendATA(ATACommand& command) override;
+
+private:
+    std::string m_address;
+};
+
+class ConcreteCSMIDevice : public CSMIDevice {
+public:
+    explicit ConcreteCSMIDevice(const std::string& address);
+    bool sendCSMI(const unsigned char& action) override;
+
+private:
+    std::string m_address;
+};
+
+class ConcreteNVMEDevice : public NVMEDevice {
+public:
+    explicit ConcreteNVMEDevice(const std::string& address);
+    bool sendNVMe(NVMECommand& command) override;
+
+private:
+    std::string m_address;
+};
+
+class ConcreteLogicalIODevice : public LogicalIODevice {
+public:
+    explicit ConcreteLogicalIODevice(const std::string& address);
+    bool sendLogicalIO(LogicalIOCommand& command) override;
+
+private:
+    std::string m_address;
+};
+
+} // namespace Schema
+
+#endif

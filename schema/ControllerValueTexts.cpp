@@ -1,0 +1,192 @@
+#include "schema/ControllerValueTexts.h"
+
+#include "schema/vocabulary/ArrayControllerNames.h"
+
+namespace Schema {
+
+namespace {
+
+namespace Names = Interface::StorageMod::ArrayController;
+
+template <unsigned int N>
+std::string textOf(const char* const (&table)[N], unsigned int code, const char* fallback)
+{
+    return code < N ? table[code] : fallback;
+}
+
+const char* const NDX_SUPPORT[] = {
+    Names::ATTR_VALUE_NDX_SUPPORT_DRIVE_SUPPORTED,
+    Names::ATTR_VALUE_NDX_SUPPORT_SINGLE_PORTED_DRIVE_NOT_SUPPORTED,
+    Names::ATTR_VALUE_NDX_SUPPORT_SATA_DRIVE_NOT_SUPPORTED,
+    Names::ATTR_VALUE_NDX_SUPPORT_SMALLER_CAPACITY_DRIVE_NOT_SUPPORTED,
+    Names::ATTR_VALUE_NDX_SUPPORT_UNRECOGNIZED_DRIVE,
+    Names::ATTR_VALUE_NDX_SUPPORT_UNSUPPORTED_CONFIGURATION_DATA_ON_DRIVE,
+};
+
+const char* const DEVICE_PATH_SELECTION[] = {
+    Names::ATTR_VALUE_DEVICE_PATH_SELECTION_METHOD_AUTOMATIC,
+    Names::ATTR_VALUE_DEVICE_PATH_SELECTION_METHOD_ACTIVE_STANDBY_SHORTEST_PATH,
+    Names::ATTR_VALUE_DEVICE_PATH_SELECTION_METHOD_ACTIVE_STANDBY_LOAD_BALANCED,
+    Names::ATTR_VALUE_DEVICE_PATH_SELECTION_METHOD_ACTIVE_STANDBY_LONGEST_PATH,
+    Names::ATTR_VALUE_DEVICE_PATH_SELECTION_METHOD_ACTIVE_ACTIVE_LOAD_BALANCED,
+};
+
+const char* const FORCED_TRANSFER_WIDTH[] = {
+    Names::ATTR_VALUE_FORCED_TRANSFER_WIDTH_AUTOMATIC_DETECTION,
+    Names::ATTR_VALUE_FORCED_TRANSFER_WIDTH_NARROW,
+};
+
+const char* const FORCED_TRANSFER_MODE[] = {
+    Names::ATTR_VALUE_FORCED_TRANSFER_MODE_AUTOMATIC_DETECTION,
+    Names::ATTR_VALUE_FORCED_TRANSFER_MODE_ASYNCHRONOUS,
+    Names::ATTR_VALUE_FORCED_TRANSFER_MODE_AUTOMATIC_DETECTION,
+    Names::ATTR_VALUE_FORCED_TRANSFER_MODE_ULTRA_SCSI_DISABLE,
+    Names::ATTR_VALUE_FORCED_TRANSFER_MODE_ULTRA_SCSI_ENABLE,
+    Names::ATTR_VALUE_FORCED_TRANSFER_MODE_ULTRA_2_DISABLE,
+    Names::ATTR_VALUE_FORCED_TRANSFER_MODE_ULTRA_2_ENABLE,
+    Names::ATTR_VALUE_FORCED_TRANSFER_MODE_ULTRA_3_DISABLE,
+    Names::ATTR_VALUE_FORCED_TRANSFER_MODE_ULTRA_3_ENABLE,
+    Names::ATTR_VALUE_FORCED_TRANSFER_MODE_ULTRA_320_DISABLE,
+    Names::ATTR_VALUE_FORCED_TRANSFER_MODE_ULTRA_320_ENABLE,
+};
+
+const char* const REDUNDANCY_STATE[] = {
+    "",
+    Names::ATTR_VALUE_REDUNDANCY_STATE_FAIL_NOT_INSTALLED,
+    Names::ATTR_VALUE_REDUNDANCY_STATE_FAIL_MODEL_MISMATCH,
+    Names::ATTR_VALUE_REDUNDANCY_STATE_FAIL_ICL_NOT_ESTABLISHED,
+    Names::ATTR_VALUE_REDUNDANCY_STATE_FAIL_FIRMWARE_MISMATCH,
+    Names::ATTR_VALUE_REDUNDANCY_STATE_FAIL_CACHE_SIZE_MISMATCH,
+    Names::ATTR_VALUE_REDUNDANCY_STATE_FAIL_CACHE_FAILURE,
+    Names::ATTR_VALUE_REDUNDANCY_STATE_FAIL_DRIVE_DISPARITY,
+    Names::ATTR_VALUE_REDUNDANCY_STATE_FAIL_DRIVE_DISPARITY,
+    Names::ATTR_VALUE_REDUNDANCY_STATE_FAIL_INVALID_DRIVE_FOR_REDUNDANCY,
+    Names::ATTR_VALUE_REDUNDANCY_STATE_FAIL_EXPANSION_IN_PROGRESS,
+};
+
+const char* const CACHE_DISABLE_CODE[] = {
+    Names::ATTR_VALUE_CACHE_DISABLE_CODE_TEMPORARY_DISABLE_CONFIG_SIGNATURE_MISMATCH,
+    Names::ATTR_VALUE_CACHE_DISABLE_CODE_TEMPORARY_DISABLE_BATTERY_LOW_VOLTAGE,
+    Names::ATTR_VALUE_CACHE_DISABLE_CODE_TEMPORARY_DISABLE_FLUSH_DISABLE_COMMAND,
+    Names::ATTR_VALUE_CACHE_DISABLE_CODE_TEMPORARY_DISABLE_LOW_RESOURCES,
+    Names::ATTR_VALUE_CACHE_DISABLE_CODE_TEMPORARY_DISABLE_ACCELERATOR_NOT_ATTACHED,
+    Names::ATTR_VALUE_CACHE_DISABLE_CODE_TEMPORARY_DISABLE_EXPAND_OPERATION,
+    Names::ATTR_VALUE_CACHE_DISABLE_CODE_TEMPORARY_DISABLE_SNAPSHOT_OPERATION,
+    Names::ATTR_VALUE_CACHE_DISABLE_CODE_TEMPORARY_DISABLE_REDUNDANT_BATTERY_LOW_VOLTAGE,
+    Names::ATTR_VALUE_CACHE_DISABLE_CODE_TEMPORARY_DISABLE_REDUNDANT_CACHE_SIZE_MISMATCH,
+    Names::ATTR_VALUE_CACHE_DISABLE_CODE_TEMPORARY_DISABLE_REDUNDANT_CONTROLLER_CACHE_FAILURE,
+    Names::ATTR_VALUE_CACHE_DISABLE_CODE_TEMPORARY_DISABLE_PENALIZE_RAID_6_WITHOUT_ENABLER,
+    Names::ATTR_VALUE_CACHE_DISABLE_CODE_TEMPORARY_DISABLE_PENALIZE_CONFIGURED_AS_BOOT_CONTROLLER,
+    Names::ATTR_VALUE_CACHE_DISABLE_CODE_TEMPORARY_DISABLE_LUMTRA_CAPACITOR_LOW_CHARGE,
+    Names::ATTR_VALUE_CACHE_DISABLE_CODE_TEMPORARY_DISABLE_LUMTRA_FLASH_MEMORY_ERASING,
+    Names::ATTR_VALUE_CACHE_DISABLE_CODE_UNKNOWN,
+    Names::ATTR_VALUE_CACHE_DISABLE_CODE_UNKNOWN,
+    Names::ATTR_VALUE_CACHE_DISABLE_CODE_PERMANENT_DISABLE_MIRROR_COMPARE_TEST_FAILURE,
+    Names::ATTR_VALUE_CACHE_DISABLE_CODE_PERMANENT_DISABLE_CACHE_READ_ERROR,
+    Names::ATTR_VALUE_CACHE_DISABLE_CODE_PERMANENT_DISABLE_CACHE_WRITE_ERROR,
+    Names::ATTR_VALUE_CACHE_DISABLE_CODE_PERMANENT_DISABLE_DISABLED_UNTIL_NEXT_SET_CONFIG,
+    Names::ATTR_VALUE_CACHE_DISABLE_CODE_PERMANENT_DISABLE_ECC_ERROR_MAX_REACHED,
+    Names::ATTR_VALUE_CACHE_DISABLE_CODE_PERMANENT_DISABLE_ECC_ERRORS_DETECTED_AT_POST,
+    Names::ATTR_VALUE_CACHE_DISABLE_CODE_PERMANENT_DISABLE_BATTERY_HOT_REMOVED,
+    Names::ATTR_VALUE_CACHE_DISABLE_CODE_PERMANENT_DISABLE_NOT_ENOUGH_BATTERIES,
+    Names::ATTR_VALUE_CACHE_DISABLE_CODE_PERMANENT_DISABLE_CACHE_MODULE_NOT_SUPPORTED,
+    Names::ATTR_VALUE_CACHE_DISABLE_CODE_PERMANENT_DISABLE_BATTERY_NOT_SUPPORTED,
+    Names::ATTR_VALUE_CACHE_DISABLE_CODE_PERMANENT_DISABLE_LUMTRA_CAPACITOR_NOT_ATTACHED,
+    Names::ATTR_VALUE_CACHE_DISABLE_CODE_PERMANENT_DISABLE_LUMTRA_BACKUP_OPERATION_FAILED,
+    Names::ATTR_VALUE_CACHE_DISABLE_CODE_PERMANENT_DISABLE_LUMTRA_RESTORE_OPERATION_FAILED,
+    Names::ATTR_VALUE_CACHE_DISABLE_CODE_PERMANENT_DISABLE_LUMTRA_HARDWARE_FAILURE,
+    Names::ATTR_VALUE_CACHE_DISABLE_CODE_PERMANENT_DISABLE_LUMTRA_CAPACITOR_CHARGE_FAILED,
+    Names::ATTR_VALUE_CACHE_DISABLE_CODE_PERMANENT_DISABLE_INCOMPATIBLE_CACHE_MODULE,
+};
+
+// Priority bytes: 0 is the lowest, and from this value on a priority counts as high.
+const unsigned char HIGH_PRIORITY_FROM = 118;
+
+// Rapid rebuild priorities: up to this value low; the named steps above it; anything else high.
+const unsigned char RAPID_LOW_UP_TO = 64;
+const unsigned char RAPID_MEDIUM_STEP_1 = 68;
+const unsigned char RAPID_MEDIUM_STEP_2 = 72;
+const unsigned char RAPID_MEDIUM_HIGH_STEP = 76;
+
+struct PriorityTexts {
+    const char* low;
+    const char* medium;
+    const char* high;
+};
+
+std::string priorityText(const PriorityTexts& texts, const unsigned short& configuredLogicalDrives,
+                         const unsigned char& priority)
+{
+    if (configuredLogicalDrives == 0)
+        return texts.medium;
+    if (priority == 0)
+        return texts.low;
+    return priority < HIGH_PRIORITY_FROM ? texts.medium : texts.high;
+}
+
+} // namespace
+
+std::string externalArraySupportValue(const unsigned char& code)
+{
+    return textOf(NDX_SUPPORT, code, Names::ATTR_VALUE_NDX_SUPPORT_UNKNOWN);
+}
+
+std::string devicePathSelectionValue(const unsigned char& code)
+{
+    return textOf(DEVICE_PATH_SELECTION, code,
+                  Names::ATTR_VALUE_DEVICE_PATH_SELECTION_METHOD_UNKNOWN);
+}
+
+std::string forcedTransferWidthValue(const unsigned char& code)
+{
+    return textOf(FORCED_TRANSFER_WIDTH, code,
+                  Names::ATTR_VALUE_FORCED_TRANSFER_WIDTH_AUTOMATIC_DETECTION);
+}
+
+std::string forcedTransferModeValue(const unsigned char& code)
+{
+    return textOf(FORCED_TRANSFER_MODE, code,
+                  Names::ATTR_VALUE_FORCED_TRANSFER_MODE_AUTOMATIC_DETECTION);
+}
+
+std::string redundancyStateValue(const unsigned char& code)
+{
+    return textOf(REDUNDANCY_STATE, code, Names::ATTR_VALUE_REDUNDANCY_STATE_FAIL_UNKNOWN_REASON);
+}
+
+std::string cacheDisableCodeValue(const unsigned short& code)
+{
+    return textOf(CACHE_DISABLE_CODE, code, Names::ATTR_VALUE_CACHE_DISABLE_CODE_UNKNOWN);
+}
+
+std::string expandPriorityValue(const unsigned short& configuredLogicalDrives,
+                                const unsigned char& priority)
+{
+    static const PriorityTexts TEXTS = {Names::ATTR_VALUE_EXPAND_PRIORITY_LOW,
+                                        Names::ATTR_VALUE_EXPAND_PRIORITY_MEDIUM,
+                                        Names::ATTR_VALUE_EXPAND_PRIORITY_HIGH};
+    return priorityText(TEXTS, configuredLogicalDrives, priority);
+}
+
+std::string rebuildPriorityValue(bool rapidRebuildSupported,
+                                 const unsigned short& configuredLogicalDrives,
+                                 const unsigned char& priority)
+{
+    if (!rapidRebuildSupported) {
+        static const PriorityTexts TEXTS = {Names::ATTR_VALUE_REBUILD_PRIORITY_LOW,
+                                            Names::ATTR_VALUE_REBUILD_PRIORITY_MEDIUM,
+                                            Names::ATTR_VALUE_REBUILD_PRIORITY_HIGH};
+        return priorityText(TEXTS, configuredLogicalDrives, priority);
+    }
+    if (configuredLogicalDrives == 0)
+        return Names::ATTR_VALUE_REBUILD_PRIORITY_RAPID_HIGH;
+    if (priority <= RAPID_LOW_UP_TO)
+        return Names::ATTR_VALUE_REBUILD_PRIORITY_RAPID_LOW;
+    if (priority == RAPID_MEDIUM_STEP_1 || priority == RAPID_MEDIUM_STEP_2)
+        return Names::ATTR_VALUE_REBUILD_PRIORITY_RAPID_MEDIUM;
+    if (priority == RAPID_MEDIUM_HIGH_STEP)
+        return Names::ATTR_VALUE_REBUILD_PRIORITY_RAPID_MEDIUM_HIGH;
+    return Names::ATTR_VALUE_REBUILD_PRIORITY_RAPID_HIGH;
+}
+
+} // namespace Schema

@@ -1,0 +1,78 @@
+#include "schema/ModRoot.h"
+
+#include "core/Module.h"
+#include "core/OperationReturn.h"
+#include "core/vocabulary/ZOLTMod.h"
+#include "schema/Visitors.h"
+
+#include <cstring>
+
+namespace Schema {
+
+namespace {
+
+Common::pair<std::string, Core::AttributeValue> attribute(const std::string& name,
+                                                          const std::string& text)
+{
+    return Common::pair<std::string, Core::AttributeValue>(name, Core::AttributeValue(text));
+}
+
+} // namespace
+
+unsigned int ModRoot::sm_keyCounter = 0;
+
+ModRoot::ModRoot() : m_key("MR:" + std::to_string(sm_keyCounter++)), m_selfSet(false)
+{
+    SetAttribute(attribute(Interface::ZOLTMod::Device::ATTR_NAME_TYPE,
+                           Interface::ZOLTMod::ModRoot::ATTR_VALUE_TYPE_MOD_ROOT));
+    SetAttribute(attribute(Interface::ZOLTMod::Device::ATTR_NAME_UNIQUE_ID, m_key));
+    SetAttribute(attribute(Interface::ZOLTMod::ModRoot::ATTR_NAME_ZOLTMOD_VERSION, moduleVersionText()));
+}
+
+ModRoot::ModRoot(const ModRoot& other)
+    : Common::CloneableInherit<Core::DeviceComposite, Common::shared_ptr<Core::Device>, ModRoot>(other),
+      DeviceOperationRegistry<ModRoot>(other), m_key(other.m_key), m_selfSet(false)
+{
+}
+
+// The self pointer is raw bytes and is not destroyed: its count belongs to the owners,
+// and the last of them frees it after this destructor has run.
+ModRoot::~ModRoot() = default;
+
+bool ModRoot::IsSameDevice(const Core::Device* other)
+{
+    const ModRoot* root = dynamic_cast<const ModRoot*>(other);
+    return root != nullptr && root->m_key == m_key;
+}
+
+Common::shared_ptr<Core::Device> ModRoot::GetSharedThis()
+{
+    if (!m_selfSet) {
+        Pointer first(this);
+        std::memcpy(m_self, static_cast<void*>(&first), sizeof(Pointer));
+        m_selfSet = true;
+        return first;
+    }
+    return *reinterpret_cast<Pointer*>(m_self);
+}
+
+std::string ModRoot::BuildKey()
+{
+    return m_key;
+}
+
+Common::shared_ptr<Core::Device> ModRoot::Clone() const
+{
+    return (new ModRoot(*this))->GetSharedThis();
+}
+
+Core::OperationReturn ModRoot::Accept(Core::VisitorDevice& visitor)
+{
+    Core::OperationReturn result(
+        Interface::ZOLTMod::OperationReturn::ATTR_VALUE_STATUS_PERFORM_NOT_REACHABLE);
+    if (VisitorModRoot* rootVisitor = dynamic_cast<VisitorModRoot*>(&visitor))
+        result = rootVisitor->visit(*this);
+    return result;
+}
+
+} // namespace Schema

@@ -1,0 +1,18 @@
+#ifndef SCHEMA_VOCABULARY_EXPANDERNAMES_H
+#define SCHEMA_VOCABULARY_EXPANDERNAMES_H
+
+#include "core/vocabulary/Vocabulary.h"
+
+namespace Interface {
+namespace StorageMod {
+
+namespace Expander {
+
+QV_VOCABULARY(ATTR_NAME_DEVICE_NUMBER);
+
+} // namespace Expander
+
+} // namespace StorageMod
+} // namespace Interface
+
+#endif

@@ -1,0 +1,16 @@
+#ifndef SCHEMA_VOCABULARY_FAILEDARRAYCONTROLLERNAMES_H
+#define SCHEMA_VOCABULARY_FAILEDARRAYCONTROLLERNAMES_H
+
+#include "core/vocabulary/Vocabulary.h"
+
+namespace Interface {
+namespace StorageMod {
+namespace FailedArrayController {
+
+QV_VOCABULARY(ATTR_VALUE_TYPE_FAILED_ARRAY_CONTROLLER);
+
+} // namespace FailedArrayController
+} // namespace StorageMod
+} // namespace Interface
+
+#endif

@@ -1,0 +1,18 @@
+#ifndef SCHEMA_VOCABULARY_PHYNAMES_H
+#define SCHEMA_VOCABULARY_PHYNAMES_H
+
+#include "core/vocabulary/Vocabulary.h"
+
+namespace Interface {
+namespace StorageMod {
+namespace Phy {
+
+QV_VOCABULARY(ATTR_VALUE_TYPE_PHY);
+// Held as an unsigned 16-bit number, not as text.
+QV_VOCABULARY(ATTR_NAME_PHY_NUMBER);
+
+} // namespace Phy
+} // namespace StorageMod
+} // namespace Interface
+
+#endif

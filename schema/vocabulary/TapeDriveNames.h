@@ -1,0 +1,18 @@
+#ifndef SCHEMA_VOCABULARY_TAPEDRIVENAMES_H
+#define SCHEMA_VOCABULARY_TAPEDRIVENAMES_H
+
+#include "core/vocabulary/Vocabulary.h"
+
+namespace Interface {
+namespace StorageMod {
+
+namespace TapeDrive {
+
+QV_VOCABULARY(ATTR_NAME_DEVICE_NUMBER);
+
+} // namespace TapeDrive
+
+} // namespace StorageMod
+} // namespace Interface
+
+#endif

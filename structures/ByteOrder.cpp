@@ -1,0 +1,7 @@
+#include "structures/ByteOrder.h"
+
+namespace Common {
+
+bool simulateBigEndianHost = false;
+
+} // namespace Common

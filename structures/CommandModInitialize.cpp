@@ -1,0 +1,41 @@
+#include "structures/PayloadCatalogue.h"
+#include "structures/StructureRegistry.h"
+
+namespace Interface {
+namespace CommandMod {
+
+bool m_enableProfiling = false;
+
+namespace {
+bool initialized = false;
+
+void registerPayload(const PayloadStructureRow& structure)
+{
+    registerStructure(structure.name);
+    std::uint32_t offset = 0;
+    for (std::uint32_t i = 0; i < structure.memberCount; ++i) {
+        const PayloadMemberRow& member = structure.members[i];
+        registerMember(structure.name, member.name, offset, member.size, member.typeText);
+        offset += member.size;
+    }
+    setStructureSize(structure.name, structure.size);
+}
+} // namespace
+
+void initialize(const bool& enableProfiling)
+{
+    if (initialized)
+        return;
+    initialized = true;
+    m_enableProfiling = enableProfiling;
+    for (int i = 0; i < payloadCatalogueCount; ++i)
+        registerPayload(payloadCatalogue[i]);
+}
+
+bool getEnableProfiling()
+{
+    return m_enableProfiling;
+}
+
+} // namespace CommandMod
+} // namespace Interface

@@ -1,0 +1,23 @@
+#include "common/HexText.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(HexText, SingleValues)
+{
+    EXPECT_EQ("0A", Common::toHexString(static_cast<unsigned char>(0x0A)));
+    EXPECT_EQ("FF", Common::toHexString(static_cast<unsigned char>(0xFF)));
+    EXPECT_EQ("00A5", Common::toHexString(static_cast<unsigned short>(0x00A5)));
+}
+
+TEST(HexText, ByteRunsJoinedBySeparator)
+{
+    const unsigned char wwid[] = {0x50, 0x01, 0x43, 0x80, 0x0a, 0xbc, 0xde, 0xf0};
+    EXPECT_EQ("500143800ABCDEF0", Common::toHexString(wwid, 8, ""));
+    EXPECT_EQ("50 01 43", Common::toHexString(wwid, 3, " "));
+    EXPECT_EQ("", Common::toHexString(wwid, 0, " "));
+    EXPECT_EQ("", Common::toHexString(nullptr, 4, " "));
+}
+
+} // namespace

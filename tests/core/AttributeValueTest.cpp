@@ -1,0 +1,98 @@
+#include "core/AttributeValue.h"
+#include "core/OperationReturn.h"
+
+#include <gtest/gtest.h>
+
+using Core::AttributeValue;
+
+namespace {
+
+const char* const kConstant = "ATTR_VALUE_STATUS_SUCCESS";
+
+} // namespace
+
+TEST(AttributeValue, TextComesFromTheHeldValue)
+{
+    EXPECT_EQ("", AttributeValue().GetText());
+    EXPECT_EQ("abc", AttributeValue("abc").GetText());
+    EXPECT_EQ("abc", AttributeValue(std::string("abc")).GetText());
+    EXPECT_EQ("5", AttributeValue(5u).GetText());
+    EXPECT_EQ("-3", AttributeValue(-3).GetText());
+    EXPECT_EQ("65", AttributeValue(static_cast<unsigned char>(65)).GetText());
+    EXPECT_EQ("1.500000", AttributeValue(1.5).GetText());
+    EXPECT_EQ(kConstant, AttributeValue::FromConstant(kConstant).GetText());
+    EXPECT_EQ("", AttributeValue::FromConstant(nullptr).GetText());
+    EXPECT_EQ("", AttributeValue::Adopt(nullptr).GetText());
+    // The inherited text conversion stays the empty default.
+    EXPECT_EQ("", AttributeValue("abc").toString());
+}
+
+TEST(AttributeValue, EqualOnlyForTheSameHeldTypeAndContent)
+{
+    struct Case {
+        AttributeValue a;
+        AttributeValue b;
+        bool equal;
+    } cases[] = {
+        {AttributeValue("5"), AttributeValue("5"), true},
+        {AttributeValue("5"), AttributeValue("5 "), false},
+        {AttributeValue(5u), AttributeValue("5"), false},
+        {AttributeValue(5u), AttributeValue(static_cast<unsigned short>(5)), false},
+        {AttributeValue(5u), AttributeValue(5u), true},
+        {AttributeValue(kConstant), AttributeValue::FromConstant(kConstant), false},
+        {AttributeValue::FromConstant(kConstant), AttributeValue::FromConstant(kConstant), true},
+        {AttributeValue::Adopt(nullptr), AttributeValue::Adopt(nullptr), false},
+        {AttributeValue::Adopt(nullptr), AttributeValue(""), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.equal, c.a == c.b) << c.a.GetText() << " vs " << c.b.GetText();
+        EXPECT_EQ(c.equal, c.b == c.a);
+    }
+}
+
+TEST(AttributeValue, CopiesAreIndependentClones)
+{
+    AttributeValue original(std::string("first"));
+    AttributeValue copy(original);
+    original = AttributeValue(7u);
+    EXPECT_EQ("first", copy.GetText());
+    EXPECT_EQ("7", original.GetText());
+
+    AttributeValue none = AttributeValue::Adopt(nullptr);
+    AttributeValue copyOfNone(none);
+    EXPECT_FALSE(copyOfNone.HoldsValue());
+    copy = none;
+    EXPECT_FALSE(copy.HoldsValue());
+    copy = copy;
+    EXPECT_FALSE(copy.HoldsValue());
+}
+
+TEST(AttributeValue, HoldsContainersOfValuesAndResults)
+{
+    Common::list<AttributeValue> three;
+    three.push_back(AttributeValue("a"));
+    three.push_back(AttributeValue(1u));
+    three.push_back(AttributeValue("a"));
+    AttributeValue list(three);
+    EXPECT_EQ("  ", list.GetText());
+    ASSERT_NE(nullptr, list.GetAs<Common::list<AttributeValue> >());
+    EXPECT_EQ(3u, list.GetAs<Common::list<AttributeValue> >()->size());
+    EXPECT_EQ(nullptr, list.GetAs<std::string>());
+
+    Common::list<Core::OperationReturn> failures;
+    failures.push_back(Core::OperationReturn("ATTR_VALUE_STATUS_FAILURE"));
+    Common::list<Core::OperationReturn> otherFailures;
+    otherFailures.push_back(Core::OperationReturn("ATTR_VALUE_STATUS_ARGUMENT_MISSING"));
+    EXPECT_TRUE(AttributeValue(failures) == AttributeValue(otherFailures));
+    Common::list<Core::OperationReturn> successes;
+    successes.push_back(Core::OperationReturn());
+    EXPECT_FALSE(AttributeValue(failures) == AttributeValue(successes));
+
+    Core::AttributeMap nested;
+    nested.insert(Core::Attribute("X", AttributeValue("1")));
+    AttributeValue map(nested);
+    EXPECT_EQ("", map.GetText());
+    EXPECT_TRUE(map == AttributeValue(nested));
+    nested.insert(Core::Attribute("X", AttributeValue(1u)));
+    EXPECT_FALSE(map == AttributeValue(nested));
+}

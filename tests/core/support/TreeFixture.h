@@ -1,0 +1,89 @@
+#ifndef TESTS_CORE_SUPPORT_TREEFIXTURE_H
+#define TESTS_CORE_SUPPORT_TREEFIXTURE_H
+
+#include "core/Device.h"
+#include "core/DeviceAssociation.h"
+#include "tests/core/support/TestKinds.h"
+#include "tests/core/support/TestOperations.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Test {
+
+inline Common::shared_ptr<Core::Device> device(Core::Device* made) { return Common::shared_ptr<Core::Device>(made); }
+
+inline std::vector<std::string> childKeys(Core::Device& parent)
+{
+    std::vector<std::string> keys;
+    for (Core::DeviceList::iterator it = parent.ChildrenBegin(); it != parent.ChildrenEnd(); ++it)
+        keys.push_back((*it)->GetKey());
+    return keys;
+}
+
+inline Common::shared_ptr<Core::Device> child(Core::Device& parent, unsigned int index)
+{
+    Core::DeviceList::iterator it = parent.ChildrenBegin();
+    for (unsigned int i = 0; i < index && it != parent.ChildrenEnd(); ++i)
+        ++it;
+    return it != parent.ChildrenEnd() ? *it : Common::shared_ptr<Core::Device>();
+}
+
+inline std::vector<std::string> operationNames(Core::Device& device)
+{
+    std::vector<std::string> names;
+    for (Core::OperationList::iterator it = device.OperationsBegin(); it != device.OperationsEnd(); ++it)
+        names.push_back((*it)->name());
+    return names;
+}
+
+inline std::vector<std::string> resultNames(const Core::OperationReturnList& results)
+{
+    std::vector<std::string> names;
+    for (Core::OperationReturnList::const_iterator it = results.begin(); it != results.end(); ++it)
+        names.push_back(it->GetAttributeString(Interface::ZOLTMod::OperationReturn::ATTR_NAME_OPERATION_NAME) + "@" +
+                        it->GetAttributeString(Interface::ZOLTMod::OperationReturn::ATTR_NAME_UNIQUE_ID));
+    return names;
+}
+
+inline Common::shared_ptr<Core::DeviceAssociation> association(const std::string& name,
+                                                                const std::vector<Common::shared_ptr<Core::Device> >& members)
+{
+    Common::shared_ptr<Core::DeviceAssociation> made(new Core::DeviceAssociation(name));
+    for (const Common::shared_ptr<Core::Device>& member : members)
+        made->AddDevice(member);
+    return made;
+}
+
+// A root held by a holder, so that it can be re-enumerated; the kinds' operation lists
+// are emptied before and after each test.
+class TreeFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        clearKindOperations();
+        m_holder = device(new Holder());
+        m_holder->AddDevice(device(new Root()));
+        m_root = child(*m_holder, 0);
+    }
+    void TearDown() override { clearKindOperations(); }
+
+    // Registers an operation for a kind, as the registry's enabling does.
+    template <class Kind>
+    Common::shared_ptr<ScriptedOperation> enable(const std::string& name, int type, int mask)
+    {
+        Common::shared_ptr<ScriptedOperation> operation = scripted(name, type, mask, &m_log);
+        DeviceOperationRegistry<Kind>::sm_operations.push_back(operation);
+        return operation;
+    }
+
+    Common::shared_ptr<Core::Device> m_holder;
+    Common::shared_ptr<Core::Device> m_root;
+    RunLog m_log;
+};
+
+} // namespace Test
+
+#endif

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include "schema/ArrayController.h"
+#include "schema/ExternalArrayController.h"
+#include "schema/HostBusAdapter.h"
+#include "schema/LicenseKey.h"
+#include "schema/Phy.h"
+#include "schema/Port.h"
+#include "tests/schema/KindTestSupport.h"
+
+using namespace SchemaTest;
+
+namespace {
+
+const unsigned char IDENTIFY_PHYSICAL_DRIVE = 0x15;
+
+BMICDevice& bmic(const DevicePtr& device)
+{
+    return dynamic_cast<BMICDevice&>(*device);
+}
+
+} // namespace
+
+// A controller command made on a device deep below the controller climbs parent by parent
+// and is sent with the controller's address; learnt sizes land in the controller's table.
+TEST(BMICForwardingTest, CallsClimbToTheControllerTransport)
+{
+    FakeRoute route;
+    TestTree tree;
+    DevicePtr root = tree.root;
+    DevicePtr controller = add(root, make(new Schema::ArrayController("controller-record", 0, 64, 256, "1")));
+    DevicePtr external = add(controller, make(new Schema::ExternalArrayController(deviceRecord("/x", "2", "C"))));
+    DevicePtr phy = add(external, make(new Schema::Phy(1)));
+    DevicePtr port = add(controller, make(new Schema::Port("controller-record", 0)));
+
+    EXPECT_TRUE(bmic(phy).sendBMIC(opaqueCommand<BmicCommand>()));
+    ASSERT_EQ(1u, route.sent.size());
+    EXPECT_EQ("BMIC controller-record", route.sent[0]);
+
+    route.answer = false;
+    EXPECT_FALSE(bmic(port).sendBMIC(opaqueCommand<BmicCommand>()));
+
+    EXPECT_EQ(64u, bmic(phy).getMaxLogicalDevices());
+    EXPECT_EQ(256u, bmic(phy).getMaxPhysicalDevices());
+    EXPECT_EQ(0u, bmic(phy).getTransferSize(IDENTIFY_PHYSICAL_DRIVE));
+    bmic(phy).setTransferSize(IDENTIFY_PHYSICAL_DRIVE, 1024);
+    EXPECT_EQ(1024u, bmic(controller).getTransferSize(IDENTIFY_PHYSICAL_DRIVE));
+    EXPECT_EQ(1024u, bmic(port).getTransferSize(IDENTIFY_PHYSICAL_DRIVE));
+}
+
+// Without a controller above, forwarding ends quietly and nothing is sent.
+TEST(BMICForwardingTest, NoControllerAboveGivesEmptyAnswers)
+{
+    FakeRoute route;
+    TestTree tree;
+    DevicePtr root = tree.root;
+    DevicePtr adapter = add(root, make(new Schema::HostBusAdapter("hba-record")));
+    DevicePtr underAdapter = add(adapter, make(new Schema::LicenseKey("K")));
+    DevicePtr detached = make(new Schema::Phy(0));
+
+    for (const DevicePtr& device : {underAdapter, detached}) {
+        EXPECT_FALSE(bmic(device).sendBMIC(opaqueCommand<BmicCommand>()));
+        EXPECT_EQ(0u, bmic(device).getMaxLogicalDevices());
+        EXPECT_EQ(0u, bmic(device).getMaxPhysicalDevices());
+        bmic(device).setTransferSize(IDENTIFY_PHYSICAL_DRIVE, 512);
+        EXPECT_EQ(0u, bmic(device).getTransferSize(IDENTIFY_PHYSICAL_DRIVE));
+    }
+    EXPECT_TRUE(route.sent.empty());
+}
+
+// Each transport part sends with its own device's address; with no route every send fails.
+TEST(BMICForwardingTest, TransportPartsUseTheirOwnAddress)
+{
+    TestTree tree;
+    DevicePtr root = tree.root;
+    DevicePtr controller = add(root, make(new Schema::ArrayController("controller-record", 0, 32, 128, "1")));
+    DevicePtr external = add(controller, make(new Schema::ExternalArrayController("external-record")));
+    SCSIDevice& scsi = dynamic_cast<SCSIDevice&>(*external);
+    {
+        FakeRoute route;
+        EXPECT_TRUE(scsi.sendSCSI(opaqueCommand<ScsiCommand>()));
+        EXPECT_TRUE(scsi.sendSMP(opaqueCommand<SMPCommand>()));
+        EXPECT_TRUE(scsi.rescan());
+        EXPECT_TRUE(dynamic_cast<SCSIDevice&>(*controller).sendSCSI(opaqueCommand<ScsiCommand>()));
+        const std::vector<std::string> expected = {"SCSI external-record", "SMP external-record",
+                                                   "RESCAN external-record", "SCSI controller-record"};
+        EXPECT_EQ(expected, route.sent);
+    }
+    EXPECT_FALSE(scsi.sendSCSI(opaqueCommand<ScsiCommand>()));
+    EXPECT_FALSE(bmic(external).sendBMIC(opaqueCommand<BmicCommand>()));
+}
+
+TEST(BMICForwardingTest, ExpanderIsTheAacraidExpanderRecord)
+{
+    const struct {
+        std::string record;
+        bool expander;
+    } rows[] = {
+        {addressRecord({{20, "1"}, {23, "EXPANDER"}}), true},
+        {addressRecord({{20, "0"}, {23, "EXPANDER"}}), false},
+        {addressRecord({{20, "1"}, {23, "SEP"}}), false},
+        {"", false},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(row.expander, Schema::ConcreteSCSIDevice(row.record).isExpander()) << row.record;
+}

@@ -1,0 +1,161 @@
+#ifndef TESTS_SCHEMA_KINDTESTSUPPORT_H
+#define TESTS_SCHEMA_KINDTESTSUPPORT_H
+
+#include <string>
+#include <vector>
+
+#include "common/Cloneable.h"
+#include "common/SharedPtr.h"
+#include "core/DeviceComposite.h"
+#include "core/OperationReturn.h"
+#include "core/VisitorDevice.h"
+#include "core/vocabulary/StorageMod.h"
+#include "core/vocabulary/ZOLTMod.h"
+#include "schema/DeviceKind.h"
+#include "schema/TransportRoute.h"
+
+namespace SchemaTest {
+
+typedef Common::shared_ptr<Core::Device> DevicePtr;
+
+// A device address record with the given fields set and every other field empty.
+inline std::string addressRecord(const std::vector<std::pair<unsigned int, std::string> >& fields)
+{
+    std::vector<std::string> texts(27);
+    for (const auto& field : fields)
+        texts[field.first] = field.second;
+    std::string record = texts[0];
+    for (unsigned int index = 1; index < texts.size(); ++index)
+        record += "\r\n" + texts[index];
+    return record;
+}
+
+// The address record of a device the controller reaches: sysfs path, device number, address.
+inline std::string deviceRecord(const std::string& path, const std::string& deviceNumber,
+                                const std::string& address)
+{
+    return addressRecord({{3, path}, {19, deviceNumber}, {21, address}});
+}
+
+template <class Kind>
+DevicePtr make(Kind* device)
+{
+    return DevicePtr(device);
+}
+
+// The top of a test tree. Children find their parent through its GetSharedThis, which hands
+// out the tree's own pointer; unlike the module root it leaves the process-wide root
+// numbering alone.
+class TestRoot : public Common::CloneableInherit<Core::DeviceComposite, DevicePtr, TestRoot> {
+public:
+    explicit TestRoot(const DevicePtr* owner) : m_owner(owner) {}
+    TestRoot(const TestRoot& other)
+        : Common::CloneableInherit<Core::DeviceComposite, DevicePtr, TestRoot>(other), m_owner(nullptr)
+    {
+    }
+    bool IsSameDevice(const Core::Device* other) override { return other == this; }
+    DevicePtr GetSharedThis() override { return m_owner ? *m_owner : DevicePtr(); }
+    std::string BuildKey() override { return "ROOT"; }
+    Core::OperationReturn Accept(Core::VisitorDevice&) override
+    {
+        return Core::OperationReturn(
+            Interface::ZOLTMod::OperationReturn::ATTR_VALUE_STATUS_PERFORM_NOT_REACHABLE);
+    }
+
+private:
+    const DevicePtr* m_owner;
+};
+
+// Declared before the devices of a test, so that it outlives them.
+struct TestTree {
+    TestTree() : root() { root = DevicePtr(new TestRoot(&root)); }
+    DevicePtr root;
+};
+
+// Adds the device below the parent and hands it back for chaining.
+inline DevicePtr add(const DevicePtr& parent, const DevicePtr& device)
+{
+    parent->AddDevice(device);
+    return device;
+}
+
+inline std::vector<DevicePtr> children(const DevicePtr& device)
+{
+    std::vector<DevicePtr> list;
+    for (Core::DeviceList::iterator child = device->ChildrenBegin(); child != device->ChildrenEnd();
+         ++child)
+        list.push_back(*child);
+    return list;
+}
+
+inline std::string uniqueId(const DevicePtr& device)
+{
+    return device->GetAttributeString(Interface::ZOLTMod::Device::ATTR_NAME_UNIQUE_ID);
+}
+
+// A stand-in for the array kind: what the controller's child order looks at is its type.
+class ArrayStub
+    : public Common::CloneableInherit<Core::DeviceComposite, DevicePtr, ArrayStub> {
+public:
+    explicit ArrayStub(unsigned int number) : m_number(number)
+    {
+        Schema::publishType(*this, Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY);
+    }
+    bool IsSameDevice(const Core::Device* other) override
+    {
+        const ArrayStub* array = dynamic_cast<const ArrayStub*>(other);
+        return array && array->m_number == m_number;
+    }
+    std::string BuildKey() override { return "array" + std::to_string(m_number); }
+    Core::OperationReturn Accept(Core::VisitorDevice&) override
+    {
+        return Core::OperationReturn(
+            Interface::ZOLTMod::OperationReturn::ATTR_VALUE_STATUS_PERFORM_NOT_REACHABLE);
+    }
+
+private:
+    unsigned int m_number;
+};
+
+// Records what reaches the command layer; every send answers the configured result.
+class FakeRoute : public Schema::TransportRoute {
+public:
+    FakeRoute() : sent(), answer(true), m_previous(Schema::setTransportRoute(this)) {}
+    ~FakeRoute() override { Schema::setTransportRoute(m_previous); }
+
+    bool sendBMIC(const std::string& address, BmicCommand&) override { return record("BMIC", address); }
+    bool sendSCSI(const std::string& address, ScsiCommand&) override { return record("SCSI", address); }
+    bool sendSMP(const std::string& address, SMPCommand&) override { return record("SMP", address); }
+    bool rescan(const std::string& address) override { return record("RESCAN", address); }
+    bool sendATA(const std::string& address, ATACommand&) override { return record("ATA", address); }
+    bool sendCSMI(const std::string& address, const unsigned char&) override { return record("CSMI", address); }
+    bool sendNVMe(const std::string& address, NVMECommand&) override { return record("NVME", address); }
+    bool sendLogicalIO(const std::string& address, LogicalIOCommand&) override
+    {
+        return record("LOGICALIO", address);
+    }
+
+    std::vector<std::string> sent;
+    bool answer;
+
+private:
+    bool record(const std::string& family, const std::string& address)
+    {
+        sent.push_back(family + " " + address);
+        return answer;
+    }
+
+    Schema::TransportRoute* m_previous;
+};
+
+// Commands travel by reference only: the transports never look inside them.
+template <class Command>
+Command& opaqueCommand()
+{
+    alignas(16) static unsigned char storage[64];
+    return *reinterpret_cast<Command*>(storage);
+}
+
+} // namespace SchemaTest
+
+#endif
