@@ -1,0 +1,151 @@
+#include "report/Escaping.h"
+
+#include <cstdio>
+
+namespace YLMSDL_PRIVATE {
+
+namespace {
+
+// Length of the well-formed UTF-8 sequence at text[i] (its code point in
+// codePoint), or 0 when the bytes there are not one.
+size_t Utf8SequenceLength(const std::string& text, size_t i, unsigned& codePoint)
+{
+    const unsigned char lead = static_cast<unsigned char>(text[i]);
+    size_t length;
+    unsigned minimum;
+    if (lead < 0x80) {
+        codePoint = lead;
+        return 1;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2; minimum = 0x80; codePoint = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3; minimum = 0x800; codePoint = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4; minimum = 0x10000; codePoint = lead & 0x07;
+    } else {
+        return 0;
+    }
+    if (text.size() - i < length)
+        return 0;
+    for (size_t k = 1; k < length; ++k) {
+        const unsigned char next = static_cast<unsigned char>(text[i + k]);
+        if ((next & 0xC0) != 0x80)
+            return 0;
+        codePoint = (codePoint << 6) | (next & 0x3F);
+    }
+    if (codePoint < minimum || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+        return 0;
+    return length;
+}
+
+std::string Hex(const char* format, unsigned value)
+{
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, format, value);
+    return buffer;
+}
+
+}  // namespace
+
+std::string EscapeXMLAttribute(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        unsigned codePoint = 0;
+        const size_t length = Utf8SequenceLength(text, i, codePoint);
+        if (length == 0) {
+            out += Hex("&#x%02X;", c);
+            ++i;
+            continue;
+        }
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\t': out += "&#9;"; break;
+        case '\n': out += "&#10;"; break;
+        case '\r': out += "&#13;"; break;
+        default:
+            // XML 1.0 admits neither other control characters nor U+FFFE and U+FFFF.
+            if (c < 0x20 || codePoint == 0xFFFE || codePoint == 0xFFFF)
+                out += "&#xFFFD;";
+            else
+                out.append(text, i, length);
+        }
+        i += length;
+    }
+    return out;
+}
+
+std::string EscapeJSONString(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        unsigned codePoint = 0;
+        const size_t length = Utf8SequenceLength(text, i, codePoint);
+        if (length == 0) {
+            out += Hex("\\u%04X", c);
+            ++i;
+            continue;
+        }
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            // U+2028 and U+2029 end a line inside an older script's string literal.
+            if (c < 0x20 || codePoint == 0x2028 || codePoint == 0x2029)
+                out += Hex("\\u%04X", codePoint);
+            else
+                out.append(text, i, length);
+        }
+        i += length;
+    }
+    return out;
+}
+
+std::string EscapeHTML(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        switch (text[i]) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += text[i];
+        }
+    }
+    return out;
+}
+
+std::string EscapeHTMLScriptString(const std::string& text)
+{
+    std::string script;
+    script.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '\\' || c == '\'')
+            script += '\\';
+        if (c < 0x20)
+            script += Hex("\\x%02X", c);
+        else
+            script += static_cast<char>(c);
+    }
+    // U+2028 and U+2029 end a line inside an older script's string literal.
+    for (size_t at = script.find("\xE2\x80"); at != std::string::npos; at = script.find("\xE2\x80", at + 1)) {
+        if (at + 2 < script.size() && (script[at + 2] == '\xA8' || script[at + 2] == '\xA9'))
+            script.replace(at, 3, script[at + 2] == '\xA8' ? "\\u2028" : "\\u2029");
+    }
+    return EscapeHTML(script);
+}
+
+}  // namespace YLMSDL_PRIVATE

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string>
+
+#include "common/List.h"
+#include "common/Map.h"
+#include "common/OutputStream.h"
+#include "common/SharedPtr.h"
+
+namespace YLMSDL_PRIVATE {
+
+class Property;
+typedef Common::shared_ptr<Property> PropertyPtr;
+typedef Common::list<PropertyPtr> PropertyList;
+typedef PropertyList::iterator PropertyIterator;
+
+// A node of the report property tree: a name, text attributes and, through the
+// composite, ordered children. Writers climb to the root through m_pParent.
+class Property {
+public:
+    explicit Property(const std::string& name);
+    virtual ~Property();
+
+    virtual void Write(Common::OutputStream& out, int format, bool wearGauge, int depth) = 0;
+    virtual void WriteJSONAttributes(Common::OutputStream& out, int level) = 0;
+    virtual void WriteJSONMetaProperties(Common::OutputStream& out, int style, int level,
+                                         const std::string& key) = 0;
+    virtual void WriteJSONDevices(Common::OutputStream& out, int style, int level) = 0;
+    virtual void WriteJSONKey(Common::OutputStream& out, const std::string& key) = 0;
+
+    virtual PropertyIterator ChildrenBegin();
+    virtual PropertyIterator ChildrenEnd();
+    virtual bool HasParent();
+    virtual PropertyPtr GetParent();
+    virtual PropertyPtr GetSharedThis();
+    virtual bool AddChildImpl(PropertyPtr child);
+
+    // The value stored under key, or "" when the node has no such attribute.
+    std::string GetAttribute(const std::string& key);
+
+    std::string m_name;
+    Common::map<std::string, std::string> m_attributes;
+    Property* m_pParent;
+
+    Property(const Property&) = delete;
+    Property& operator=(const Property&) = delete;
+};
+
+// Renderings write every std::string through this, with its length, and chain.
+Common::OutputStream& operator<<(Common::OutputStream& out, const std::string& text);
+Common::OutputStream& operator<<(Common::OutputStream& out, const char* literal);
+
+}  // namespace YLMSDL_PRIVATE

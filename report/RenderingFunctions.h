@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+#include "report/Property.h"
+
+namespace YLMSDL_PRIVATE {
+
+// The value as the reports show it: "empty" for an empty "value", else the
+// "metaValue" followed by the value in parentheses when there is a meta value,
+// else the value.
+std::string GetPropertyValueText(const PropertyPtr& node);
+
+// Extends path (empty on the first call) by the node's id and variation, then
+// puts the display name of every ancestor in front, each followed by separator.
+void BuildPropertyPath(const PropertyPtr& node, std::string& path, const char* separator);
+
+// Writes text in lines of at most width columns, breaking at blanks; the caller
+// has written the first indent columns of the current line and writes the final
+// line break. Continuation lines start with indent blanks.
+void WriteWrappedText(Common::OutputStream& out, const std::string& text, const std::string& lineBreak,
+                      unsigned indent, unsigned width);
+
+}  // namespace YLMSDL_PRIVATE
