@@ -4,7 +4,7 @@
 #include <string>
 
 // Small helpers of the logical-drive unit that the rest of the system uses as well. The 64-bit
-// byte-order conversion of controller replies is Common::byteOrder64 (structures/ByteOrder.h).
+// byte-order conversion of controller replies is byteOrder64 (structures/ByteOrder.h).
 namespace Schema {
 
 // Fills the buffer with the bytes that the hexadecimal text spells, two characters each, as
