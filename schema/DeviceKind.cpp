@@ -5,6 +5,14 @@
 
 namespace Schema {
 
+bool sameByAttribute(const Core::Device& device, const Core::Device* other, const char* type,
+                     const char* name)
+{
+    return other && other->HasAttributeValue(Interface::ZOLTMod::Device::ATTR_NAME_TYPE, type)
+        && device.HasAttribute(name) && other->HasAttribute(name)
+        && device.GetAttributeString(name) == other->GetAttributeString(name);
+}
+
 void publishText(Core::Device& device, const std::string& name, const std::string& value)
 {
     device.SetAttribute(Core::Attribute(name, Core::AttributeValue(value)));

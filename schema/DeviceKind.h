@@ -40,6 +40,11 @@ const Kind* sameKind(const Core::Device* other)
     return other ? dynamic_cast<const Kind*>(other) : nullptr;
 }
 
+// Identity judged by attributes alone, whatever the other device's class: it publishes the
+// given type, and both devices carry the named attribute with equal texts.
+bool sameByAttribute(const Core::Device& device, const Core::Device* other, const char* type,
+                     const char* name);
+
 void publishText(Core::Device& device, const std::string& name, const std::string& value);
 
 // Every constructor publishes its kind's type constant first.

@@ -1,6 +1,5 @@
 #include "schema/DiskExtent.h"
 
-#include "core/vocabulary/ZOLTMod.h"
 #include "schema/DeviceKey.h"
 #include "schema/DeviceKind.h"
 #include "schema/Visitors.h"
@@ -31,11 +30,7 @@ DiskExtent::~DiskExtent() = default;
 
 bool DiskExtent::IsSameDevice(const Core::Device* other)
 {
-    return other
-        && other->HasAttributeValue(Interface::ZOLTMod::Device::ATTR_NAME_TYPE, Names::ATTR_VALUE_TYPE_DISK_EXTENT)
-        && HasAttribute(Names::ATTR_NAME_DISK_EXTENT_NUMBER) && other->HasAttribute(Names::ATTR_NAME_DISK_EXTENT_NUMBER)
-        && GetAttributeString(Names::ATTR_NAME_DISK_EXTENT_NUMBER)
-               == other->GetAttributeString(Names::ATTR_NAME_DISK_EXTENT_NUMBER);
+    return sameByAttribute(*this, other, Names::ATTR_VALUE_TYPE_DISK_EXTENT, Names::ATTR_NAME_DISK_EXTENT_NUMBER);
 }
 
 std::string DiskExtent::BuildKey()

@@ -15,11 +15,6 @@ typedef Common::list<unsigned short> DataDriveList;
 // The constructor's attributes: the kind's type, then the number as "%u".
 void publishGroup(Core::Device& group, const char* type, const char* numberName, unsigned char number);
 
-// Judged by attributes alone: the other device's type must be the group's, and both must
-// carry equal number texts.
-bool isSameGroup(const Core::Device& group, const Core::Device* other, const char* type,
-                 const char* numberName);
-
 // The parent's key, the tag and the number text (empty when the number is absent).
 std::string groupKey(Core::Device& group, const char* tag, const char* numberName);
 

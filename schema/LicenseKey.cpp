@@ -1,6 +1,5 @@
 #include "schema/LicenseKey.h"
 
-#include "core/vocabulary/ZOLTMod.h"
 #include "schema/DeviceKey.h"
 #include "schema/DeviceKind.h"
 #include "schema/Visitors.h"
@@ -26,12 +25,7 @@ LicenseKey::~LicenseKey() = default;
 
 bool LicenseKey::IsSameDevice(const Core::Device* other)
 {
-    return other
-        && other->HasAttributeValue(Interface::ZOLTMod::Device::ATTR_NAME_TYPE,
-                                    Names::ATTR_VALUE_TYPE_LICENSE_KEY)
-        && other->HasAttribute(Names::ATTR_NAME_LICENSE_KEY) && HasAttribute(Names::ATTR_NAME_LICENSE_KEY)
-        && other->GetAttributeString(Names::ATTR_NAME_LICENSE_KEY)
-               == GetAttributeString(Names::ATTR_NAME_LICENSE_KEY);
+    return sameByAttribute(*this, other, Names::ATTR_VALUE_TYPE_LICENSE_KEY, Names::ATTR_NAME_LICENSE_KEY);
 }
 
 std::string LicenseKey::BuildKey()

@@ -9,7 +9,7 @@
 #include "core/vocabulary/ZOLTMod.h"
 #include "schema/DeviceKey.h"
 #include "schema/HeldReply.h"
-#include "schema/vocabulary/ArrayControllerLogicalDriveNames.h"
+#include "schema/vocabulary/ArrayControllerNames.h"
 #include "schema/vocabulary/LogicalDriveNames.h"
 
 namespace Schema {

@@ -11,7 +11,7 @@
 #include "schema/HeldReply.h"
 #include "schema/LogicalDrive.h"
 #include "schema/LogicalDriveValueTexts.h"
-#include "schema/vocabulary/ArrayControllerLogicalDriveNames.h"
+#include "schema/vocabulary/ArrayControllerNames.h"
 #include "schema/vocabulary/LogicalDriveNames.h"
 #include "schema/vocabulary/StorageVolumeNames.h"
 #include "structures/DriveMapTemplates.h"

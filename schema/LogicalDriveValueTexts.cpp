@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "schema/CodeTexts.h"
 #include "schema/HeldReply.h"
 #include "schema/vocabulary/LogicalDriveNames.h"
 
@@ -10,20 +11,6 @@ namespace Schema {
 namespace {
 
 namespace Names = Interface::StorageMod::LogicalDrive;
-
-struct CodeText {
-    unsigned char code;
-    const char* text;
-};
-
-template <std::size_t N>
-std::string textOf(const CodeText (&table)[N], unsigned char code, const char* otherwise)
-{
-    for (const CodeText& row : table)
-        if (row.code == code)
-            return row.text;
-    return otherwise;
-}
 
 const CodeText TRANSFORMATION_CAPABILITIES[] = {
     {0, Names::ATTR_VALUE_TRANSFORMATION_CAPABILITY_STATUS_OK},
@@ -92,18 +79,18 @@ const unsigned char SINGLE_GROUP_DISTRIBUTION = 2;
 
 std::string transformationCapabilityValue(const unsigned char& code)
 {
-    return textOf(TRANSFORMATION_CAPABILITIES, code,
+    return codeText(TRANSFORMATION_CAPABILITIES, code,
                   Names::ATTR_VALUE_TRANSFORMATION_CAPABILITY_STATUS_OK);
 }
 
 std::string expandFailureReasonValue(const unsigned char& code)
 {
-    return textOf(EXPAND_FAILURE_REASONS, code, Names::ATTR_VALUE_EXPAND_FAILURE_REASON_ANY);
+    return codeText(EXPAND_FAILURE_REASONS, code, Names::ATTR_VALUE_EXPAND_FAILURE_REASON_ANY);
 }
 
 std::string dataDistributionModeValue(const unsigned char& code)
 {
-    return textOf(DATA_DISTRIBUTION_MODES, code, Names::ATTR_VALUE_DATA_DISTRIBUTION_MODE_UNKNOWN);
+    return codeText(DATA_DISTRIBUTION_MODES, code, Names::ATTR_VALUE_DATA_DISTRIBUTION_MODE_UNKNOWN);
 }
 
 std::string logicalDriveStatusValue(const Common::copy_ptr<_LOGICAL_DRIVE_STATUS>& reply)
@@ -111,7 +98,7 @@ std::string logicalDriveStatusValue(const Common::copy_ptr<_LOGICAL_DRIVE_STATUS
     if (!SCHEMA_HOLDS_MEMBER(reply, _LOGICAL_DRIVE_STATUS, bUnitStatus))
         return Names::ATTR_VALUE_STATUS_UNKNOWN;
     const std::string text =
-        textOf(UNIT_STATUSES, reply->bUnitStatus, Names::ATTR_VALUE_STATUS_UNKNOWN);
+        codeText(UNIT_STATUSES, reply->bUnitStatus, Names::ATTR_VALUE_STATUS_UNKNOWN);
     if (text == Names::ATTR_VALUE_STATUS_OK && SCHEMA_HOLDS_MEMBER(reply, _LOGICAL_DRIVE_STATUS, bUnitFlags)
         && (reply->bUnitFlags & ERASE_IN_PROGRESS_FLAG))
         return Names::ATTR_VALUE_STATUS_ERASE_IN_PROGRESS;

@@ -23,7 +23,7 @@ MirrorGroup::~MirrorGroup() = default;
 
 bool MirrorGroup::IsSameDevice(const Core::Device* other)
 {
-    return isSameGroup(*this, other, Names::ATTR_VALUE_TYPE_MIRROR_GROUP, Names::ATTR_NAME_MIRROR_GROUP_NUMBER);
+    return sameByAttribute(*this, other, Names::ATTR_VALUE_TYPE_MIRROR_GROUP, Names::ATTR_NAME_MIRROR_GROUP_NUMBER);
 }
 
 void MirrorGroup::UpdateFrom(Common::shared_ptr<Core::Device> found)

@@ -23,7 +23,7 @@ ParityGroup::~ParityGroup() = default;
 
 bool ParityGroup::IsSameDevice(const Core::Device* other)
 {
-    return isSameGroup(*this, other, Names::ATTR_VALUE_TYPE_PARITY_GROUP, Names::ATTR_NAME_PARITY_GROUP_NUMBER);
+    return sameByAttribute(*this, other, Names::ATTR_VALUE_TYPE_PARITY_GROUP, Names::ATTR_NAME_PARITY_GROUP_NUMBER);
 }
 
 void ParityGroup::UpdateFrom(Common::shared_ptr<Core::Device> found)

@@ -1,6 +1,7 @@
 #include "schema/PhysicalDrive.h"
 
 #include "core/vocabulary/StorageMod.h"
+#include "schema/CodeTexts.h"
 #include "schema/DeviceKey.h"
 #include "schema/DeviceKind.h"
 #include "schema/Visitors.h"
@@ -14,19 +15,17 @@ namespace Names = Interface::StorageMod::PhysicalDrive;
 
 const char* const KEY_TAG = "PD";
 
-// Indexed by drive-type code; a code beyond the table publishes no drive type.
-const char* const DRIVE_TYPES[] = {
-    Names::ATTR_VALUE_DRIVE_TYPE_DATA,
-    Names::ATTR_VALUE_DRIVE_TYPE_SPARE,
-    Names::ATTR_VALUE_DRIVE_TYPE_UNASSIGNED,
-    Names::ATTR_VALUE_DRIVE_TYPE_HBA_MODE,
-    Names::ATTR_VALUE_DRIVE_TYPE_HBA_MODE_PENDING,
-    Names::ATTR_VALUE_DRIVE_TYPE_DATA,
-    Names::ATTR_VALUE_DRIVE_TYPE_SPARE,
-    Names::ATTR_VALUE_DRIVE_TYPE_4KN,
+// A code without a row publishes no drive type.
+const CodeText DRIVE_TYPES[] = {
+    {PhysicalDrive::DRIVE_TYPE_DATA, Names::ATTR_VALUE_DRIVE_TYPE_DATA},
+    {PhysicalDrive::DRIVE_TYPE_SPARE, Names::ATTR_VALUE_DRIVE_TYPE_SPARE},
+    {PhysicalDrive::DRIVE_TYPE_UNASSIGNED, Names::ATTR_VALUE_DRIVE_TYPE_UNASSIGNED},
+    {PhysicalDrive::DRIVE_TYPE_HBA_MODE, Names::ATTR_VALUE_DRIVE_TYPE_HBA_MODE},
+    {PhysicalDrive::DRIVE_TYPE_HBA_MODE_PENDING, Names::ATTR_VALUE_DRIVE_TYPE_HBA_MODE_PENDING},
+    {PhysicalDrive::DRIVE_TYPE_MARKED_DATA, Names::ATTR_VALUE_DRIVE_TYPE_DATA},
+    {PhysicalDrive::DRIVE_TYPE_MARKED_SPARE, Names::ATTR_VALUE_DRIVE_TYPE_SPARE},
+    {PhysicalDrive::DRIVE_TYPE_4KN, Names::ATTR_VALUE_DRIVE_TYPE_4KN},
 };
-
-const int DRIVE_TYPE_COUNT = static_cast<int>(sizeof(DRIVE_TYPES) / sizeof(DRIVE_TYPES[0]));
 
 } // namespace
 
@@ -37,8 +36,9 @@ PhysicalDrive::PhysicalDrive(const std::string& address, const unsigned short& d
 {
     publishType(*this, Names::ATTR_VALUE_TYPE_PHYSICAL_DRIVE);
     publishText(*this, Names::ATTR_NAME_DEVICE_NUMBER, decimalText(m_driveNumber));
-    if (m_driveType >= 0 && m_driveType < DRIVE_TYPE_COUNT)
-        publishText(*this, Names::ATTR_NAME_DRIVE_TYPE, DRIVE_TYPES[m_driveType]);
+    const char* driveTypeText = m_driveType < 0 ? nullptr : findCodeText(DRIVE_TYPES, m_driveType);
+    if (driveTypeText)
+        publishText(*this, Names::ATTR_NAME_DRIVE_TYPE, driveTypeText);
 }
 
 PhysicalDrive::~PhysicalDrive() = default;

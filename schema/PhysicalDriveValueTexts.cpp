@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "schema/CodeTexts.h"
+#include "schema/HeldReply.h"
 #include "schema/vocabulary/PhyLinkRateNames.h"
 #include "schema/vocabulary/PhysicalDriveNames.h"
 
@@ -13,20 +15,6 @@ namespace {
 
 namespace DriveNames = Interface::StorageMod::PhysicalDrive;
 namespace PhyNames = Interface::StorageMod::Phy;
-
-struct CodeText {
-    unsigned char code;
-    const char* text;
-};
-
-template <std::size_t N>
-std::string textOf(const CodeText (&table)[N], unsigned char code, const char* unknown)
-{
-    for (const CodeText& row : table)
-        if (row.code == code)
-            return row.text;
-    return unknown;
-}
 
 const CodeText INTERFACES[] = {
     {0, DriveNames::ATTR_VALUE_INTERFACE_PARALLEL},
@@ -133,7 +121,7 @@ template <class Value>
 bool heldMember(const Common::copy_ptr<_PHYSICAL_DRIVE_STATUS>& reply, std::size_t offset,
                 Value& value)
 {
-    if (!reply.get() || offset + sizeof(Value) > reply.byteSize())
+    if (!holdsBytes(reply, offset, sizeof(Value)))
         return false;
     std::memcpy(&value, reinterpret_cast<const unsigned char*>(reply.get()) + offset,
                 sizeof(Value));
@@ -154,7 +142,7 @@ bool isSolidState(const Common::copy_ptr<_PHYSICAL_DRIVE_STATUS>& reply)
 
 std::string driveInterfaceValue(const unsigned char& code)
 {
-    return textOf(INTERFACES, code, DriveNames::ATTR_VALUE_INTERFACE_UNKNOWN);
+    return codeText(INTERFACES, code, DriveNames::ATTR_VALUE_INTERFACE_UNKNOWN);
 }
 
 std::string driveInterfaceValueWithSSD(const Common::copy_ptr<_PHYSICAL_DRIVE_STATUS>& reply)
@@ -176,17 +164,17 @@ std::string driveInterfaceValueWithSSD(const Common::copy_ptr<_PHYSICAL_DRIVE_ST
 
 std::string maximumLinkRateValue(const unsigned char& code)
 {
-    return textOf(MAXIMUM_LINK_RATES, code, PhyNames::ATTR_VALUE_MAXIMUM_LINK_RATE_UNKNOWN);
+    return codeText(MAXIMUM_LINK_RATES, code, PhyNames::ATTR_VALUE_MAXIMUM_LINK_RATE_UNKNOWN);
 }
 
 std::string negotiatedLinkRateValue(const unsigned char& code)
 {
-    return textOf(NEGOTIATED_LINK_RATES, code, PhyNames::ATTR_VALUE_NEGOTIATED_LINK_RATE_UNKNOWN);
+    return codeText(NEGOTIATED_LINK_RATES, code, PhyNames::ATTR_VALUE_NEGOTIATED_LINK_RATE_UNKNOWN);
 }
 
 std::string lastFailureReasonValue(const unsigned char& code)
 {
-    return textOf(LAST_FAILURE_REASONS, code,
+    return codeText(LAST_FAILURE_REASONS, code,
                   DriveNames::ATTR_VALUE_LAST_FAILURE_REASON_UNKNOWN);
 }
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/vocabulary/StorageMod.h"
+#include "schema/CodeTexts.h"
 #include "schema/DeviceAddress.h"
 #include "schema/DeviceKey.h"
 #include "schema/DeviceKind.h"
@@ -31,13 +32,13 @@ const char* const REVISION_20_PRODUCT_IDS[] = {
 const float REVISION_31 = 3.1f;
 const float REVISION_20 = 2.0f;
 
-// Indexed by type code; any other code is a simple processor.
-const char* const SEP_TYPES[] = {
-    Names::ATTR_VALUE_SEP_TYPE_SIMPLE,
-    Names::ATTR_VALUE_SEP_TYPE_DIRECT_SGPIO,
-    Names::ATTR_VALUE_SEP_TYPE_SGPIO_OVER_SMP,
-    Names::ATTR_VALUE_SEP_TYPE_SSP,
-    Names::ATTR_VALUE_SEP_TYPE_DIRECT_I2C,
+// Any other code is a simple processor.
+const CodeText SEP_TYPES[] = {
+    {0, Names::ATTR_VALUE_SEP_TYPE_SIMPLE},
+    {1, Names::ATTR_VALUE_SEP_TYPE_DIRECT_SGPIO},
+    {2, Names::ATTR_VALUE_SEP_TYPE_SGPIO_OVER_SMP},
+    {3, Names::ATTR_VALUE_SEP_TYPE_SSP},
+    {4, Names::ATTR_VALUE_SEP_TYPE_DIRECT_I2C},
 };
 
 // A revision text read as a decimal number in single precision; 0 when it is none.
@@ -104,8 +105,7 @@ bool SEP::IsModelRevisionAtLeast20() const
 
 std::string sepTypeValue(const unsigned char& code)
 {
-    return code < sizeof(SEP_TYPES) / sizeof(SEP_TYPES[0]) ? SEP_TYPES[code]
-                                                            : Names::ATTR_VALUE_SEP_TYPE_SIMPLE;
+    return codeText(SEP_TYPES, code, Names::ATTR_VALUE_SEP_TYPE_SIMPLE);
 }
 
 } // namespace Schema

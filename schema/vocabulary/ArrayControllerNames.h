@@ -4,8 +4,9 @@
 #include "core/vocabulary/StorageMod.h"
 #include "core/vocabulary/Vocabulary.h"
 
-// The array controller's own names: its state, and the value texts of the controller codes
-// that the controller's text conversions give.
+// The array controller's own names: its state, the value texts of the controller codes
+// that the controller's text conversions give, and the capabilities that the logical-drive
+// rules read.
 namespace Interface {
 namespace StorageMod {
 namespace ArrayController {
@@ -111,6 +112,19 @@ QV_VOCABULARY(ATTR_VALUE_REBUILD_PRIORITY_RAPID_LOW);
 QV_VOCABULARY(ATTR_VALUE_REBUILD_PRIORITY_RAPID_MEDIUM);
 QV_VOCABULARY(ATTR_VALUE_REBUILD_PRIORITY_RAPID_MEDIUM_HIGH);
 QV_VOCABULARY(ATTR_VALUE_REBUILD_PRIORITY_RAPID_HIGH);
+
+// Capabilities that the logical-drive rules read.
+QV_VOCABULARY(ATTR_NAME_GREATER_THAN_2TIB_PHYSICAL_DRIVES_SUPPORTED);
+QV_VOCABULARY(ATTR_VALUE_GREATER_THAN_2TIB_PHYSICAL_DRIVES_SUPPORTED_TRUE);
+QV_VOCABULARY(ATTR_NAME_NWAY_MIRRORING_ENABLED);
+QV_VOCABULARY(ATTR_VALUE_NWAY_MIRRORING_ENABLED_TRUE);
+QV_VOCABULARY(ATTR_NAME_ENCRYPTION_ENABLED);
+QV_VOCABULARY(ATTR_VALUE_ENCRYPTION_ENABLED_TRUE);
+QV_VOCABULARY(ATTR_NAME_ENCRYPTION_SUPPORTED);
+QV_VOCABULARY(ATTR_VALUE_ENCRYPTION_SUPPORTED_TRUE);
+// Held as unsigned 16-bit numbers.
+QV_VOCABULARY(ATTR_NAME_RAID_45_STRIPE_SIZE);
+QV_VOCABULARY(ATTR_NAME_RAID_6_STRIPE_SIZE);
 
 } // namespace ArrayController
 } // namespace StorageMod

@@ -56,12 +56,7 @@ TEST(ArrayTest, ConstructorPublishesNumberAndSpareRebuildMode)
 // The new array asks against an existing one.
 TEST(ArrayTest, IdentityTable)
 {
-    const struct {
-        const char* what;
-        DevicePtr found;
-        DevicePtr existing;
-        bool same;
-    } rows[] = {
+    const IdentityPair rows[] = {
         {"equal data drives, other logical drives", make(newArray(0, drives({1, 2}), logicalDrives({0}))),
          make(newArray(5, drives({1, 2}), logicalDrives({1}))), true},
         {"both without data drives", make(newArray(0, drives({}), logicalDrives({0}))),
@@ -85,8 +80,7 @@ TEST(ArrayTest, IdentityTable)
          make(new Schema::LogicalDrive(0, "a")), false},
         {"null", make(newArray(0, drives({1}), logicalDrives({0}))), DevicePtr(), false},
     };
-    for (const auto& row : rows)
-        EXPECT_EQ(row.same, row.found->IsSameDevice(row.existing.get())) << row.what;
+    expectIdentities(rows);
 }
 
 TEST(ArrayTest, RediscoveryTakesOverTheNewMembersAndClearsDiscarded)

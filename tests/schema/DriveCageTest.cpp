@@ -65,11 +65,7 @@ TEST(DriveCageTest, Keys)
 
 TEST(DriveCageTest, Identity)
 {
-    const struct {
-        const char* what;
-        DevicePtr other;
-        bool same;
-    } rows[] = {
+    const IdentityRow rows[] = {
         {"same bytes and port, other map", cage(1, 10, "1I", mapWith({3})), true},
         {"bytes swapped", cage(10, 1, "1I"), false},
         {"same key text, other bytes", cage(11, 0, "1I"), false},
@@ -79,8 +75,7 @@ TEST(DriveCageTest, Identity)
         {"no device", DevicePtr(), false},
     };
     DevicePtr device = cage(1, 10, "1I");
-    for (const auto& row : rows)
-        EXPECT_EQ(row.same, device->IsSameDevice(row.other.get())) << row.what;
+    expectIdentities(device, rows);
 }
 
 TEST(DriveCageTest, RediscoveryReplacesTheDriveMap)

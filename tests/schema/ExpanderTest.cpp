@@ -35,19 +35,14 @@ TEST(ExpanderTest, KeysAndIdentity)
     EXPECT_EQ("AC:1234567,E:30", direct->GetKey());
     EXPECT_EQ("AC:1234567,E:31", inside->GetKey());
 
-    const struct {
-        const char* what;
-        DevicePtr other;
-        bool same;
-    } rows[] = {
+    const IdentityRow rows[] = {
         {"same path and address, other number", expander("/x", "99", "CISS:01"), true},
         {"other address, same number", expander("/x", "30", "CISS:03"), false},
         {"other path", expander("/y", "30", "CISS:01"), false},
         {"SEP with the same record", make(new Schema::SEP(deviceRecord("/x", "30", "CISS:01"))), false},
         {"no device", DevicePtr(), false},
     };
-    for (const auto& row : rows)
-        EXPECT_EQ(row.same, direct->IsSameDevice(row.other.get())) << row.what;
+    expectIdentities(direct, rows);
 }
 
 // The rediscovered expander keeps its record, so key and number stay while the attribute moves.

@@ -44,12 +44,7 @@ TEST(KindIdentityTest, IdentityTable)
     DevicePtr featureWithKeyText = make(new Schema::LicensedFeature("F1"));
     Schema::publishText(*featureWithKeyText, KeyNames::ATTR_NAME_LICENSE_KEY, "K1");
 
-    const struct {
-        const char* what;
-        DevicePtr found;
-        DevicePtr existing;
-        bool same;
-    } rows[] = {
+    const IdentityPair rows[] = {
         {"controllers by identifier despite other records", controller("node-a", "7"),
          controller("node-b", "7"), true},
         {"controllers with other identifiers", controller("node-a", "7"), controller("node-a", "8"),
@@ -82,8 +77,7 @@ TEST(KindIdentityTest, IdentityTable)
          make(new Schema::LicensedFeature("F2")), false},
         {"phy against port", make(new Schema::Phy(0)), make(new Schema::Port("a", 0)), false},
     };
-    for (const auto& row : rows)
-        EXPECT_EQ(row.same, row.found->IsSameDevice(row.existing.get())) << row.what;
+    expectIdentities(rows);
 
     const DevicePtr kinds[] = {controller("a", "1"), make(new Schema::FailedArrayController("1")),
                                adapterWithDeviceId("1"), make(new Schema::Port("a", 1)),

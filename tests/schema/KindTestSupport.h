@@ -1,8 +1,11 @@
 #ifndef TESTS_SCHEMA_KINDTESTSUPPORT_H
 #define TESTS_SCHEMA_KINDTESTSUPPORT_H
 
+#include <cstddef>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "common/Cloneable.h"
 #include "common/SharedPtr.h"
@@ -91,6 +94,35 @@ inline std::vector<DevicePtr> children(const DevicePtr& device)
 inline std::string uniqueId(const DevicePtr& device)
 {
     return device->GetAttributeString(Interface::ZOLTMod::Device::ATTR_NAME_UNIQUE_ID);
+}
+
+// Identity tables. A pair row asks the found device about the existing one; a plain row asks
+// one device of the test about each other device.
+struct IdentityPair {
+    const char* what;
+    DevicePtr found;
+    DevicePtr existing;
+    bool same;
+};
+
+struct IdentityRow {
+    const char* what;
+    DevicePtr other;
+    bool same;
+};
+
+template <std::size_t N>
+void expectIdentities(const IdentityPair (&rows)[N])
+{
+    for (const IdentityPair& row : rows)
+        EXPECT_EQ(row.same, row.found->IsSameDevice(row.existing.get())) << row.what;
+}
+
+template <std::size_t N>
+void expectIdentities(const DevicePtr& device, const IdentityRow (&rows)[N])
+{
+    for (const IdentityRow& row : rows)
+        EXPECT_EQ(row.same, device->IsSameDevice(row.other.get())) << row.what;
 }
 
 // A stand-in for the array kind: what the controller's child order looks at is its type.

@@ -5,7 +5,7 @@
 
 #include "common/List.h"
 #include "schema/LogicalDriveAttributes.h"
-#include "schema/vocabulary/ArrayControllerLogicalDriveNames.h"
+#include "schema/vocabulary/ArrayControllerNames.h"
 #include "tests/schema/LogicalDriveTestSupport.h"
 
 using namespace SchemaTest;

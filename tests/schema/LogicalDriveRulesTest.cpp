@@ -8,7 +8,7 @@
 #include "common/Clock.h"
 #include "core/DeviceAssociation.h"
 #include "schema/LogicalDriveRules.h"
-#include "schema/vocabulary/ArrayControllerLogicalDriveNames.h"
+#include "schema/vocabulary/ArrayControllerNames.h"
 #include "tests/schema/LogicalDriveTestSupport.h"
 
 using namespace SchemaTest;

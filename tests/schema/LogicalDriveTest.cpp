@@ -32,11 +32,7 @@ TEST(LogicalDriveTest, IdentityTable)
     DevicePtr renumbered = drive(3);
     Schema::publishText(*renumbered, Names::ATTR_NAME_DRIVE_NUMBER, "03");
 
-    const struct {
-        const char* what;
-        DevicePtr other;
-        bool same;
-    } rows[] = {
+    const IdentityRow rows[] = {
         {"same number, other address", make(new Schema::LogicalDrive(3, "elsewhere")), true},
         {"other number", drive(4), false},
         {"number text with another spelling", renumbered, false},
@@ -44,8 +40,7 @@ TEST(LogicalDriveTest, IdentityTable)
         {"null", DevicePtr(), false},
     };
     DevicePtr three = drive(3);
-    for (const auto& row : rows)
-        EXPECT_EQ(row.same, three->IsSameDevice(row.other.get())) << row.what;
+    expectIdentities(three, rows);
 }
 
 // Logical drives of two arrays of one controller with the same number share their key.

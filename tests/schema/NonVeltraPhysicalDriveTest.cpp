@@ -43,12 +43,7 @@ TEST(NonVeltraPhysicalDriveTest, FreshDrive)
 
 TEST(NonVeltraPhysicalDriveTest, IdentityIsTheExactIdentifier)
 {
-    const struct {
-        const char* what;
-        DevicePtr found;
-        DevicePtr existing;
-        bool same;
-    } rows[] = {
+    const IdentityPair rows[] = {
         {"equal identifiers", make(drive("5000C500A1B2C3D4", "a")), make(drive("5000C500A1B2C3D4", "b")), true},
         {"letter case differs", make(drive("abc")), make(drive("ABC")), false},
         {"trailing blank", make(drive("abc")), make(drive("abc ")), false},
@@ -56,8 +51,7 @@ TEST(NonVeltraPhysicalDriveTest, IdentityIsTheExactIdentifier)
         {"a physical drive", make(drive("0")), make(new Schema::PhysicalDrive("r", 0, 0)), false},
         {"no device", make(drive("abc")), DevicePtr(), false},
     };
-    for (const auto& row : rows)
-        EXPECT_EQ(row.same, row.found->IsSameDevice(row.existing.get())) << row.what;
+    expectIdentities(rows);
 }
 
 // The key is top level wherever the drive hangs, so two adapters can hold one key twice.

@@ -44,12 +44,7 @@ TEST(ParityAndMirrorGroupTest, IdentityTable)
     DevicePtr driveWithNumber = make(new Schema::LogicalDrive(1, "r"));
     Schema::publishText(*driveWithNumber, ParityNames::ATTR_NAME_PARITY_GROUP_NUMBER, "1");
 
-    const struct {
-        const char* what;
-        DevicePtr found;
-        DevicePtr existing;
-        bool same;
-    } rows[] = {
+    const IdentityPair rows[] = {
         {"parity groups by number, whatever the drives", make(newParityGroup(1, {1, 2})),
          make(newParityGroup(1, {7})), true},
         {"mirror groups by number", make(newMirrorGroup(1, {})), make(newMirrorGroup(1, {3})), true},
@@ -60,8 +55,7 @@ TEST(ParityAndMirrorGroupTest, IdentityTable)
         {"found without number", withoutNumber, make(newParityGroup(1, {})), false},
         {"null", make(newParityGroup(1, {})), DevicePtr(), false},
     };
-    for (const auto& row : rows)
-        EXPECT_EQ(row.same, row.found->IsSameDevice(row.existing.get())) << row.what;
+    expectIdentities(rows);
 }
 
 TEST(ParityAndMirrorGroupTest, ListKeepsDiscoveryOrder)

@@ -83,11 +83,7 @@ TEST(PhysicalDriveTest, NumbersKeysAndIdentity)
     EXPECT_EQ("AC:1234567,PD:300", big->GetKey());
     EXPECT_EQ(big->GetKey(), uniqueId(big));
 
-    const struct {
-        const char* what;
-        DevicePtr other;
-        bool same;
-    } rows[] = {
+    const IdentityRow rows[] = {
         {"same number", make(drive(300, 1)), true},
         {"same low byte only", make(drive(44)), false},
         {"4K-native drive of that number", make(new Schema::PhysicalDrive4KN("r", 300, 7)), true},
@@ -95,8 +91,7 @@ TEST(PhysicalDriveTest, NumbersKeysAndIdentity)
         {"SEP of that number", make(new Schema::SEP(deviceRecord("/x", "300", "C"))), false},
         {"no device", DevicePtr(), false},
     };
-    for (const auto& row : rows)
-        EXPECT_EQ(row.same, big->IsSameDevice(row.other.get())) << row.what;
+    expectIdentities(big, rows);
 
     // The key follows the published number; the unique id keeps the key it was given.
     Schema::publishText(*big, Names::ATTR_NAME_DEVICE_NUMBER, "301");

@@ -64,11 +64,7 @@ TEST(SEPTest, DeviceNumberComesFromTheRecord)
 
 TEST(SEPTest, IdentityIsPathAndAddress)
 {
-    const struct {
-        const char* what;
-        DevicePtr other;
-        bool same;
-    } rows[] = {
+    const IdentityRow rows[] = {
         {"same path and address, other number", sep("/x", "9", "CISS:01"), true},
         {"other address, same number", sep("/x", "1", "CISS:02"), false},
         {"other path", sep("/y", "1", "CISS:01"), false},
@@ -76,8 +72,7 @@ TEST(SEPTest, IdentityIsPathAndAddress)
         {"no device", DevicePtr(), false},
     };
     DevicePtr processor = sep("/x", "1", "CISS:01");
-    for (const auto& row : rows)
-        EXPECT_EQ(row.same, processor->IsSameDevice(row.other.get())) << row.what;
+    expectIdentities(processor, rows);
 }
 
 // A rediscovered processor keeps its first record (and so its key) and earlier attributes.

@@ -61,11 +61,7 @@ TEST(StorageEnclosureTest, ConstructionAndKey)
 
 TEST(StorageEnclosureTest, Identity)
 {
-    const struct {
-        const char* what;
-        DevicePtr other;
-        bool same;
-    } rows[] = {
+    const IdentityRow rows[] = {
         {"same identifier, other byte and boxes", make(enclosure("SERIAL00", 0x20)), true},
         {"bus index is part of the identifier", make(enclosure("SERIAL01")), false},
         {"case differs", make(enclosure("serial00")), false},
@@ -74,8 +70,7 @@ TEST(StorageEnclosureTest, Identity)
     };
     DevicePtr device = make(enclosure("SERIAL00"));
     asEnclosure(device).AddBox(Box(0, 0));
-    for (const auto& row : rows)
-        EXPECT_EQ(row.same, device->IsSameDevice(row.other.get())) << row.what;
+    expectIdentities(device, rows);
 }
 
 // A rediscovery replaces the boxes, takes byte and processor, and keeps the drive records.

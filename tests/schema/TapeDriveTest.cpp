@@ -33,18 +33,13 @@ TEST(TapeDriveTest, NumbersKeysAndIdentity)
     EXPECT_EQ("AC:1234567,TD:258", inCage->GetKey());
     EXPECT_EQ("AC:1234567,PD:258", disk->GetKey());
 
-    const struct {
-        const char* what;
-        DevicePtr other;
-        bool same;
-    } rows[] = {
+    const IdentityRow rows[] = {
         {"same number", make(new Schema::TapeDrive("other-record", 258)), true},
         {"same low byte", make(new Schema::TapeDrive("td", 2)), false},
         {"physical drive of that number", disk, false},
         {"no device", DevicePtr(), false},
     };
-    for (const auto& row : rows)
-        EXPECT_EQ(row.same, inCage->IsSameDevice(row.other.get())) << row.what;
+    expectIdentities(inCage, rows);
 }
 
 // Without an update of its own, a rediscovered tape drive keeps what it had and takes what
