@@ -27,6 +27,8 @@ public:
 
     T& operator[](unsigned int index) { return m_items[index]; }
 
+    void clear() { m_items.clear(); }
+
     bool empty() const { return m_items.empty(); }
     unsigned int size() const { return m_items.size(); }
 

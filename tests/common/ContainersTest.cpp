@@ -248,6 +248,27 @@ TEST(Containers, FindStringIndex)
         EXPECT_EQ(c.found, FindStringIndex(c.text, table, c.count, index)) << c.text << " " << c.count;
         EXPECT_EQ(c.index, index) << c.text << " " << c.count;
     }
+
+    // Rows are looked up by their name field, with the int count and index
+    // the command line keeps.
+    struct Row {
+        std::string name;
+        std::string other;
+    };
+    const Row rows[] = {{"kru", "b"}, {"val", "kru"}, {"", "x"}};
+    struct RowCase {
+        const char* text;
+        int count;
+        bool found;
+        int index;
+    } rowCases[] = {
+        {"val", 3, true, 1}, {"", 3, true, 2}, {"b", 3, false, 0}, {"kru", 0, false, 0}, {"kru", -1, false, 0},
+    };
+    for (const RowCase& c : rowCases) {
+        int index = 99;
+        EXPECT_EQ(c.found, FindStringIndex(c.text, rows, c.count, index)) << c.text << " " << c.count;
+        EXPECT_EQ(c.index, index) << c.text << " " << c.count;
+    }
 }
 
 TEST(Containers, FindAndFindIf)
