@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -217,6 +218,26 @@ TEST(Containers, VectorIndexesAndAppends)
     for (Common::vector<std::string>::const_iterator it = vector.begin(); it != vector.end(); ++it)
         indexes.push_back(it->first);
     EXPECT_EQ((std::vector<unsigned int>{0, 1, 5, 6}), indexes);
+
+    // With the last index taken there is nothing after it: the first free
+    // index is used rather than wrapping over element 0.
+    Common::vector<std::string> full;
+    full[0] = "zero";
+    full[std::numeric_limits<unsigned int>::max()] = "last";
+    full.push_back("one");
+    full.push_back("two");
+    EXPECT_EQ("zero", full[0]);
+    EXPECT_EQ("one", full[1]);
+    EXPECT_EQ("two", full[2]);
+    EXPECT_EQ("last", full[std::numeric_limits<unsigned int>::max()]);
+    EXPECT_EQ(4u, full.size());
+
+    // Emptying starts the indexes again from 0.
+    full.clear();
+    EXPECT_TRUE(full.empty());
+    full.push_back("again");
+    EXPECT_EQ("again", full[0]);
+    EXPECT_EQ(1u, full.size());
 }
 
 TEST(Containers, StackIsFirstInFirstOut)
