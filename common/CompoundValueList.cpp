@@ -102,7 +102,9 @@ void CompoundValueList::SplitCompoundValue(const std::string& compound)
     if (compound.empty())
         return;
     // The pieces between delimiters, then whatever follows the last one: an
-    // empty element when the text ends in the delimiter.
+    // empty element when the text ends in the delimiter. The text is split as
+    // it is, never with a delimiter appended, which could overlap a trailing
+    // part of one ('a*-') and lose those bytes.
     const std::string delimiter = COMPOUND_ATTRIBUTE_VALUE_DELIMITER;
     std::string::size_type start = 0;
     for (std::string::size_type at = compound.find(delimiter); at != std::string::npos;

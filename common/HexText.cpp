@@ -18,15 +18,16 @@ std::string toHexString(const unsigned short& value)
     return text;
 }
 
-std::string toHexString(const unsigned char* data, unsigned count, const std::string& separator)
+std::string toHexString(const void* data, unsigned count, const std::string& separator)
 {
     std::string text;
     if (data == nullptr)
         return text;
+    const unsigned char* bytes = static_cast<const unsigned char*>(data);
     for (unsigned i = 0; i < count; ++i) {
         if (i != 0)
             text += separator;
-        text += toHexString(data[i]);
+        text += toHexString(bytes[i]);
     }
     return text;
 }

@@ -14,7 +14,8 @@ std::string toHexString(const unsigned char& value);
 std::string toHexString(const unsigned short& value);
 
 // The two-digit texts of `count` bytes from `data` in memory order, the
-// separator between two bytes; empty for null data or a count of 0.
-std::string toHexString(const unsigned char* data, unsigned count, const std::string& separator);
+// separator between two bytes; empty for null data or a count of 0. Any
+// record's bytes may be shown this way, so the data is untyped.
+std::string toHexString(const void* data, unsigned count, const std::string& separator);
 
 } // namespace Common

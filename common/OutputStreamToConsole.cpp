@@ -1,15 +1,14 @@
 #include "common/OutputStreamToConsole.h"
 
 #include <cstdio>
-#include <cstring>
 
 namespace Common {
 
-void OutputStreamToConsole::write(const char* data, const unsigned& length)
+void OutputStreamToConsole::write(const char* data, const unsigned&)
 {
     if (data == nullptr)
         return;
-    std::fwrite(data, 1, strnlen(data, length), stdout);
+    std::printf("%s", data);
     std::fflush(stdout);
 }
 

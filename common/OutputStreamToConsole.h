@@ -4,8 +4,9 @@
 
 namespace Common {
 
-// Standard output, flushed after every write. The data is text: it ends at
-// its first NUL or after length bytes, whichever comes first.
+// Standard output, flushed after every write. The data is NUL-terminated
+// text: it is printed up to its first NUL and the length is not used, so
+// callers must always pass terminated text.
 class OutputStreamToConsole : public OutputStream {
 public:
     void write(const char* data, const unsigned& length) override;

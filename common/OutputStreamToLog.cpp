@@ -1,18 +1,14 @@
 #include "common/OutputStreamToLog.h"
 
-#include <cstring>
-#include <string>
-
 #include "common/DebugLog.h"
 
 namespace Common {
 
-void OutputStreamToLog::write(const char* data, const unsigned& length)
+void OutputStreamToLog::write(const char* data, const unsigned&)
 {
     if (data == nullptr)
         return;
-    const std::string text(data, strnlen(data, length));
-    DebugLogWrite(LOG_GENERAL, text.c_str(), true, true);
+    DebugLogWrite(LOG_GENERAL, data, true, true);
 }
 
 } // namespace Common

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <limits>
+
 #include "common/Map.h"
 
 namespace Common {
@@ -17,15 +19,11 @@ public:
 
     // Appending after the largest index (not at size()) keeps an element that
     // operator[] created beyond the end from being overwritten.
-    void push_back(const T& element)
-    {
-        unsigned int index = 0;
-        if (!m_items.empty())
-            index = (--m_items.end())->first + 1;
-        m_items.insert(pair<unsigned int, T>(index, element));
-    }
+    void push_back(const T& element) { m_items.insert(pair<unsigned int, T>(nextIndex(), element)); }
 
     T& operator[](unsigned int index) { return m_items[index]; }
+
+    void clear() { m_items.clear(); }
 
     bool empty() const { return m_items.empty(); }
     unsigned int size() const { return m_items.size(); }
@@ -36,6 +34,21 @@ public:
     const_iterator end() const { return m_items.end(); }
 
 private:
+    // After the largest index in use; when that is the last index there is,
+    // the first free one, since wrapping to 0 would overwrite element 0.
+    unsigned int nextIndex() const
+    {
+        if (m_items.empty())
+            return 0;
+        const unsigned int largest = (--m_items.end())->first;
+        if (largest != std::numeric_limits<unsigned int>::max())
+            return largest + 1;
+        unsigned int index = 0;
+        for (const_iterator it = m_items.begin(); it != m_items.end() && it->first == index; ++it)
+            ++index;
+        return index;
+    }
+
     map<unsigned int, T> m_items;
 };
 

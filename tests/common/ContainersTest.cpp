@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -217,6 +218,26 @@ TEST(Containers, VectorIndexesAndAppends)
     for (Common::vector<std::string>::const_iterator it = vector.begin(); it != vector.end(); ++it)
         indexes.push_back(it->first);
     EXPECT_EQ((std::vector<unsigned int>{0, 1, 5, 6}), indexes);
+
+    // With the last index taken there is nothing after it: the first free
+    // index is used rather than wrapping over element 0.
+    Common::vector<std::string> full;
+    full[0] = "zero";
+    full[std::numeric_limits<unsigned int>::max()] = "last";
+    full.push_back("one");
+    full.push_back("two");
+    EXPECT_EQ("zero", full[0]);
+    EXPECT_EQ("one", full[1]);
+    EXPECT_EQ("two", full[2]);
+    EXPECT_EQ("last", full[std::numeric_limits<unsigned int>::max()]);
+    EXPECT_EQ(4u, full.size());
+
+    // Emptying starts the indexes again from 0.
+    full.clear();
+    EXPECT_TRUE(full.empty());
+    full.push_back("again");
+    EXPECT_EQ("again", full[0]);
+    EXPECT_EQ(1u, full.size());
 }
 
 TEST(Containers, StackIsFirstInFirstOut)
@@ -246,6 +267,27 @@ TEST(Containers, FindStringIndex)
     for (const Case& c : cases) {
         unsigned int index = 99;
         EXPECT_EQ(c.found, FindStringIndex(c.text, table, c.count, index)) << c.text << " " << c.count;
+        EXPECT_EQ(c.index, index) << c.text << " " << c.count;
+    }
+
+    // Rows are looked up by their name field, with the int count and index
+    // the command line keeps.
+    struct Row {
+        std::string name;
+        std::string other;
+    };
+    const Row rows[] = {{"kru", "b"}, {"val", "kru"}, {"", "x"}};
+    struct RowCase {
+        const char* text;
+        int count;
+        bool found;
+        int index;
+    } rowCases[] = {
+        {"val", 3, true, 1}, {"", 3, true, 2}, {"b", 3, false, 0}, {"kru", 0, false, 0}, {"kru", -1, false, 0},
+    };
+    for (const RowCase& c : rowCases) {
+        int index = 99;
+        EXPECT_EQ(c.found, FindStringIndex(c.text, rows, c.count, index)) << c.text << " " << c.count;
         EXPECT_EQ(c.index, index) << c.text << " " << c.count;
     }
 }

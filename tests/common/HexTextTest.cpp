@@ -18,6 +18,12 @@ TEST(HexText, ByteRunsJoinedBySeparator)
     EXPECT_EQ("50 01 43", Common::toHexString(wwid, 3, " "));
     EXPECT_EQ("", Common::toHexString(wwid, 0, " "));
     EXPECT_EQ("", Common::toHexString(nullptr, 4, " "));
+
+    // A record's bytes, whatever its type, in memory order.
+    const char signedBytes[] = {'\x80', '\x7f'};
+    EXPECT_EQ("80:7F", Common::toHexString(signedBytes, 2, ":"));
+    const void* untyped = wwid;
+    EXPECT_EQ("5001", Common::toHexString(untyped, 2, ""));
 }
 
 } // namespace

@@ -92,15 +92,17 @@ TEST(OutputStreamToFile, DefaultLogFileInTheWorkingDirectory)
     EXPECT_EQ("one two", FileContent(dir.file("application.exe.log")));
 }
 
-TEST(OutputStreamToConsole, PrintsTextUpToItsEnd)
+// The text runs to its first NUL whatever length the caller passes.
+TEST(OutputStreamToConsole, PrintsTextUpToItsFirstNul)
 {
     Common::OutputStreamToConsole console;
     testing::internal::CaptureStdout();
     Write(console, "100% %s done\n");
     console.write("abc\0def", 7);
-    console.write("unterminated", 5);
+    console.write("whole", 2);
+    console.write("-", 0);
     console.write(nullptr, 3);
-    EXPECT_EQ("100% %s done\nabcunter", testing::internal::GetCapturedStdout());
+    EXPECT_EQ("100% %s done\nabcwhole-", testing::internal::GetCapturedStdout());
 }
 
 } // namespace

@@ -14,7 +14,7 @@ TEST(OutputStreamToLog, EachWriteIsOneGeneralEntryOfPlainText)
     Common::OutputStreamToLog log;
     log.write("100% %s done", 12);
     log.write("cut\0here", 8);
-    log.write("unterminated", 5);
+    log.write("whole", 2);
     log.write(nullptr, 4);
 
     const std::vector<std::string> lines = general->lines();
@@ -23,7 +23,7 @@ TEST(OutputStreamToLog, EachWriteIsOneGeneralEntryOfPlainText)
     ASSERT_NE(std::string::npos, stamp);
     EXPECT_EQ("100% %s done", lines[0].substr(stamp + 2));
     EXPECT_EQ("cut", lines[1].substr(stamp + 2));
-    EXPECT_EQ("unter", lines[2].substr(stamp + 2));
+    EXPECT_EQ("whole", lines[2].substr(stamp + 2));
 }
 
 TEST(OutputStreamToLog, OtherCategoriesDoNotSeeIt)
