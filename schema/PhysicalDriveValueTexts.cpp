@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "schema/HeldReply.h"
 #include "schema/vocabulary/PhyLinkRateNames.h"
 #include "schema/vocabulary/PhysicalDriveNames.h"
 
@@ -133,7 +134,7 @@ template <class Value>
 bool heldMember(const Common::copy_ptr<_PHYSICAL_DRIVE_STATUS>& reply, std::size_t offset,
                 Value& value)
 {
-    if (!reply.get() || offset + sizeof(Value) > reply.byteSize())
+    if (!holdsBytes(reply, offset, sizeof(Value)))
         return false;
     std::memcpy(&value, reinterpret_cast<const unsigned char*>(reply.get()) + offset,
                 sizeof(Value));

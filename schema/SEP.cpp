@@ -1,8 +1,8 @@
 #include "schema/SEP.h"
 
 #include <cstddef>
-#include <cstdlib>
 
+#include "common/NumberParsing.h"
 #include "core/vocabulary/StorageMod.h"
 #include "schema/DeviceAddress.h"
 #include "schema/DeviceKey.h"
@@ -40,12 +40,6 @@ const char* const SEP_TYPES[] = {
     Names::ATTR_VALUE_SEP_TYPE_DIRECT_I2C,
 };
 
-// A revision text read as a decimal number in single precision; 0 when it is none.
-float revisionNumber(const std::string& text)
-{
-    return static_cast<float>(std::strtod(text.c_str(), nullptr));
-}
-
 template <std::size_t N>
 bool modelRevisionAtLeast(const Core::Device& processor, const char* const (&productIds)[N],
                           float floor)
@@ -56,8 +50,7 @@ bool modelRevisionAtLeast(const Core::Device& processor, const char* const (&pro
     const std::string productId = processor.GetAttributeString(Names::ATTR_NAME_PRODUCT_ID);
     for (const char* known : productIds)
         if (productId == known)
-            return revisionNumber(processor.GetAttributeString(Names::ATTR_NAME_FIRMWARE_REVISION))
-                >= floor;
+            return toFloat(processor.GetAttributeString(Names::ATTR_NAME_FIRMWARE_REVISION)) >= floor;
     return false;
 }
 
