@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/Attribute.h"
+#include "core/AttributeValue.h"
 #include "schema/ArrayController.h"
 #include "schema/BMICForwardDevice.h"
 #include "schema/DriveCage.h"
@@ -9,6 +11,7 @@
 #include "schema/SEP.h"
 #include "schema/StorageEnclosure.h"
 #include "schema/TapeDrive.h"
+#include "schema/Visitors.h"
 #include "tests/schema/KindTestSupport.h"
 
 using namespace SchemaTest;
@@ -38,7 +41,75 @@ DevicePtr enclosure() { return make(new Schema::StorageEnclosure(1, "SN", "SN00"
 DevicePtr cage() { return make(new Schema::DriveCage(0, 0, "1I", PhysicalDriveMap(16))); }
 DevicePtr expander() { return make(new Schema::Expander(deviceRecord("/x", "4", "CISS:02"))); }
 
+const char* const VISITED = "ATTR_NAME_VISITED";
+
+Core::OperationReturn visited(const char* kind)
+{
+    Core::OperationReturn result(Interface::ZOLTMod::OperationReturn::ATTR_VALUE_STATUS_SUCCESS);
+    result.SetAttribute(Core::Attribute(VISITED, Core::AttributeValue(kind)));
+    return result;
+}
+
+// Serves every kind of this test and says which visit ran.
+class DriveAndEnclosureOperation : public Core::VisitorDevice,
+                                   public Schema::VisitorPhysicalDrive,
+                                   public Schema::VisitorNonVeltraPhysicalDrive,
+                                   public Schema::VisitorTapeDrive,
+                                   public Schema::VisitorSEP,
+                                   public Schema::VisitorStorageEnclosure,
+                                   public Schema::VisitorDriveCage,
+                                   public Schema::VisitorExpander {
+public:
+    Core::OperationReturn visit(Core::Device& device) override { return Core::VisitorDevice::visit(device); }
+    Core::OperationReturn visit(Schema::PhysicalDrive&) override { return visited("PhysicalDrive"); }
+    Core::OperationReturn visit(Schema::NonVeltraPhysicalDrive&) override
+    {
+        return visited("NonVeltraPhysicalDrive");
+    }
+    Core::OperationReturn visit(Schema::TapeDrive&) override { return visited("TapeDrive"); }
+    Core::OperationReturn visit(Schema::SEP&) override { return visited("SEP"); }
+    Core::OperationReturn visit(Schema::StorageEnclosure&) override { return visited("StorageEnclosure"); }
+    Core::OperationReturn visit(Schema::DriveCage&) override { return visited("DriveCage"); }
+    Core::OperationReturn visit(Schema::Expander&) override { return visited("Expander"); }
+};
+
+// Serves only array controllers.
+class ControllerOperation : public Core::VisitorDevice, public Schema::VisitorArrayController {
+public:
+    Core::OperationReturn visit(Core::Device& device) override { return Core::VisitorDevice::visit(device); }
+    Core::OperationReturn visit(Schema::ArrayController&) override { return visited("ArrayController"); }
+};
+
 } // namespace
+
+TEST(DriveAndEnclosureKindsTest, EachKindDispatchesToItsOwnVisitor)
+{
+    const struct {
+        KindRow kind;
+        const char* visit;
+    } rows[] = {
+        {{"physical drive", physicalDrive}, "PhysicalDrive"},
+        {{"4K-native drive", nativeDrive}, "PhysicalDrive"},
+        {{"drive outside the family", outsideDrive}, "NonVeltraPhysicalDrive"},
+        {{"tape drive", tapeDrive}, "TapeDrive"},
+        {{"enclosure processor", processor}, "SEP"},
+        {{"storage enclosure", enclosure}, "StorageEnclosure"},
+        {{"drive cage", cage}, "DriveCage"},
+        {{"expander", expander}, "Expander"},
+    };
+    DriveAndEnclosureOperation served;
+    ControllerOperation notServed;
+    for (const auto& row : rows) {
+        DevicePtr device = row.kind.build();
+        Core::OperationReturn result = device->Accept(served);
+        EXPECT_TRUE(result.IsSuccess()) << row.kind.what;
+        EXPECT_EQ(row.visit, result.GetAttributeString(VISITED)) << row.kind.what;
+        EXPECT_EQ(Interface::ZOLTMod::OperationReturn::ATTR_VALUE_STATUS_PERFORM_NOT_REACHABLE,
+                  device->Accept(notServed).GetAttributeString(
+                      Interface::ZOLTMod::OperationReturn::ATTR_NAME_STATUS))
+            << row.kind.what;
+    }
+}
 
 // Which kinds start over from the new discovery's attributes and which keep what earlier
 // operations published.
