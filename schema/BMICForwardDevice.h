@@ -2,6 +2,11 @@
 #define SCHEMA_BMICFORWARDDEVICE_H
 
 #include "commands/Transports.h"
+#include "common/SharedPtr.h"
+
+namespace Core {
+class Device;
+}
 
 namespace Schema {
 
@@ -19,7 +24,10 @@ public:
     void setTransferSize(const unsigned char& opcode, const std::uint32_t& size) override;
 
 private:
-    BMICDevice* parentTransport();
+    // The parent, held for the length of one call: a command with retries may run while the
+    // tree drops the parent, and the call must not outlive it.
+    Common::shared_ptr<Core::Device> parentDevice();
+    static BMICDevice* transportOf(const Common::shared_ptr<Core::Device>& device);
 };
 
 } // namespace Schema

@@ -1,8 +1,8 @@
 #include "schema/SEP.h"
 
 #include <cstddef>
-#include <cstdlib>
 
+#include "common/NumberParsing.h"
 #include "core/vocabulary/StorageMod.h"
 #include "schema/CodeTexts.h"
 #include "schema/DeviceAddress.h"
@@ -41,12 +41,6 @@ const CodeText SEP_TYPES[] = {
     {4, Names::ATTR_VALUE_SEP_TYPE_DIRECT_I2C},
 };
 
-// A revision text read as a decimal number in single precision; 0 when it is none.
-float revisionNumber(const std::string& text)
-{
-    return static_cast<float>(std::strtod(text.c_str(), nullptr));
-}
-
 template <std::size_t N>
 bool modelRevisionAtLeast(const Core::Device& processor, const char* const (&productIds)[N],
                           float floor)
@@ -57,8 +51,7 @@ bool modelRevisionAtLeast(const Core::Device& processor, const char* const (&pro
     const std::string productId = processor.GetAttributeString(Names::ATTR_NAME_PRODUCT_ID);
     for (const char* known : productIds)
         if (productId == known)
-            return revisionNumber(processor.GetAttributeString(Names::ATTR_NAME_FIRMWARE_REVISION))
-                >= floor;
+            return toFloat(processor.GetAttributeString(Names::ATTR_NAME_FIRMWARE_REVISION)) >= floor;
     return false;
 }
 

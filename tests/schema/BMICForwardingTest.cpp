@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "schema/ArrayController.h"
 #include "schema/ExternalArrayController.h"
 #include "schema/HostBusAdapter.h"
 #include "schema/LicenseKey.h"
+#include "schema/PhysicalDrive.h"
 #include "schema/Phy.h"
 #include "schema/Port.h"
 #include "tests/schema/KindTestSupport.h"
@@ -18,6 +21,19 @@ BMICDevice& bmic(const DevicePtr& device)
 {
     return dynamic_cast<BMICDevice&>(*device);
 }
+
+// Runs the given step when a controller command arrives, before it records the command.
+class InterruptingRoute : public FakeRoute {
+public:
+    bool sendBMIC(const std::string& address, BmicCommand& command) override
+    {
+        if (duringSend)
+            duringSend();
+        return FakeRoute::sendBMIC(address, command);
+    }
+
+    std::function<void()> duringSend;
+};
 
 } // namespace
 
@@ -103,4 +119,23 @@ TEST(BMICForwardingTest, ExpanderIsTheAacraidExpanderRecord)
     };
     for (const auto& row : rows)
         EXPECT_EQ(row.expander, Schema::ConcreteSCSIDevice(row.record).isExpander()) << row.record;
+}
+
+// A command forwarded from a drive keeps its controller alive to the end, even when the tree
+// drops the controller while the command is on its way.
+TEST(BMICForwardingTest, ControllerDroppedDuringASendOutlivesTheSend)
+{
+    InterruptingRoute route;
+    TestTree tree;
+    DevicePtr controller = add(tree.root, make(new Schema::ArrayController("controller-record", 0, 32, 128, "1")));
+    DevicePtr drive = add(controller, make(new Schema::PhysicalDrive("pd-record", 3, 0)));
+    route.duringSend = [&tree, &controller]() {
+        tree.root->RemoveDevice(controller);
+        controller = DevicePtr();
+    };
+
+    EXPECT_TRUE(bmic(drive).sendBMIC(opaqueCommand<BmicCommand>()));
+    ASSERT_EQ(1u, route.sent.size());
+    EXPECT_EQ("BMIC controller-record", route.sent[0]);
+    EXPECT_TRUE(children(tree.root).empty());
 }
