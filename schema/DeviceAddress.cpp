@@ -1,6 +1,6 @@
 #include "schema/DeviceAddress.h"
 
-#include <cctype>
+#include "common/NumberParsing.h"
 
 namespace DeviceAddress {
 
@@ -29,22 +29,7 @@ std::string GetField(const std::string& record, unsigned int field)
 
 unsigned short GetDeviceNumber(const std::string& record)
 {
-    const std::string text = GetField(record, FIELD_DEVICE_NUMBER);
-    std::string::size_type position = 0;
-    while (position < text.size() && std::isspace(static_cast<unsigned char>(text[position])))
-        ++position;
-    bool negative = false;
-    if (position < text.size() && (text[position] == '+' || text[position] == '-')) {
-        negative = text[position] == '-';
-        ++position;
-    }
-    unsigned long value = 0;
-    for (; position < text.size() && std::isdigit(static_cast<unsigned char>(text[position]));
-         ++position)
-        value = (value * 10 + static_cast<unsigned long>(text[position] - '0')) & 0xFFFFFFFFUL;
-    if (negative)
-        value = 0UL - value;
-    return static_cast<unsigned short>(value & 0xFFFFUL);
+    return ToNumber<unsigned short>(GetField(record, FIELD_DEVICE_NUMBER));
 }
 
 bool IsSameDevice(const std::string& first, const std::string& second)
