@@ -195,12 +195,12 @@ private:
 
 } // namespace
 
-int validateArguments(Core::DeviceOperation& operation, Common::shared_ptr<Core::Device> device)
+int Core::DeviceOperation::validateArguments(Common::shared_ptr<Device> device)
 {
-    Common::shared_ptr<Core::Capability> tree = operation.pCapabilityImpl(device);
+    Common::shared_ptr<Capability> tree = pCapabilityImpl(device);
     if (!tree)
         return ARGUMENTS_VALID;
-    ArgumentCheck check(operation);
+    ArgumentCheck check(*this);
     check.walk(*tree);
     return check.code();
 }

@@ -43,9 +43,4 @@ private:
 
 } // namespace Core
 
-// Checks an operation's arguments against its capability tree for a device and adds the
-// defaults of the arguments not given: 0 when all is well, 1 when a required argument is
-// missing and has no default, 2 when a given value is not one of the listed values.
-int validateArguments(Core::DeviceOperation& operation, Common::shared_ptr<Core::Device> device);
-
 #endif

@@ -75,6 +75,12 @@ public:
     ArgumentIterator argumentsEnd() const;
     void clearArguments();
 
+    // Checks the arguments against the capability tree for the device and adds the
+    // defaults of those not given: 0 when all is well, 1 when a required argument is
+    // missing without a default, 2 when a given value is not listed. Built with the
+    // capability finder.
+    int validateArguments(Common::shared_ptr<Device> device);
+
 private:
     ArgumentIterator FindArgument(const std::string& name) const;
 

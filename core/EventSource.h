@@ -4,6 +4,7 @@
 #include "common/Map.h"
 #include "common/SharedPtr.h"
 #include "core/AttributeValue.h"
+#include "core/CloneConsumer.h"
 #include "core/Device.h"
 #include "core/EventDelta.h"
 
@@ -32,12 +33,6 @@ public:
                            Common::shared_ptr<EventContext> context) = 0;
     virtual void Unsubscribe(Common::shared_ptr<Core::Device> device,
                              Common::shared_ptr<Core::EventSubscriber> subscriber) = 0;
-};
-
-// Marks the holders of a private copy of a device tree.
-class CloneConsumer {
-public:
-    virtual ~CloneConsumer() = default;
 };
 
 } // namespace Core

@@ -53,11 +53,11 @@ bool isModRoot(Core::Device& device)
 
 } // namespace
 
-EventPollerThread::EventPollerThread(const Common::shared_ptr<std::atomic<bool> >& running,
+EventPollerThread::EventPollerThread(const Common::shared_ptr<std::atomic<bool> >& runningFlag,
                                      const std::atomic<std::uint32_t>* pollInterval,
                                      const Common::shared_ptr<Core::Device>& device,
                                      const Common::shared_ptr<TreeDeltaSubscriberList>& subscribers)
-    : m_running(running), m_pollInterval(pollInterval), m_device(device),
+    : running(runningFlag), m_pollInterval(pollInterval), m_device(device),
       m_deviceIsModRoot(device->GetAttributeString(Interface::ZOLTMod::Device::ATTR_NAME_TYPE)
                         == Interface::ZOLTMod::ModRoot::ATTR_VALUE_TYPE_MOD_ROOT),
       m_subscribers(subscribers)
@@ -83,7 +83,7 @@ EventPollerThread::~EventPollerThread() = default;
 void EventPollerThread::operator()()
 {
     // Without a copy of the subscribed device there is nothing to poll.
-    while (m_liveCopy && *m_running && !deviceLeftItsTree()) {
+    while (m_liveCopy && *running && !deviceLeftItsTree()) {
         if (!waitForInterval() || deviceLeftItsTree())
             break;
         poll();
@@ -106,7 +106,7 @@ bool EventPollerThread::waitForInterval()
     const std::uint32_t interval = m_pollInterval->load();
     while (interval > static_cast<unsigned long long>(clock.now() - start) * 1000ULL) {
         SleepMilliseconds(POLL_STEP_MILLISECONDS);
-        if (!*m_running)
+        if (!*running)
             return false;
     }
     return true;

@@ -25,7 +25,7 @@ class EventPollerThread : public Common::Synchronization::Threadable,
                           public EventDelta,
                           public Core::CloneConsumer {
 public:
-    EventPollerThread(const Common::shared_ptr<std::atomic<bool> >& running,
+    EventPollerThread(const Common::shared_ptr<std::atomic<bool> >& runningFlag,
                       const std::atomic<std::uint32_t>* pollInterval,
                       const Common::shared_ptr<Core::Device>& device,
                       const Common::shared_ptr<TreeDeltaSubscriberList>& subscribers);
@@ -39,7 +39,7 @@ private:
     bool waitForInterval();
     void poll();
 
-    Common::shared_ptr<std::atomic<bool> > m_running;
+    Common::shared_ptr<std::atomic<bool> > running;
     const std::atomic<std::uint32_t>* m_pollInterval;
     Common::shared_ptr<Core::Device> m_device;
     bool m_deviceIsModRoot; // a device's type never changes

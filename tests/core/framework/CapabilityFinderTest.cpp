@@ -145,14 +145,14 @@ TEST(CapabilityFinderTest, PathsJoinSegmentsBelowTheRoot)
 TEST(CapabilityFinderTest, EmptyTreeValidatesWithoutAddingArguments)
 {
     EmptyTreeOperation operation;
-    EXPECT_EQ(0, validateArguments(operation, Common::shared_ptr<Core::Device>()));
+    EXPECT_EQ(0, operation.validateArguments(Common::shared_ptr<Core::Device>()));
     EXPECT_TRUE(operation.arguments().empty());
 }
 
 TEST(CapabilityFinderTest, MissingArgumentsAreCompletedFromDefaults)
 {
     TreeOperation operation(rescanTree());
-    EXPECT_EQ(0, validateArguments(operation, Common::shared_ptr<Core::Device>()));
+    EXPECT_EQ(0, operation.validateArguments(Common::shared_ptr<Core::Device>()));
     EXPECT_EQ((std::vector<std::string>{"8 ATTR_NAME_BUS_RESCAN_TYPE=NONE"}), operation.arguments());
 }
 
@@ -160,7 +160,7 @@ TEST(CapabilityFinderTest, GivenValueWalksIntoItsOwnArguments)
 {
     TreeOperation operation(rescanTree());
     operation.give("ATTR_NAME_BUS_RESCAN_TYPE", "FULL");
-    EXPECT_EQ(0, validateArguments(operation, Common::shared_ptr<Core::Device>()));
+    EXPECT_EQ(0, operation.validateArguments(Common::shared_ptr<Core::Device>()));
     EXPECT_EQ((std::vector<std::string>{"8 ATTR_NAME_BUS_RESCAN_TYPE=FULL", "8 ATTR_NAME_SPEED=FAST"}),
               operation.arguments());
 }
@@ -169,14 +169,14 @@ TEST(CapabilityFinderTest, UnlistedValueAndMissingDefaultGiveTheirCodes)
 {
     TreeOperation unlisted(rescanTree());
     unlisted.give("ATTR_NAME_BUS_RESCAN_TYPE", "SIDEWAYS");
-    EXPECT_EQ(2, validateArguments(unlisted, Common::shared_ptr<Core::Device>()));
+    EXPECT_EQ(2, unlisted.validateArguments(Common::shared_ptr<Core::Device>()));
 
     CapabilityPtr root(new Core::Capability());
     CapabilityPtr required = argumentClass("ATTR_NAME_REQUIRED");
     root->AddCapability(required);
     required->AddCapability(instance("ONLY"));
     TreeOperation missing(root);
-    EXPECT_EQ(1, validateArguments(missing, Common::shared_ptr<Core::Device>()));
+    EXPECT_EQ(1, missing.validateArguments(Common::shared_ptr<Core::Device>()));
 
     // A value that is not listed outweighs a missing argument.
     CapabilityPtr both(new Core::Capability());
@@ -186,7 +186,7 @@ TEST(CapabilityFinderTest, UnlistedValueAndMissingDefaultGiveTheirCodes)
     listed->AddCapability(instance("YES"));
     TreeOperation worst(both);
     worst.give("ATTR_NAME_LISTED", "NO");
-    EXPECT_EQ(2, validateArguments(worst, Common::shared_ptr<Core::Device>()));
+    EXPECT_EQ(2, worst.validateArguments(Common::shared_ptr<Core::Device>()));
 }
 
 TEST(CapabilityFinderTest, RelativeArgumentsListEveryValue)
@@ -197,7 +197,7 @@ TEST(CapabilityFinderTest, RelativeArgumentsListEveryValue)
     level->AddCapability(instance("LOW", true));
     level->AddCapability(instance("HIGH"));
     TreeOperation operation(root);
-    EXPECT_EQ(0, validateArguments(operation, Common::shared_ptr<Core::Device>()));
+    EXPECT_EQ(0, operation.validateArguments(Common::shared_ptr<Core::Device>()));
     EXPECT_EQ((std::vector<std::string>{"1 ATTR_NAME_LEVEL=LOW", "4 ATTR_NAME_LEVEL=HIGH"}),
               operation.arguments());
 }
