@@ -14,6 +14,8 @@ PropertyIterator Property::ChildrenBegin() { return PropertyIterator(); }
 
 PropertyIterator Property::ChildrenEnd() { return PropertyIterator(); }
 
+void Property::Reserved() {}
+
 bool Property::HasParent() { return m_pParent != 0; }
 
 PropertyPtr Property::GetParent()

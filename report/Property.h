@@ -22,6 +22,7 @@ public:
     virtual ~Property();
 
     virtual void Write(Common::OutputStream& out, int format, bool wearGauge, int depth) = 0;
+    virtual void WriteJSON(Common::OutputStream& out, int style, int level) = 0;
     virtual void WriteJSONAttributes(Common::OutputStream& out, int level) = 0;
     virtual void WriteJSONMetaProperties(Common::OutputStream& out, int style, int level,
                                          const std::string& key) = 0;
@@ -30,6 +31,7 @@ public:
 
     virtual PropertyIterator ChildrenBegin();
     virtual PropertyIterator ChildrenEnd();
+    virtual void Reserved();
     virtual bool HasParent();
     virtual PropertyPtr GetParent();
     virtual PropertyPtr GetSharedThis();

@@ -28,6 +28,8 @@ bool PropertyComposite::AddChild(const PropertyPtr& child)
     return added;
 }
 
+void PropertyComposite::WriteJSON(Common::OutputStream&, int, int) {}
+
 void PropertyComposite::Write(Common::OutputStream& out, int format, bool wearGauge, int depth)
 {
     if (wearGauge) {

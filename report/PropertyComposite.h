@@ -15,6 +15,8 @@ public:
 
     // Renders this node's subtree by format code and the wear-gauge flag.
     void Write(Common::OutputStream& out, int format, bool wearGauge, int depth) override;
+    // The wear-gauge data is written whole by WriteWearGaugeJSON; this entry writes nothing.
+    void WriteJSON(Common::OutputStream& out, int style, int level) override;
     void WriteJSONAttributes(Common::OutputStream& out, int level) override;
     void WriteJSONMetaProperties(Common::OutputStream& out, int style, int level,
                                  const std::string& key) override;

@@ -2,6 +2,7 @@
 
 #include "ReportTestSupport.h"
 #include "SampleReports.h"
+#include "common/OutputStreamToBuffer.h"
 #include "report/HtmlDeviceSections.h"
 
 using namespace ReportTest;
@@ -59,4 +60,10 @@ TEST(WriterDispatch, OnlyTheFormatsOfTheReportKindWriteAnything)
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.writes, !Render(root, c.format, c.wearGauge).empty()) << c.format << " " << c.wearGauge;
+
+    // The general JSON entry and the reserved slot do nothing.
+    Common::OutputStreamToBuffer out;
+    root->WriteJSON(out, 0, 0);
+    root->Reserved();
+    EXPECT_EQ(0u, out.size());
 }

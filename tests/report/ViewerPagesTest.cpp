@@ -65,6 +65,7 @@ TEST(ViewerPages, KRUPageDefinesWhatTheRenderingCalls)
         "\r\n.dataTable {", "\r\ntr.captionRow th {", "\r\ntr.altRowColor td {", "\r\n.nestedTable {",
         "\r\ncaption {", "onload=\"onLoadHandler();\"", "onresize=\"onResizeHandler();\"",
         "MSXML2.FreeThreadedDOMDocument", "MSXML2.DOMDocument", "MSXML2.XSLTemplate", "Internal XML Error",
+        "createDocument(\"\", \"KRUReportXSL\", null)", "createDocument(\"\", \"KRUReportXML\", null)",
     };
     for (const char* piece : pieces)
         EXPECT_NE(std::string::npos, page.find(piece)) << piece;

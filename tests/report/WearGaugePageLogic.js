@@ -136,5 +136,13 @@ run("authentication texts", () => {
    }
 });
 
+run("value shades run on across the tables of a view and restart with each drawing", () => {
+   page$.document = { getElementById: () => ({ firstChild: null }) };
+   page$.WGClearDetail();
+   same([page$.WGValueClass(), page$.WGValueClass(), page$.WGValueClass()], ["wgValue", "wgValueAlt", "wgValue"]);
+   page$.WGClearDetail();
+   assert.strictEqual(page$.WGValueClass(), "wgValue");
+});
+
 if (!process.exitCode)
    console.log("wear-gauge page logic: all checks passed");
