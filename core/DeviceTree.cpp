@@ -123,7 +123,8 @@ Common::shared_ptr<Device> Device::CloneTree(const Common::shared_ptr<Device>& s
     return source ? CloneTree(*source) : Common::shared_ptr<Device>();
 }
 
-// A copied subtree was built around its own top's mutex; the whole copy takes one.
+// A subtree joining a tree (a copy being built, or a device published with children)
+// comes under that tree's one mutex.
 void Device::ShareMutex(const Common::shared_ptr<Common::Synchronization::RecursiveProcessMutex>& mutex)
 {
     m_mutex = mutex;
