@@ -105,11 +105,11 @@ bool Device::IsSameDevice(const Device*)
 Common::shared_ptr<Device> Device::GetSharedThis()
 {
     TreeLock lock(m_mutex.get());
-    if (m_parent) {
-        for (DeviceList::iterator it = m_parent->ChildrenBegin(); it != m_parent->ChildrenEnd(); ++it) {
-            if (it->get() == this)
-                return *it;
-        }
+    if (!m_parent)
+        return m_self.Get();
+    for (DeviceList::iterator it = m_parent->ChildrenBegin(); it != m_parent->ChildrenEnd(); ++it) {
+        if (it->get() == this)
+            return *it;
     }
     return Common::shared_ptr<Device>();
 }

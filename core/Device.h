@@ -12,6 +12,7 @@
 #include "core/OperationContext.h"
 #include "core/OperationReturn.h"
 #include "core/OperationSource.h"
+#include "core/SelfPointer.h"
 
 #include <string>
 
@@ -75,7 +76,8 @@ public:
     virtual std::string GetKey();
     // Whether other stands for the same device: kinds compare their identifying data.
     virtual bool IsSameDevice(const Device* other);
-    // The pointer the parent's child list holds; empty without a parent.
+    // The pointer the parent's child list holds. Without a parent: the owners' pointer of
+    // the top of a copied tree, else empty.
     virtual Common::shared_ptr<Device> GetSharedThis();
 
     virtual UnavailableOperationList::iterator UnavailableOperationsBegin();
@@ -136,6 +138,7 @@ public:
     // A deep copy of the subtree: same shape, order and attributes, one new mutex, no
     // parent, associations, operations, records or deleted marks.
     static Common::shared_ptr<Device> CloneTree(Device& source);
+    static Common::shared_ptr<Device> CloneTree(const Common::shared_ptr<Device>& source); // empty for empty
     static bool SubscribeDeviceEvent(const std::string& eventType,
                                      const Common::shared_ptr<DeviceEventSubscriber>& subscriber);
 
@@ -180,6 +183,9 @@ private:
     AssociationList m_associations;
     UnavailableOperationList m_unavailableOperations;
     bool m_deleted;
+    // Set on the top of a copied tree, which has no parent to find its pointer through,
+    // so that its children can still reach it (their keys and searches go through it).
+    SelfPointer<Device> m_self;
 };
 
 } // namespace Core

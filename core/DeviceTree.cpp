@@ -59,7 +59,7 @@ bool Device::AddDevice(Common::shared_ptr<Device> device)
     DeviceList::iterator found = FindChild(ChildrenBegin(), ChildrenEnd(), device.get());
     if (found == ChildrenEnd()) {
         if (device->m_shareParentMutex)
-            device->m_mutex = m_mutex;
+            device->ShareMutex(m_mutex); // a device published with children brings them along
         device->m_deleted = false;
         const bool added = AddChild(device);
         device->m_parent = this;
@@ -101,6 +101,7 @@ Common::shared_ptr<Device> Device::CloneTree(Device& source)
     if (!copy)
         return copy;
     copy->m_parent = nullptr;
+    copy->m_self.Remember(copy);
     copy->m_associations.clear();
     DeviceList::iterator it = copy->ChildrenBegin();
     while (it != copy->ChildrenEnd())
@@ -117,7 +118,13 @@ Common::shared_ptr<Device> Device::CloneTree(Device& source)
     return copy;
 }
 
-// A copied subtree was built around its own top's mutex; the whole copy takes one.
+Common::shared_ptr<Device> Device::CloneTree(const Common::shared_ptr<Device>& source)
+{
+    return source ? CloneTree(*source) : Common::shared_ptr<Device>();
+}
+
+// A subtree joining a tree (a copy being built, or a device published with children)
+// comes under that tree's one mutex.
 void Device::ShareMutex(const Common::shared_ptr<Common::Synchronization::RecursiveProcessMutex>& mutex)
 {
     m_mutex = mutex;

@@ -84,6 +84,47 @@ TEST_F(SmallTree, CloneTreeCopiesShapeAndAttributesWithOneMutex)
     EXPECT_TRUE(childKeys(*leaf).empty());
 }
 
+// The top of a copied subtree has no parent, yet its children must still find it: their
+// keys, searches upwards and a re-enumeration of the copy all go through its pointer.
+TEST_F(SmallTree, ACopyOfASubtreeKeepsItsKeysAndCanBeWalkedAndRefreshed)
+{
+    Common::shared_ptr<ScriptedOperation> read = enable<Controller>("OPERATION_READ", Core::DeviceOperation::TYPE_READ, 7);
+    Common::shared_ptr<Core::Device> copy = Core::Device::CloneTree(m_first);
+    ASSERT_TRUE(copy);
+    EXPECT_FALSE(copy->HasParent());
+    const int owners = copy.use_count();
+    Common::shared_ptr<Core::Device> self = copy->GetSharedThis();
+    EXPECT_EQ(copy.get(), self.get());
+    EXPECT_EQ(owners + 1, copy.use_count()); // one count, shared
+    self = Common::shared_ptr<Core::Device>();
+
+    Core::DeviceFinder all(copy);
+    Core::DeviceList found;
+    all.Find(found, Core::DeviceFinder::DIRECTION_DOWN);
+    EXPECT_EQ((Texts{"AC:1", "AC:1,PD:1", "AC:1,PD:2", "AC:1,PD:2,PD:5"}), keys(found));
+
+    Common::shared_ptr<Core::Device> copiedDrive = child(*copy, 0);
+    EXPECT_EQ(copy.get(), copiedDrive->GetParent().get());
+    Core::DeviceFinder owner(child(*child(*copy, 1), 0));
+    owner.AddCriterion(kType, Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER);
+    EXPECT_EQ(copy.get(), owner.FindFirst(Core::DeviceFinder::DIRECTION_UP).get());
+
+    Core::OperationReturnList results = copy->Refresh();
+    EXPECT_EQ((Texts{"OPERATION_READ@AC:1", "OPERATION_DEVICE_INTERFACE@AC:1"}), resultNames(results));
+    EXPECT_EQ((Texts{"OPERATION_READ@AC:1"}), m_log);
+
+    EXPECT_FALSE(Core::Device::CloneTree(Common::shared_ptr<Core::Device>()));
+    Common::shared_ptr<Core::Device> plain = m_first->Clone();
+    EXPECT_FALSE(plain->GetSharedThis()); // only a copied tree's top knows its pointer
+
+    // Published into another tree, the copy brings its whole subtree under that tree's lock.
+    Common::shared_ptr<Core::Device> grandchild = child(*child(*copy, 1), 0);
+    EXPECT_NE(mutexOf(*m_root), mutexOf(*grandchild));
+    EXPECT_TRUE(m_second->AddDevice(copy));
+    EXPECT_EQ(mutexOf(*m_root), mutexOf(*copy));
+    EXPECT_EQ(mutexOf(*m_root), mutexOf(*grandchild));
+}
+
 TEST_F(SmallTree, FindersWalkUpOrDownSkippingDeletedBranches)
 {
     Common::shared_ptr<Core::Device> drive2 = child(*m_first, 1);
