@@ -5,7 +5,6 @@
 #include "core/vocabulary/ZOLTMod.h"
 #include "core/VisitorModRoot.h"
 
-#include <cstring>
 
 namespace Schema {
 
@@ -21,7 +20,7 @@ Common::pair<std::string, Core::AttributeValue> attribute(const std::string& nam
 
 unsigned int ModRoot::sm_keyCounter = 0;
 
-ModRoot::ModRoot() : m_key("MR:" + std::to_string(sm_keyCounter++)), m_selfSet(false)
+ModRoot::ModRoot() : m_key("MR:" + std::to_string(sm_keyCounter++))
 {
     SetAttribute(attribute(Interface::ZOLTMod::Device::ATTR_NAME_TYPE,
                            Interface::ZOLTMod::ModRoot::ATTR_VALUE_TYPE_MOD_ROOT));
@@ -31,12 +30,12 @@ ModRoot::ModRoot() : m_key("MR:" + std::to_string(sm_keyCounter++)), m_selfSet(f
 
 ModRoot::ModRoot(const ModRoot& other)
     : Common::CloneableInherit<Core::DeviceComposite, Common::shared_ptr<Core::Device>, ModRoot>(other),
-      DeviceOperationRegistry<ModRoot>(other), m_key(other.m_key), m_selfSet(false)
+      DeviceOperationRegistry<ModRoot>(other), m_key(other.m_key)
 {
 }
 
-// The self pointer is raw bytes and is not destroyed: its count belongs to the owners,
-// and the last of them frees it after this destructor has run.
+// The self pointer holds no share: its count belongs to the owners, and the last of
+// them frees it after this destructor has run.
 ModRoot::~ModRoot() = default;
 
 bool ModRoot::IsSameDevice(const Core::Device* other)
@@ -47,13 +46,12 @@ bool ModRoot::IsSameDevice(const Core::Device* other)
 
 Common::shared_ptr<Core::Device> ModRoot::GetSharedThis()
 {
-    if (!m_selfSet) {
-        Pointer first(this);
-        std::memcpy(m_self, static_cast<void*>(&first), sizeof(Pointer));
-        m_selfSet = true;
-        return first;
+    Pointer self = m_self.Get();
+    if (!self) {
+        self = Pointer(this);
+        m_self.Remember(self);
     }
-    return *reinterpret_cast<Pointer*>(m_self);
+    return self;
 }
 
 std::string ModRoot::BuildKey()

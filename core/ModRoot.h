@@ -5,6 +5,7 @@
 #include "common/SharedPtr.h"
 #include "core/DeviceComposite.h"
 #include "core/OperationRegistry.h"
+#include "core/SelfPointer.h"
 
 #include <string>
 
@@ -32,10 +33,8 @@ private:
     typedef Common::shared_ptr<Core::Device> Pointer;
 
     std::string m_key;
-    // The owners' pointer, held without a share of its own (a shared pointer cannot hold
-    // a count of 0), so that handing out copies never keeps the root alive by itself.
-    alignas(Pointer) unsigned char m_self[sizeof(Pointer)];
-    bool m_selfSet;
+    // The owners' pointer, so that handing out copies never keeps the root alive by itself.
+    Core::SelfPointer<Core::Device> m_self;
 
     static unsigned int sm_keyCounter;
 };
