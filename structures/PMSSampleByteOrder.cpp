@@ -148,8 +148,11 @@ PMSSampleLayout convertPMSSample(void* buffer, std::size_t length, bool useRecor
     SampleBuffer sample(buffer, length);
     const std::uint32_t version = convertHeader(sample, useRecordOffsets, layout);
 
+    // A sample cut short before its physical-data offset places those records at its end, so the
+    // walk does not convert its header a second time as records.
+    const std::uint32_t end = static_cast<std::uint32_t>(sample.length());
     layout.physicalDataOffset = useRecordOffsets && version > 104
-                                    ? sample.read32(offsetof(_PMS_RECORD, dwOffsetToPhysicalData), 0)
+                                    ? sample.read32(offsetof(_PMS_RECORD, dwOffsetToPhysicalData), end)
                                     : logicalCount * layout.volumeRecordSize + layout.volumeDataOffset;
 
     // Records that start beyond the buffer end the walk.

@@ -226,4 +226,20 @@ TEST(PMSSampleByteOrder, RecordsOutsideTheBufferAreNotTouched)
     EXPECT_EQ(convertPMSSample(nullptr, 0, true, 3, 3).volumeDataOffset, 88u);
 }
 
+TEST(PMSSampleByteOrder, SampleCutBeforeItsRecordOffsetsConvertsTheHeaderOnce)
+{
+    BigEndianHost bigEndian;
+    std::vector<unsigned char> bytes = patternBuffer(sizeof(_PMS_RECORD));
+    put32(bytes, 4, Common::byteSwap32(110));
+    const std::size_t held = 86; // holds dwOffsetToVolumeData (80) but not dwOffsetToPhysicalData (84)
+    const std::vector<unsigned char> original = bytes;
+    const PMSSampleLayout layout = convertPMSSample(bytes.data(), held, true, 0, 3);
+    EXPECT_GE(layout.physicalDataOffset, held);
+    // The header up to dwOffsetToVolumeData: dwords, except the two words at 76 and 78.
+    std::vector<std::pair<std::size_t, std::size_t>> fields = {{76, 2}, {78, 2}, {80, 4}};
+    for (std::size_t k = 0; k <= 72; k += 4)
+        fields.push_back({k, 4});
+    EXPECT_EQ(bytes, swapped(original, fields));
+}
+
 } // namespace
