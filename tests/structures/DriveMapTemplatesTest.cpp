@@ -145,7 +145,8 @@ TEST(DriveMapTemplates, InstancePositionsMatchTheCatalogue)
 
 struct InstanceRow {
     const char* name;
-    DriveMap (*build)(const std::vector<unsigned char>&, FakeBMICDevice&, std::uint8_t&);
+    // Returns the map's bytes; also tells its offset width and entry count.
+    DriveMap (*build)(const std::vector<unsigned char>&, FakeBMICDevice&, std::uint8_t&, std::uint32_t&);
     std::size_t payloadSize;
     std::uint32_t extendedWidth; // 0 for a bitmap
     std::size_t field;
@@ -155,9 +156,11 @@ struct InstanceRow {
 #define INSTANCE(TEMPLATE, PAYLOAD, EXTENDED_WIDTH, FIELD, FIELD_WIDTH, ...)                                 \
     {                                                                                                        \
 #TEMPLATE " over " #PAYLOAD,                                                                            \
-     [](const std::vector<unsigned char>& bytes, FakeBMICDevice& device, std::uint8_t& offsetWidth) {         \
+     [](const std::vector<unsigned char>& bytes, FakeBMICDevice& device, std::uint8_t& offsetWidth,           \
+        std::uint32_t& entries) {                                                                            \
          const TEMPLATE<Common::copy_ptr<_##PAYLOAD>, __VA_ARGS__> map(bytes.data(), bytes.size(), device);    \
          offsetWidth = map.getOffsetWidth();                                                                 \
+         entries = map.getEntryCount();                                                                      \
          DriveMap copy(map.getLength());                                                                     \
          if (map.getLength())                                                                                \
              std::memcpy(copy.data(), map.data(), map.getLength());                                          \
@@ -216,9 +219,11 @@ TEST(DriveMapTemplates, EveryInstanceReadsItsExtendedFormAboveTheMaxima)
             bytes[row.payloadSize + i] = static_cast<unsigned char>(i + 1);
         putLittleEndian(bytes, row.field, row.payloadSize, row.fieldWidth);
         std::uint8_t offsetWidth = 0;
-        const DriveMap map = row.build(bytes, large, offsetWidth);
+        std::uint32_t entries = 0;
+        const DriveMap map = row.build(bytes, large, offsetWidth, entries);
         EXPECT_EQ(offsetWidth, row.fieldWidth) << row.name;
         EXPECT_EQ(mapBytes(map), slice(bytes, row.payloadSize, length)) << row.name;
+        EXPECT_EQ(entries, row.extendedWidth ? maximum : length * 8) << row.name;
     }
 }
 
@@ -272,6 +277,18 @@ TEST(DriveMapTemplates, EntryWidthsFollowTheForm)
     EXPECT_EQ(status.getLength(), 32u);
     EXPECT_EQ(status.getEntryCount(), 16u);
     EXPECT_EQ(mapBytes(status), slice(bytes, sizeof(_SURFACE_STATUS), 32));
+}
+
+TEST(DriveMapTemplates, PercentCompleteTakesTheExtendedFormWhateverTheMaximum)
+{
+    FakeBMICDevice small(128, 16);
+    std::vector<unsigned char> bytes = reply<_SURFACE_STATUS>(32);
+    putLittleEndian(bytes, 1442, sizeof(_SURFACE_STATUS), 4);
+    const LogicalDriveByteArrayTemplate1<Common::copy_ptr<_SURFACE_STATUS>, 1442u, 4u> percentComplete(
+        bytes.data(), bytes.size(), small);
+    EXPECT_EQ(percentComplete.getOffsetWidth(), 4);
+    EXPECT_EQ(percentComplete.getEntryCount(), 16u);
+    EXPECT_EQ(mapBytes(percentComplete), slice(bytes, sizeof(_SURFACE_STATUS), 16));
 }
 
 TEST(DriveMapTemplates, ExtendedOnlyMapsAreEmptyForSmallControllers)
