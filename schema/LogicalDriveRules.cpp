@@ -26,10 +26,12 @@ namespace VolumeNames = Interface::StorageMod::StorageVolume;
 
 typedef Common::copy_ptr<_LOGICAL_DRIVE_CONFIG> Config;
 
-typedef PhysicalDriveDriveMapTemplate2<Config, offsetof(_LOGICAL_DRIVE_CONFIG, pbBigDriveAssignmentMap), 16,
+typedef PhysicalDriveDriveMapTemplate3<Config, offsetof(_LOGICAL_DRIVE_CONFIG, dwDriveAssignmentMap), 4,
+                                       offsetof(_LOGICAL_DRIVE_CONFIG, pbBigDriveAssignmentMap), 16,
                                        offsetof(_LOGICAL_DRIVE_CONFIG, wOffsetToExtendedDriveAssignmentMap), 2>
     DriveAssignmentMap;
-typedef PhysicalDriveDriveMapTemplate2<Config, offsetof(_LOGICAL_DRIVE_CONFIG, pbBigSpareAssignmentMap), 16,
+typedef PhysicalDriveDriveMapTemplate3<Config, offsetof(_LOGICAL_DRIVE_CONFIG, dwSpareAssignmentMap), 4,
+                                       offsetof(_LOGICAL_DRIVE_CONFIG, pbBigSpareAssignmentMap), 16,
                                        offsetof(_LOGICAL_DRIVE_CONFIG, wOffsetToExtendedSpareAssignmentMap), 2>
     SpareAssignmentMap;
 
