@@ -40,6 +40,12 @@ public:
 
     ~shared_array() { release(); }
 
+// GCC 12 reports the count as used after free once several releases are inlined
+// into one caller; the count is freed only by the release that brings it to 0.
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuse-after-free"
+#endif
     // Drops this holder's reference; the last one frees the array. The holder
     // is empty afterwards, so a later release or destruction does nothing.
     void release()
@@ -52,6 +58,9 @@ public:
         m_count = nullptr;
         m_length = 0;
     }
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic pop
+#endif
 
     T* get() const { return m_data; }
     T& operator[](std::size_t index) const { return m_data[index]; }

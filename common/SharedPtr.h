@@ -57,6 +57,12 @@ private:
     template <typename U>
     friend class shared_ptr;
 
+// GCC 12 reports the count as used after free once several releases are inlined
+// into one caller; the count is freed only by the release that brings it to 0.
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuse-after-free"
+#endif
     // The source's count is raised before this pointer lets go, so assigning
     // from a pointer owned by the object being released stays valid.
     void share(T* object, int* count)
@@ -76,6 +82,9 @@ private:
         delete m_object;
         delete m_count;
     }
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic pop
+#endif
 
     T* m_object;
     int* m_count;
