@@ -12,11 +12,9 @@ bool initialized = false;
 void registerPayload(const PayloadStructureRow& structure)
 {
     registerStructure(structure.name);
-    std::uint32_t offset = 0;
     for (std::uint32_t i = 0; i < structure.memberCount; ++i) {
         const PayloadMemberRow& member = structure.members[i];
-        registerMember(structure.name, member.name, offset, member.size, member.typeText);
-        offset += member.size;
+        registerMember(structure.name, member.name, member.offset, member.size, member.typeText);
     }
     setStructureSize(structure.name, structure.size);
 }

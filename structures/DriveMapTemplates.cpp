@@ -2,14 +2,10 @@
 
 #include <cstring>
 
+#include "structures/BufferBounds.h"
 #include "structures/ByteOrder.h"
 
 namespace {
-
-bool holds(std::size_t length, std::uint64_t offset, std::uint64_t width)
-{
-    return offset <= length && width <= length - offset;
-}
 
 // The unsigned little-endian number of `width` bytes (1, 2, 4 or 8) at `at`.
 std::uint64_t readLittleEndian(const unsigned char* at, std::size_t width)
@@ -30,7 +26,7 @@ bool extendedOffset(const DriveMapPositions& positions, const unsigned char* rep
                     std::uint64_t& offset)
 {
     if (reply == nullptr || !isNumberWidth(positions.extendedFieldWidth) ||
-        !holds(length, positions.extendedField, positions.extendedFieldWidth))
+        !bufferHolds(length, positions.extendedField, positions.extendedFieldWidth))
         return false;
     offset = readLittleEndian(reply + positions.extendedField, positions.extendedFieldWidth);
     return true;
@@ -38,7 +34,7 @@ bool extendedOffset(const DriveMapPositions& positions, const unsigned char* rep
 
 void zero(unsigned char* reply, std::size_t length, std::uint64_t offset, std::uint64_t width)
 {
-    if (holds(length, offset, width))
+    if (bufferHolds(length, offset, width))
         std::memset(reply + offset, 0, width);
 }
 
@@ -82,7 +78,7 @@ void DriveMapAccessor::read(const void* replyData, std::size_t length, BMICDevic
         becomeEmpty();
         return;
     }
-    if (reply == nullptr || !holds(length, source, m_length)) {
+    if (reply == nullptr || !bufferHolds(length, source, m_length)) {
         becomeEmpty();
         return;
     }
@@ -117,9 +113,7 @@ void DriveMapAccessor::store(void* replyData, std::size_t length) const
         return;
     clearUnused(reply, length);
     std::uint64_t offset = 0;
-    if (!extendedOffset(positions(), reply, length, offset))
-        offset = 0;
-    if (offset != 0)
+    if (extendedOffset(positions(), reply, length, offset) && offset != 0)
         write(reply, length, offset);
     if (m_offsetWidth == 0)
         write(reply, length, m_location);
@@ -136,7 +130,7 @@ void DriveMapAccessor::becomeEmpty()
 
 void DriveMapAccessor::write(unsigned char* reply, std::size_t length, std::uint64_t at) const
 {
-    if (m_length == 0 || !holds(length, at, m_length))
+    if (m_length == 0 || !bufferHolds(length, at, m_length))
         return;
     if (!m_isScalar)
         std::memcpy(reply + at, m_map.get(), m_length);

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <string>
 
-#include "common/HexText.h"
 #include "structures/TypeProxy.h"
 
 // Elements are read little-endian; `*size` counts bytes, a partial last element is ignored.

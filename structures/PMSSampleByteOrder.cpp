@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "structures/BufferBounds.h"
 #include "structures/ByteOrder.h"
 #include "structures/PayloadByteOrder.h"
 
@@ -15,7 +16,7 @@ public:
 
     bool holds(std::uint64_t offset, std::size_t width) const
     {
-        return offset <= m_length && width <= m_length - offset;
+        return bufferHolds(m_length, offset, width);
     }
 
     void convert16(std::uint64_t offset)

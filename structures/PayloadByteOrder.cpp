@@ -3,6 +3,7 @@
 #include <cstring>
 #include <utility>
 
+#include "structures/BufferBounds.h"
 #include "structures/ByteOrder.h"
 
 namespace {
@@ -14,7 +15,7 @@ struct ByteOrderField {
 
 void convertFieldAt(void* buffer, std::size_t length, std::size_t offset, std::size_t width, int direction)
 {
-    if (buffer != nullptr && offset <= length && width <= length - offset)
+    if (buffer != nullptr && bufferHolds(length, offset, width))
         convertPayloadNumber(static_cast<unsigned char*>(buffer) + offset, width, direction);
 }
 
@@ -23,10 +24,8 @@ template <std::size_t N>
 void convertFields(void* buffer, std::size_t length, std::size_t base, const ByteOrderField (&fields)[N],
                    int direction)
 {
-    for (const ByteOrderField& field : fields) {
-        if (base <= length)
-            convertFieldAt(buffer, length, base + field.offset, field.width, direction);
-    }
+    for (const ByteOrderField& field : fields)
+        convertFieldAt(buffer, length, base + field.offset, field.width, direction);
 }
 
 } // namespace

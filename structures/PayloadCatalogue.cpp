@@ -5,13 +5,13 @@
 namespace {
 
 #define QV_PAYLOAD_FIELD_ROW(kind, member) \
-    {#member, QV_PAYLOAD_TEXT_##kind, offsetof(Layout, member), sizeof(Layout::member), false},
+    {#member, QV_PAYLOAD_TEXT_##kind, offsetof(Layout, member), sizeof(Layout::member)},
 #define QV_PAYLOAD_ARRAY_ROW(kind, member, count) \
-    {#member, QV_PAYLOAD_TEXT_##kind " []", offsetof(Layout, member), sizeof(Layout::member), true},
+    {#member, QV_PAYLOAD_TEXT_##kind " []", offsetof(Layout, member), sizeof(Layout::member)},
 #define QV_PAYLOAD_NESTED_ROW(structure, member) \
-    {#member, #structure, offsetof(Layout, member), sizeof(Layout::member), false},
+    {#member, #structure, offsetof(Layout, member), sizeof(Layout::member)},
 #define QV_PAYLOAD_NESTED_ARRAY_ROW(structure, member, count) \
-    {#member, #structure " []", offsetof(Layout, member), sizeof(Layout::member), true},
+    {#member, #structure " []", offsetof(Layout, member), sizeof(Layout::member)},
 
 template <std::size_t N>
 constexpr bool membersFollowEachOther(const PayloadMemberRow (&rows)[N], std::size_t size)

@@ -155,7 +155,6 @@ struct PayloadMemberRow {
     const char* typeText; // as handed to registerMember ("VT_DWORD", "char []", "KEY_RECORD_WITH_STATUS []")
     std::uint32_t offset;
     std::uint32_t size;
-    bool isArray;
 };
 
 // One structure of the catalogue with its members in offset order.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/HexText.h"
+
 namespace {
 
 int hexDigitValue(char c)
@@ -22,12 +24,9 @@ namespace TypeProxyText {
 
 void appendHexElement(const unsigned char* element, std::size_t width, std::string& text)
 {
-    static const char digits[] = "0123456789ABCDEF";
     text += "0x";
-    for (std::size_t i = width; i-- > 0;) {
-        text += digits[element[i] >> 4];
-        text += digits[element[i] & 0x0F];
-    }
+    for (std::size_t i = width; i-- > 0;)
+        text += Common::toHexString(element[i]);
 }
 
 void parseHexElement(const std::string& token, unsigned char* element, std::size_t width)
