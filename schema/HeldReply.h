@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "common/CopyPtr.h"
+#include "structures/BufferBounds.h"
 
 namespace Schema {
 
@@ -12,8 +13,7 @@ namespace Schema {
 template <typename Payload>
 bool holdsBytes(const Common::copy_ptr<Payload>& reply, std::size_t offset, std::size_t size)
 {
-    const std::size_t held = reply.get() ? reply.byteSize() : 0;
-    return offset <= held && size <= held - offset;
+    return bufferHolds(reply.get() ? reply.byteSize() : 0, offset, size);
 }
 
 } // namespace Schema
