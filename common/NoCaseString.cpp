@@ -180,7 +180,7 @@ bool operator<(const NoCaseString& left, const NoCaseString& right)
 
 bool operator==(const NoCaseString& left, const char* right)
 {
-    const char* text = right != nullptr ? right : "";
+    const char* text = TextOrEmpty(right);
     return left.equals(text, std::strlen(text));
 }
 

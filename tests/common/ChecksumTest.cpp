@@ -8,19 +8,15 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include "TempDir.h"
+#include "PatternBytes.h"
+#include "TempDirectory.h"
 
 namespace {
 
 std::vector<unsigned char> Pattern(size_t size)
 {
-    std::vector<unsigned char> bytes(size);
-    unsigned state = 12345;
-    for (auto& b : bytes) {
-        state = state * 1103515245u + 12345u;
-        b = static_cast<unsigned char>(state >> 24);
-    }
-    return bytes;
+    const std::string bytes = PatternBytes(size, 12345);
+    return std::vector<unsigned char>(bytes.begin(), bytes.end());
 }
 
 unsigned long ZlibAdler(const std::vector<unsigned char>& bytes)
@@ -63,7 +59,7 @@ TEST(Adler32OfBuffer, AgreesWithZlibAcrossReductionBoundaries)
 
 TEST(Adler32OfFile, ChecksumOfContents)
 {
-    TempDir dir;
+    TempDirectory dir;
     for (size_t size : {0u, 100u, 65536u, 200001u}) {
         SCOPED_TRACE(size);
         const auto bytes = Pattern(size);
@@ -75,7 +71,7 @@ TEST(Adler32OfFile, ChecksumOfContents)
 
 TEST(Adler32OfFile, UnreadablePathsGiveZero)
 {
-    TempDir dir;
+    TempDirectory dir;
     const std::string fifo = dir.file("pipe");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_EQ(Adler32OfFile(dir.file("missing").c_str()), 0u);

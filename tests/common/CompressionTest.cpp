@@ -7,18 +7,9 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-namespace {
+#include "PatternBytes.h"
 
-std::string Pattern(size_t size, unsigned seed)
-{
-    std::string bytes(size, '\0');
-    unsigned state = seed;
-    for (auto& b : bytes) {
-        state = state * 1103515245u + 12345u;
-        b = static_cast<char>(state >> 24);
-    }
-    return bytes;
-}
+namespace {
 
 struct StreamRun
 {
@@ -57,8 +48,8 @@ TEST(DeflateStream, RoundTripsThroughInflate)
         "a",
         std::string("nul\0bytes\0", 10),
         std::string(300000, 'x'),
-        Pattern(200000, 7),                // incompressible: several output chunks
-        Pattern(8u << 20, 3),              // exactly the inflate limit
+        PatternBytes(200000, 7),                // incompressible: several output chunks
+        PatternBytes(8u << 20, 3),              // exactly the inflate limit
     };
     for (const std::string& input : cases) {
         SCOPED_TRACE(input.size());

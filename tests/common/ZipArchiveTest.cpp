@@ -10,8 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include "RecordingOutputStream.h"
-#include "TempDir.h"
+#include "PatternBytes.h"
+#include "RecordingStream.h"
+#include "TempDirectory.h"
 
 using Common::ByteRange;
 using Common::Compression::_ZipInMemoryFile;
@@ -23,17 +24,6 @@ struct Member
     std::string name;
     std::string bytes;
 };
-
-std::string Pattern(size_t size, unsigned seed)
-{
-    std::string bytes(size, '\0');
-    unsigned state = seed;
-    for (auto& b : bytes) {
-        state = state * 1103515245u + 12345u;
-        b = static_cast<char>(state >> 24);
-    }
-    return bytes;
-}
 
 std::string Text(size_t lines)
 {
@@ -49,7 +39,7 @@ const std::vector<Member>& SampleMembers()
         {"KRUReport.txt", Text(8000)},      // several times the first 4096-byte image
         {"logs/serial_log_slot_1.txt", "serial\n"},
         {"empty.bin", ""},
-        {"binary.bin", std::string("\0\x01\xff\0PK\x03\x04", 8) + Pattern(70000, 5)},
+        {"binary.bin", std::string("\0\x01\xff\0PK\x03\x04", 8) + PatternBytes(70000, 5)},
         {"report.checksum", "0000001c 1a2b3c4d KRUReport.txt\n"},
     };
     return members;
@@ -197,7 +187,7 @@ TEST(ZipArchive, InMemoryArchivePassesUnzipAndPython)
     if (!haveUnzip && !havePython)
         GTEST_SKIP() << "neither unzip nor python3 is installed";
 
-    TempDir dir;
+    TempDirectory dir;
     const auto& members = SampleMembers();
     _ZipInMemoryFile file;
     zipFile writer = ZipOpenWriterInMemory(file);
@@ -207,11 +197,11 @@ TEST(ZipArchive, InMemoryArchivePassesUnzipAndPython)
     ASSERT_EQ(ZipCloseWriter(writer), ZIP_OK);
 
     // The archive leaves memory in one write, as the report file does.
-    RecordingOutputStream out;
+    RecordingStream out;
     out << file;
-    ASSERT_EQ(out.writes.size(), 1u);
+    ASSERT_EQ(out.m_writes.size(), 1u);
     const std::string archive = dir.file("report.zip");
-    WriteFile(archive, out.writes[0]);
+    WriteFile(archive, out.m_writes[0]);
 
     int status = 0;
     if (haveUnzip) {
@@ -236,7 +226,7 @@ TEST(ZipArchive, InMemoryArchivePassesUnzipAndPython)
 
 TEST(ZipArchive, ReadsBackMemberByMember)
 {
-    TempDir dir;
+    TempDirectory dir;
     const auto& members = SampleMembers();
     const std::string image = BuildImage(members);
 
@@ -267,7 +257,7 @@ TEST(ZipArchive, ReadsBackMemberByMember)
 
 TEST(ZipArchive, DiskWriterMatchesInMemoryWriter)
 {
-    TempDir dir;
+    TempDirectory dir;
     const std::string path = dir.file("disk.zip");
     zipFile writer = ZipOpenWriter(path.c_str());
     ASSERT_NE(writer, nullptr);
@@ -400,7 +390,7 @@ TEST(ZipArchive, ListedNamesAreTerminatedAndBounded)
 // extraction either reports an error or yields exactly the original bytes.
 TEST(ZipArchive, DamagedImagesAreRejectedCleanly)
 {
-    const std::vector<Member> members = {{"first.txt", Text(20)}, {"second.bin", Pattern(300, 9)}};
+    const std::vector<Member> members = {{"first.txt", Text(20)}, {"second.bin", PatternBytes(300, 9)}};
     const std::string image = BuildImage(members);
 
     for (size_t cut = 0; cut < image.size(); ++cut) {
@@ -434,14 +424,14 @@ TEST(ZipArchive, DamagedImagesAreRejectedCleanly)
 // lost its last byte, but it still never hands out unchecked member bytes.
 TEST(ZipArchive, DamagedFilesOnDiskAreRejected)
 {
-    TempDir dir;
+    TempDirectory dir;
     const auto& members = SampleMembers();
     const std::string image = BuildImage(members);
     std::string damagedMember = image;
     damagedMember[image.size() / 3] ^= 0x20;
     const struct { const char* name; std::string bytes; bool opens; size_t errors; } cases[] = {
         {"truncated.zip", image.substr(0, image.size() / 2), false, 0},
-        {"garbage.zip", Pattern(5000, 1), false, 0},
+        {"garbage.zip", PatternBytes(5000, 1), false, 0},
         {"empty.zip", "", false, 0},
         {"tail-cut.zip", image.substr(0, image.size() - 1), true, 0},
         {"damaged-member.zip", damagedMember, true, 1},

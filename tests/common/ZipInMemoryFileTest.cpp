@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "RecordingOutputStream.h"
+#include "RecordingStream.h"
 
 using Common::Compression::_ZipInMemoryFile;
 
@@ -68,10 +68,10 @@ TEST(ZipInMemoryFile, NewFileIsEmptyAndWritesNothing)
     EXPECT_EQ(file.getLength(), 0u);
     EXPECT_FALSE(file.isOpen());
 
-    RecordingOutputStream out;
+    RecordingStream out;
     EXPECT_EQ(&file.writeTo(out), &out);
     out << file;
-    EXPECT_TRUE(out.writes.empty());
+    EXPECT_TRUE(out.m_writes.empty());
     EXPECT_EQ(Image(file), "");
 }
 
@@ -268,10 +268,10 @@ TEST(ZipInMemoryFile, WriteToSendsTheImageInOneWrite)
     const std::string bytes = std::string("with\0nul", 8) + std::string(9000, 'n');
     ASSERT_EQ(io.write(bytes), bytes.size());
 
-    RecordingOutputStream out;
+    RecordingStream out;
     out << file;
-    ASSERT_EQ(out.writes.size(), 1u);
-    EXPECT_EQ(out.writes[0], bytes);
+    ASSERT_EQ(out.m_writes.size(), 1u);
+    EXPECT_EQ(out.m_writes[0], bytes);
 }
 
 TEST(ZipInMemoryFile, CopiesOwnTheirImage)
