@@ -25,6 +25,15 @@ sem_t* open(const char* name, int flags)
     return sem_open(posixName(name).c_str(), flags, kPermissions, kInitialValue);
 }
 
+// Every use opens its own handle; closing it keeps repeated posts and waits from piling up
+// references to the semaphore.
+int closeAfter(sem_t* handle, int result)
+{
+    if (handle != SEM_FAILED && handle != nullptr)
+        sem_close(handle);
+    return result;
+}
+
 const std::string& lockFilesDirectory()
 {
     static const std::string directory = [] {
@@ -43,8 +52,11 @@ bool semaphoreExists(const char* name)
     sem_t* handle = open(name, O_CREAT | O_EXCL);
     if (handle == SEM_FAILED)
         return true;
-    if (handle == nullptr)
-        return open(name, O_CREAT) != SEM_FAILED;
+    if (handle == nullptr) {
+        sem_t* existing = open(name, O_CREAT);
+        return closeAfter(existing, existing != SEM_FAILED);
+    }
+    sem_close(handle);
     return false;
 }
 
@@ -74,7 +86,7 @@ int removeSemaphore(const char* name)
 int postSemaphore(const char* name)
 {
     sem_t* handle = openSemaphore(name);
-    return handle == SEM_FAILED ? -1 : sem_post(handle);
+    return handle == SEM_FAILED ? -1 : closeAfter(handle, sem_post(handle));
 }
 
 int waitNextPost(const char* name)
@@ -85,13 +97,13 @@ int waitNextPost(const char* name)
     int value = 0;
     while (sem_getvalue(handle, &value) == 0 && value > 0)
         sem_wait(handle);
-    return sem_wait(handle);
+    return closeAfter(handle, sem_wait(handle));
 }
 
 int waitSemaphore(const char* name)
 {
     sem_t* handle = openSemaphore(name);
-    return handle == SEM_FAILED ? -1 : sem_wait(handle);
+    return handle == SEM_FAILED ? -1 : closeAfter(handle, sem_wait(handle));
 }
 
 key_t ipcKey(const char* path)
