@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "schema/CodeTexts.h"
 #include "schema/DeviceKey.h"
 #include "schema/DeviceKind.h"
 #include "schema/Visitors.h"
@@ -15,6 +16,13 @@ namespace {
 namespace Names = Interface::StorageMod::Array;
 
 const char* const KEY_TAG = "A";
+
+// Any other flag allows no mixing.
+const CodeText DRIVE_TYPE_MIXING[] = {
+    {1, Names::ATTR_VALUE_DRIVE_TYPE_MIXING_NO_RESTRICTION},
+    {2, Names::ATTR_VALUE_DRIVE_TYPE_MIXING_SAS_ONLY},
+    {3, Names::ATTR_VALUE_DRIVE_TYPE_MIXING_SATA_ONLY},
+};
 
 bool sameBytes(const DriveMap& a, const DriveMap& b)
 {
@@ -134,16 +142,7 @@ void Array::SetDiscarded(bool discarded) { m_discarded = discarded; }
 
 std::string driveTypeMixingValue(const unsigned char& flag)
 {
-    switch (flag) {
-    case 1:
-        return Names::ATTR_VALUE_DRIVE_TYPE_MIXING_NO_RESTRICTION;
-    case 2:
-        return Names::ATTR_VALUE_DRIVE_TYPE_MIXING_SAS_ONLY;
-    case 3:
-        return Names::ATTR_VALUE_DRIVE_TYPE_MIXING_SATA_ONLY;
-    default:
-        return Names::ATTR_VALUE_DRIVE_TYPE_MIXING_NOT_ALLOWED;
-    }
+    return codeText(DRIVE_TYPE_MIXING, flag, Names::ATTR_VALUE_DRIVE_TYPE_MIXING_NOT_ALLOWED);
 }
 
 } // namespace Schema

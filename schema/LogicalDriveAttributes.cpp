@@ -47,16 +47,15 @@ bool supportsLargeDrives(Core::Device& device)
                ControllerNames::ATTR_VALUE_GREATER_THAN_2TIB_PHYSICAL_DRIVES_SUPPORTED_TRUE);
 }
 
-bool bothEqual(const Core::Device& a, const Core::Device& b, const char* name)
-{
-    return a.HasAttribute(name) && b.HasAttribute(name)
-        && a.GetAttributeString(name) == b.GetAttributeString(name);
-}
-
 bool crossEqual(const Core::Device& a, const char* mine, const Core::Device& b, const char* theirs)
 {
     return a.HasAttribute(mine) && b.HasAttribute(theirs)
         && a.GetAttributeString(mine) == b.GetAttributeString(theirs);
+}
+
+bool bothEqual(const Core::Device& a, const Core::Device& b, const char* name)
+{
+    return crossEqual(a, name, b, name);
 }
 
 bool isRaid(const Core::Device& drive, const char* level)

@@ -1,8 +1,6 @@
 #include "schema/PhysicalDriveValueTexts.h"
 
 #include <cstddef>
-#include <cstdint>
-#include <cstring>
 
 #include "schema/CodeTexts.h"
 #include "schema/HeldReply.h"
@@ -116,26 +114,13 @@ const CodeText LAST_FAILURE_REASONS[] = {
 const unsigned int SOLID_STATE_RPM = 1;
 const unsigned short SOLID_STATE_FLAG = 0x20;
 
-// Reads a member of the reply only when the held bytes cover it whole.
-template <class Value>
-bool heldMember(const Common::copy_ptr<_PHYSICAL_DRIVE_STATUS>& reply, std::size_t offset,
-                Value& value)
-{
-    if (!holdsBytes(reply, offset, sizeof(Value)))
-        return false;
-    std::memcpy(&value, reinterpret_cast<const unsigned char*>(reply.get()) + offset,
-                sizeof(Value));
-    return true;
-}
-
 bool isSolidState(const Common::copy_ptr<_PHYSICAL_DRIVE_STATUS>& reply)
 {
-    std::uint32_t rpm = 0;
-    std::uint16_t flags = 0;
-    const bool rpmHeld = heldMember(reply, offsetof(_PHYSICAL_DRIVE_STATUS, dwRPM), rpm);
-    const bool flagsHeld =
-        heldMember(reply, offsetof(_PHYSICAL_DRIVE_STATUS, wExtraDeviceFlags), flags);
-    return (rpmHeld && rpm == SOLID_STATE_RPM) || (flagsHeld && (flags & SOLID_STATE_FLAG));
+    const bool solidStateRpm =
+        SCHEMA_HOLDS_MEMBER(reply, _PHYSICAL_DRIVE_STATUS, dwRPM) && reply->dwRPM == SOLID_STATE_RPM;
+    const bool solidStateFlag = SCHEMA_HOLDS_MEMBER(reply, _PHYSICAL_DRIVE_STATUS, wExtraDeviceFlags)
+        && (reply->wExtraDeviceFlags & SOLID_STATE_FLAG) != 0;
+    return solidStateRpm || solidStateFlag;
 }
 
 } // namespace
@@ -147,10 +132,9 @@ std::string driveInterfaceValue(const unsigned char& code)
 
 std::string driveInterfaceValueWithSSD(const Common::copy_ptr<_PHYSICAL_DRIVE_STATUS>& reply)
 {
-    std::uint8_t deviceType = 0;
-    if (!heldMember(reply, offsetof(_PHYSICAL_DRIVE_STATUS, bDeviceType), deviceType))
+    if (!SCHEMA_HOLDS_MEMBER(reply, _PHYSICAL_DRIVE_STATUS, bDeviceType))
         return DriveNames::ATTR_VALUE_INTERFACE_UNKNOWN;
-    const std::string text = driveInterfaceValue(deviceType);
+    const std::string text = driveInterfaceValue(reply->bDeviceType);
     if (!isSolidState(reply))
         return text;
     if (text == DriveNames::ATTR_VALUE_INTERFACE_SATA

@@ -57,20 +57,23 @@ inline Schema::ArrayController* newController(const std::string& identifier, uns
     return new Schema::ArrayController("ac-record", 0, 32, maxPhysical, identifier);
 }
 
-inline Schema::ParityGroup* newParityGroup(unsigned char number, std::initializer_list<unsigned short> members)
+template <class Group>
+Group* newGroup(unsigned char number, std::initializer_list<unsigned short> members)
 {
     Schema::DataDriveList list;
     for (unsigned short member : members)
         list.push_back(member);
-    return new Schema::ParityGroup(number, list);
+    return new Group(number, list);
+}
+
+inline Schema::ParityGroup* newParityGroup(unsigned char number, std::initializer_list<unsigned short> members)
+{
+    return newGroup<Schema::ParityGroup>(number, members);
 }
 
 inline Schema::MirrorGroup* newMirrorGroup(unsigned char number, std::initializer_list<unsigned short> members)
 {
-    Schema::DataDriveList list;
-    for (unsigned short member : members)
-        list.push_back(member);
-    return new Schema::MirrorGroup(number, list);
+    return newGroup<Schema::MirrorGroup>(number, members);
 }
 
 inline Schema::RemoteVolume* newRemoteVolume(const char* identifier, const char* number)
