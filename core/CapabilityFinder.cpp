@@ -157,7 +157,7 @@ private:
             if (!*it || !isDefault(**it))
                 continue;
             hasDefault = true;
-            add(8, name, (*it)->GetAttributeString(name));
+            add(Core::DeviceOperation::ACTION_APPLY, name, (*it)->GetAttributeString(name));
             walk(**it);
         }
         if (!hasDefault && m_code == ARGUMENTS_VALID)
@@ -169,7 +169,9 @@ private:
         for (Child it = capabilityClass.ChildrenBegin(); it != capabilityClass.ChildrenEnd(); ++it) {
             if (!*it)
                 continue;
-            add(isDefault(**it) ? 1 : 4, name, (*it)->GetAttributeString(name));
+            add(isDefault(**it) ? Core::DeviceOperation::ACTION_RELATIVE_DEFAULT
+                                : Core::DeviceOperation::ACTION_RELATIVE,
+                name, (*it)->GetAttributeString(name));
             walk(**it);
         }
     }
@@ -182,11 +184,10 @@ private:
         }
     }
 
-    void add(int action, const std::string& name, const std::string& value)
+    void add(Core::DeviceOperation::EnAction action, const std::string& name, const std::string& value)
     {
-        m_operation.addArgument(Core::DeviceOperation::Argument(
-            static_cast<Core::DeviceOperation::EnAction>(action),
-            Core::Attribute(name, Core::AttributeValue(value))));
+        m_operation.addArgument(
+            Core::DeviceOperation::Argument(action, Core::Attribute(name, Core::AttributeValue(value))));
     }
 
     Core::DeviceOperation& m_operation;

@@ -1,6 +1,5 @@
 #include "core/Device.h"
 
-#include "common/ScopedMutexLock.h"
 #include "core/DeviceAssociation.h"
 #include "core/DeviceOperation.h"
 #include "core/vocabulary/ZOLTMod.h"
@@ -8,8 +7,6 @@
 namespace Core {
 
 namespace {
-
-typedef Common::Synchronization::ScopedMutexLock<Common::Synchronization::RecursiveProcessMutex> TreeLock;
 
 // The one position of a device without children, created before anybody reads it.
 struct NoChildren {

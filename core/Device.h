@@ -3,6 +3,7 @@
 
 #include "common/ProcessMutex.h"
 #include "common/RecursiveProcessMutex.h"
+#include "common/ScopedMutexLock.h"
 #include "common/SharedPtr.h"
 #include "core/AttributePublisher.h"
 #include "core/AttributeSource.h"
@@ -143,6 +144,8 @@ public:
                                      const Common::shared_ptr<DeviceEventSubscriber>& subscriber);
 
 protected:
+    typedef Common::Synchronization::ScopedMutexLock<Common::Synchronization::RecursiveProcessMutex> TreeLock;
+
     // The recursive tree mutex, for the scoped locks of this device's kinds.
     Common::Synchronization::RecursiveProcessMutex* TreeMutex() const { return m_mutex.get(); }
 

@@ -31,7 +31,7 @@ bool DeviceFinder::Matches(Common::shared_ptr<Device> device)
 {
     unsigned int met = 0;
     for (AttributeMap::iterator it = m_criteria.begin(); it != m_criteria.end(); ++it) {
-        if (device->HasAttribute(it->first) && device->GetAttributeString(it->first) == it->second.GetText())
+        if (device->HasAttributeValue(it->first, it->second.GetText()))
             ++met;
     }
     if (met != m_criteria.size())

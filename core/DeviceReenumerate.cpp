@@ -4,7 +4,6 @@
 
 #include "common/DebugLog.h"
 #include "common/OutputStreamToFile.h"
-#include "common/ScopedMutexLock.h"
 #include "common/TextFormat.h"
 #include "common/Timer.h"
 #include "core/DeviceEventPublisher.h"
@@ -19,7 +18,6 @@ namespace Core {
 
 namespace {
 
-typedef Common::Synchronization::ScopedMutexLock<Common::Synchronization::RecursiveProcessMutex> TreeLock;
 typedef Common::Synchronization::ScopedMutexLock<Common::Synchronization::ProcessMutex> ReenumerationLock;
 
 bool inTopDownPass(const DeviceOperation& operation) { return (operation.mask() & DeviceOperation::MASK_TOP_DOWN) != 0; }

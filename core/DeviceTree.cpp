@@ -3,7 +3,6 @@
 #include "core/Device.h"
 
 #include "common/DebugLog.h"
-#include "common/ScopedMutexLock.h"
 #include "common/Timer.h"
 #include "core/DeviceAssociation.h"
 #include "core/DeviceEventPublisher.h"
@@ -14,8 +13,6 @@
 namespace Core {
 
 namespace {
-
-typedef Common::Synchronization::ScopedMutexLock<Common::Synchronization::RecursiveProcessMutex> TreeLock;
 
 void setUnlessEmpty(AttributeSource& target, const char* name, const std::string& text)
 {

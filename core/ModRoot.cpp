@@ -5,27 +5,17 @@
 #include "core/vocabulary/ZOLTMod.h"
 #include "core/VisitorModRoot.h"
 
-
 namespace Schema {
-
-namespace {
-
-Common::pair<std::string, Core::AttributeValue> attribute(const std::string& name,
-                                                          const std::string& text)
-{
-    return Common::pair<std::string, Core::AttributeValue>(name, Core::AttributeValue(text));
-}
-
-} // namespace
 
 unsigned int ModRoot::sm_keyCounter = 0;
 
 ModRoot::ModRoot() : m_key("MR:" + std::to_string(sm_keyCounter++))
 {
-    SetAttribute(attribute(Interface::ZOLTMod::Device::ATTR_NAME_TYPE,
-                           Interface::ZOLTMod::ModRoot::ATTR_VALUE_TYPE_MOD_ROOT));
-    SetAttribute(attribute(Interface::ZOLTMod::Device::ATTR_NAME_UNIQUE_ID, m_key));
-    SetAttribute(attribute(Interface::ZOLTMod::ModRoot::ATTR_NAME_ZOLTMOD_VERSION, moduleVersionText()));
+    SetAttribute(Core::Attribute(Interface::ZOLTMod::Device::ATTR_NAME_TYPE,
+                                 Core::AttributeValue(Interface::ZOLTMod::ModRoot::ATTR_VALUE_TYPE_MOD_ROOT)));
+    SetAttribute(Core::Attribute(Interface::ZOLTMod::Device::ATTR_NAME_UNIQUE_ID, Core::AttributeValue(m_key)));
+    SetAttribute(Core::Attribute(Interface::ZOLTMod::ModRoot::ATTR_NAME_ZOLTMOD_VERSION,
+                                 Core::AttributeValue(moduleVersionText())));
 }
 
 ModRoot::ModRoot(const ModRoot& other)

@@ -21,4 +21,10 @@ public:
     }
 };
 
+template <class Op>
+Common::shared_ptr<DeviceOperationCreatorBase> creatorOf()
+{
+    return Common::shared_ptr<DeviceOperationCreatorBase>(new DeviceOperationCreator<Op>());
+}
+
 #endif

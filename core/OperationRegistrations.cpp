@@ -109,7 +109,7 @@ void OperationRegistrations::registerOperation(
     copyField(row.operationName, operationName);
     ++m_registrationCount;
 
-    if (!hasCreatorFor(operationName))
+    if (!creatorFor(operationName))
         m_creators.push_back(creator);
 
     if (!enabledByDefault)
@@ -130,22 +130,19 @@ void OperationRegistrations::enableOperation(const std::string& typeName,
         return;
     if (holdsOperation(m_deviceTypes[type], operationName))
         return;
-    for (CreatorList::iterator it = m_creators.begin(); it != m_creators.end(); ++it) {
-        Common::shared_ptr<Core::DeviceOperation> operation = (*it)->create();
-        if (operation->name() == operationName) {
-            append(m_deviceTypes[type], operation);
-            return;
-        }
-    }
+    const Common::shared_ptr<DeviceOperationCreatorBase> creator = creatorFor(operationName);
+    if (creator)
+        append(m_deviceTypes[type], creator->create());
 }
 
-bool OperationRegistrations::hasCreatorFor(const std::string& operationName)
+Common::shared_ptr<DeviceOperationCreatorBase>
+OperationRegistrations::creatorFor(const std::string& operationName)
 {
     for (CreatorList::iterator it = m_creators.begin(); it != m_creators.end(); ++it) {
         if (operationNameOf(**it) == operationName)
-            return true;
+            return *it;
     }
-    return false;
+    return Common::shared_ptr<DeviceOperationCreatorBase>();
 }
 
 bool OperationRegistrations::holdsOperation(const DeviceTypeRegistration& row,

@@ -57,7 +57,7 @@ private:
     bool holdsOperation(const DeviceTypeRegistration& row, const std::string& operationName);
     void append(const DeviceTypeRegistration& row,
                 const Common::shared_ptr<Core::DeviceOperation>& operation);
-    bool hasCreatorFor(const std::string& operationName);
+    Common::shared_ptr<DeviceOperationCreatorBase> creatorFor(const std::string& operationName);
 
     DeviceTypeRegistration m_deviceTypes[MAX_DEVICE_TYPES];
     int m_deviceTypeCount;

@@ -19,12 +19,6 @@ namespace {
 
 const unsigned int POLL_STEP_MILLISECONDS = 500;
 
-Common::pair<std::string, Core::AttributeValue> criterion(const std::string& name,
-                                                          const std::string& text)
-{
-    return Common::pair<std::string, Core::AttributeValue>(name, Core::AttributeValue(text));
-}
-
 // Polls rebuild what they find and write nothing: no associations, and write
 // operations only when first asked for.
 class EventRefreshPredicate : public Core::Device::ReenumeratePredicate {
@@ -63,8 +57,8 @@ EventPollerThread::EventPollerThread(const Common::shared_ptr<std::atomic<bool> 
       m_subscribers(subscribers)
 {
     Core::DeviceFinder rootFinder(m_device);
-    rootFinder.AddCriterion(criterion(Interface::ZOLTMod::Device::ATTR_NAME_TYPE,
-                                      Interface::ZOLTMod::ModRoot::ATTR_VALUE_TYPE_MOD_ROOT));
+    rootFinder.AddCriterion(Interface::ZOLTMod::Device::ATTR_NAME_TYPE,
+                            Interface::ZOLTMod::ModRoot::ATTR_VALUE_TYPE_MOD_ROOT);
     Common::shared_ptr<Core::Device> root = rootFinder.FindFirst(1);
     if (!root)
         return;
@@ -72,9 +66,8 @@ EventPollerThread::EventPollerThread(const Common::shared_ptr<std::atomic<bool> 
     if (!m_privateRoot)
         return;
     Core::DeviceFinder copyFinder(m_privateRoot);
-    copyFinder.AddCriterion(criterion(
-        Interface::ZOLTMod::Device::ATTR_NAME_UNIQUE_ID,
-        m_device->GetAttributeString(Interface::ZOLTMod::Device::ATTR_NAME_UNIQUE_ID)));
+    copyFinder.AddCriterion(Interface::ZOLTMod::Device::ATTR_NAME_UNIQUE_ID,
+                            m_device->GetAttributeString(Interface::ZOLTMod::Device::ATTR_NAME_UNIQUE_ID));
     m_liveCopy = copyFinder.FindFirst(2);
 }
 

@@ -25,7 +25,7 @@ std::string ReadBMICCommand::pNameImpl() const
 
 int ReadBMICCommand::pTypeImpl() const
 {
-    return 1; // write
+    return TYPE_WRITE;
 }
 
 } // namespace Operations

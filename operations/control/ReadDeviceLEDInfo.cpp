@@ -25,7 +25,7 @@ std::string ReadDeviceLEDInfo::pNameImpl() const
 
 int ReadDeviceLEDInfo::pTypeImpl() const
 {
-    return 1; // write
+    return TYPE_WRITE;
 }
 
 } // namespace Operations

@@ -25,7 +25,7 @@ std::string ReadSCSICommand::pNameImpl() const
 
 int ReadSCSICommand::pTypeImpl() const
 {
-    return 1; // write
+    return TYPE_WRITE;
 }
 
 } // namespace Operations

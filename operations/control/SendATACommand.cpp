@@ -25,7 +25,7 @@ std::string SendATACommand::pNameImpl() const
 
 int SendATACommand::pTypeImpl() const
 {
-    return 0; // read
+    return TYPE_READ;
 }
 
 } // namespace Operations

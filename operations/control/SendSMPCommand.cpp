@@ -25,7 +25,7 @@ std::string SendSMPCommand::pNameImpl() const
 
 int SendSMPCommand::pTypeImpl() const
 {
-    return 0; // read
+    return TYPE_READ;
 }
 
 } // namespace Operations

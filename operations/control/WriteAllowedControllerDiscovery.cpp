@@ -25,7 +25,7 @@ std::string WriteAllowedControllerDiscovery::pNameImpl() const
 
 int WriteAllowedControllerDiscovery::pTypeImpl() const
 {
-    return 1; // write
+    return TYPE_WRITE;
 }
 
 } // namespace Operations

@@ -25,7 +25,7 @@ std::string WriteBMICCommand::pNameImpl() const
 
 int WriteBMICCommand::pTypeImpl() const
 {
-    return 1; // write
+    return TYPE_WRITE;
 }
 
 } // namespace Operations

@@ -25,7 +25,7 @@ std::string WriteBusRescanType::pNameImpl() const
 
 int WriteBusRescanType::pTypeImpl() const
 {
-    return 1; // write
+    return TYPE_WRITE;
 }
 
 } // namespace Operations

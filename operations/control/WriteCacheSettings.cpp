@@ -25,7 +25,7 @@ std::string WriteCacheSettings::pNameImpl() const
 
 int WriteCacheSettings::pTypeImpl() const
 {
-    return 1; // write
+    return TYPE_WRITE;
 }
 
 } // namespace Operations

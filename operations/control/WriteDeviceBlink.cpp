@@ -55,7 +55,7 @@ std::string WriteDeviceBlink::pNameImpl() const
 
 int WriteDeviceBlink::pTypeImpl() const
 {
-    return 1; // write
+    return TYPE_WRITE;
 }
 
 } // namespace Operations

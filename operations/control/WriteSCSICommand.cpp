@@ -25,7 +25,7 @@ std::string WriteSCSICommand::pNameImpl() const
 
 int WriteSCSICommand::pTypeImpl() const
 {
-    return 1; // write
+    return TYPE_WRITE;
 }
 
 } // namespace Operations

@@ -25,7 +25,7 @@ std::string WriteSetCapabilityMask::pNameImpl() const
 
 int WriteSetCapabilityMask::pTypeImpl() const
 {
-    return 1; // write
+    return TYPE_WRITE;
 }
 
 } // namespace Operations

@@ -25,7 +25,7 @@ std::string WriteStorageReenumerate::pNameImpl() const
 
 int WriteStorageReenumerate::pTypeImpl() const
 {
-    return 1; // write
+    return TYPE_WRITE;
 }
 
 } // namespace Operations

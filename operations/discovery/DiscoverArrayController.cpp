@@ -25,7 +25,7 @@ std::string DiscoverArrayController::pNameImpl() const
 
 int DiscoverArrayController::pTypeImpl() const
 {
-    return 2; // discover
+    return TYPE_DISCOVER;
 }
 
 } // namespace Operations

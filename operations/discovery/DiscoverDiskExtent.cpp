@@ -25,7 +25,7 @@ std::string DiscoverDiskExtent::pNameImpl() const
 
 int DiscoverDiskExtent::pTypeImpl() const
 {
-    return 2; // discover
+    return TYPE_DISCOVER;
 }
 
 } // namespace Operations

@@ -25,7 +25,7 @@ std::string DiscoverDriveCage::pNameImpl() const
 
 int DiscoverDriveCage::pTypeImpl() const
 {
-    return 2; // discover
+    return TYPE_DISCOVER;
 }
 
 } // namespace Operations

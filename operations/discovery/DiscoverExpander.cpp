@@ -31,7 +31,7 @@ std::string DiscoverExpander::pNameImpl() const
 
 int DiscoverExpander::pTypeImpl() const
 {
-    return 2; // discover
+    return TYPE_DISCOVER;
 }
 
 } // namespace Operations

@@ -25,7 +25,7 @@ std::string DiscoverExternalArrayController::pNameImpl() const
 
 int DiscoverExternalArrayController::pTypeImpl() const
 {
-    return 2; // discover
+    return TYPE_DISCOVER;
 }
 
 } // namespace Operations

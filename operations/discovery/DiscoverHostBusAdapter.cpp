@@ -25,7 +25,7 @@ std::string DiscoverHostBusAdapter::pNameImpl() const
 
 int DiscoverHostBusAdapter::pTypeImpl() const
 {
-    return 2; // discover
+    return TYPE_DISCOVER;
 }
 
 } // namespace Operations

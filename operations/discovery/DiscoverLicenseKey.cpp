@@ -25,7 +25,7 @@ std::string DiscoverLicenseKey::pNameImpl() const
 
 int DiscoverLicenseKey::pTypeImpl() const
 {
-    return 2; // discover
+    return TYPE_DISCOVER;
 }
 
 } // namespace Operations

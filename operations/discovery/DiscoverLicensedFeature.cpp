@@ -25,7 +25,7 @@ std::string DiscoverLicensedFeature::pNameImpl() const
 
 int DiscoverLicensedFeature::pTypeImpl() const
 {
-    return 2; // discover
+    return TYPE_DISCOVER;
 }
 
 } // namespace Operations

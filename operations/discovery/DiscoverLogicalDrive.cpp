@@ -25,7 +25,7 @@ std::string DiscoverLogicalDrive::pNameImpl() const
 
 int DiscoverLogicalDrive::pTypeImpl() const
 {
-    return 2; // discover
+    return TYPE_DISCOVER;
 }
 
 } // namespace Operations

@@ -25,7 +25,7 @@ std::string DiscoverParityGroup::pNameImpl() const
 
 int DiscoverParityGroup::pTypeImpl() const
 {
-    return 2; // discover
+    return TYPE_DISCOVER;
 }
 
 } // namespace Operations

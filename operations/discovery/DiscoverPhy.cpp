@@ -37,7 +37,7 @@ std::string DiscoverPhy::pNameImpl() const
 
 int DiscoverPhy::pTypeImpl() const
 {
-    return 2; // discover
+    return TYPE_DISCOVER;
 }
 
 } // namespace Operations

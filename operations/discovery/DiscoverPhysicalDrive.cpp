@@ -31,7 +31,7 @@ std::string DiscoverPhysicalDrive::pNameImpl() const
 
 int DiscoverPhysicalDrive::pTypeImpl() const
 {
-    return 2; // discover
+    return TYPE_DISCOVER;
 }
 
 } // namespace Operations

@@ -25,7 +25,7 @@ std::string DiscoverPorts::pNameImpl() const
 
 int DiscoverPorts::pTypeImpl() const
 {
-    return 2; // discover
+    return TYPE_DISCOVER;
 }
 
 } // namespace Operations

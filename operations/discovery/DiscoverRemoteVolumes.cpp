@@ -25,7 +25,7 @@ std::string DiscoverRemoteVolumes::pNameImpl() const
 
 int DiscoverRemoteVolumes::pTypeImpl() const
 {
-    return 2; // discover
+    return TYPE_DISCOVER;
 }
 
 } // namespace Operations

@@ -31,7 +31,7 @@ std::string DiscoverSEP::pNameImpl() const
 
 int DiscoverSEP::pTypeImpl() const
 {
-    return 2; // discover
+    return TYPE_DISCOVER;
 }
 
 } // namespace Operations

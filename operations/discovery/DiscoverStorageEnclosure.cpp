@@ -31,7 +31,7 @@ std::string DiscoverStorageEnclosure::pNameImpl() const
 
 int DiscoverStorageEnclosure::pTypeImpl() const
 {
-    return 2; // discover
+    return TYPE_DISCOVER;
 }
 
 } // namespace Operations

@@ -31,7 +31,7 @@ std::string DiscoverStorageVolume::pNameImpl() const
 
 int DiscoverStorageVolume::pTypeImpl() const
 {
-    return 2; // discover
+    return TYPE_DISCOVER;
 }
 
 } // namespace Operations

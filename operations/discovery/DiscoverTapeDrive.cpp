@@ -31,7 +31,7 @@ std::string DiscoverTapeDrive::pNameImpl() const
 
 int DiscoverTapeDrive::pTypeImpl() const
 {
-    return 2; // discover
+    return TYPE_DISCOVER;
 }
 
 } // namespace Operations

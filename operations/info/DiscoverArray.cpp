@@ -25,7 +25,7 @@ std::string DiscoverArray::pNameImpl() const
 
 int DiscoverArray::pTypeImpl() const
 {
-    return 2; // discover
+    return TYPE_DISCOVER;
 }
 
 } // namespace Operations

@@ -25,7 +25,7 @@ std::string DiscoverMirrorGroup::pNameImpl() const
 
 int DiscoverMirrorGroup::pTypeImpl() const
 {
-    return 2; // discover
+    return TYPE_DISCOVER;
 }
 
 } // namespace Operations

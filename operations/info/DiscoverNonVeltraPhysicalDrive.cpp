@@ -31,7 +31,7 @@ std::string DiscoverNonVeltraPhysicalDrive::pNameImpl() const
 
 int DiscoverNonVeltraPhysicalDrive::pTypeImpl() const
 {
-    return 2; // discover
+    return TYPE_DISCOVER;
 }
 
 } // namespace Operations

@@ -25,7 +25,7 @@ std::string ReadArrayControllerBootableStatus::pNameImpl() const
 
 int ReadArrayControllerBootableStatus::pTypeImpl() const
 {
-    return 0; // read
+    return TYPE_READ;
 }
 
 } // namespace Operations

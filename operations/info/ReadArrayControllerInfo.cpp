@@ -25,7 +25,7 @@ std::string ReadArrayControllerInfo::pNameImpl() const
 
 int ReadArrayControllerInfo::pTypeImpl() const
 {
-    return 0; // read
+    return TYPE_READ;
 }
 
 } // namespace Operations

@@ -25,7 +25,7 @@ std::string ReadArrayInfo::pNameImpl() const
 
 int ReadArrayInfo::pTypeImpl() const
 {
-    return 0; // read
+    return TYPE_READ;
 }
 
 } // namespace Operations

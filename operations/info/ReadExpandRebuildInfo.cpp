@@ -25,7 +25,7 @@ std::string ReadExpandRebuildInfo::pNameImpl() const
 
 int ReadExpandRebuildInfo::pTypeImpl() const
 {
-    return 0; // read
+    return TYPE_READ;
 }
 
 } // namespace Operations

@@ -31,7 +31,7 @@ std::string ReadExtendedInfo::pNameImpl() const
 
 int ReadExtendedInfo::pTypeImpl() const
 {
-    return 0; // read
+    return TYPE_READ;
 }
 
 } // namespace Operations

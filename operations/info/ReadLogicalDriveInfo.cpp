@@ -25,7 +25,7 @@ std::string ReadLogicalDriveInfo::pNameImpl() const
 
 int ReadLogicalDriveInfo::pTypeImpl() const
 {
-    return 0; // read
+    return TYPE_READ;
 }
 
 } // namespace Operations

@@ -25,7 +25,7 @@ std::string ReadPhysicalDriveInfo::pNameImpl() const
 
 int ReadPhysicalDriveInfo::pTypeImpl() const
 {
-    return 0; // read
+    return TYPE_READ;
 }
 
 } // namespace Operations

@@ -69,12 +69,6 @@ namespace ZOLT = Interface::ZOLTMod;
 template <class Kind>
 constexpr Core::OperationRegistry::OperationList* listOf = &DeviceOperationRegistry<Kind>::sm_operations;
 
-template <class Op>
-Common::shared_ptr<DeviceOperationCreatorBase> creatorOf()
-{
-    return Common::shared_ptr<DeviceOperationCreatorBase>(new DeviceOperationCreator<Op>());
-}
-
 const bool ENABLED = true;
 const bool NOT_ENABLED = false;
 

@@ -49,8 +49,8 @@ protected:
 TEST_F(OperationRegistrationsTest, RepeatedRegistrationChangesNothing)
 {
     tables.registerDeviceType("TYPE_ONE", &one);
-    tables.registerOperation("TYPE_ONE", FrameworkTest::creatorOf<ReadAlpha>(), false);
-    tables.registerOperation("TYPE_ONE", FrameworkTest::creatorOf<ReadAlpha>(), true);
+    tables.registerOperation("TYPE_ONE", creatorOf<ReadAlpha>(), false);
+    tables.registerOperation("TYPE_ONE", creatorOf<ReadAlpha>(), true);
 
     EXPECT_EQ(1, tables.registrationCount());
     EXPECT_EQ(1u, tables.creators().size());
@@ -61,8 +61,8 @@ TEST_F(OperationRegistrationsTest, SecondTypeAddsARowAndAnObjectOfItsOwnButNoCre
 {
     tables.registerDeviceType("TYPE_ONE", &one);
     tables.registerDeviceType("TYPE_TWO", &two);
-    tables.registerOperation("TYPE_ONE", FrameworkTest::creatorOf<ReadAlpha>(), true);
-    tables.registerOperation("TYPE_TWO", FrameworkTest::creatorOf<ReadAlpha>(), true);
+    tables.registerOperation("TYPE_ONE", creatorOf<ReadAlpha>(), true);
+    tables.registerOperation("TYPE_TWO", creatorOf<ReadAlpha>(), true);
 
     EXPECT_EQ(2, tables.registrationCount());
     EXPECT_EQ(1u, tables.creators().size());
@@ -75,7 +75,7 @@ TEST_F(OperationRegistrationsTest, DeviceTypeKeepsTheFirstList)
 {
     tables.registerDeviceType("TYPE_ONE", &one);
     tables.registerDeviceType("TYPE_ONE", &two);
-    tables.registerOperation("TYPE_ONE", FrameworkTest::creatorOf<ReadAlpha>(), true);
+    tables.registerOperation("TYPE_ONE", creatorOf<ReadAlpha>(), true);
 
     EXPECT_EQ(1, tables.deviceTypeCount());
     EXPECT_EQ(1u, one.size());
@@ -84,7 +84,7 @@ TEST_F(OperationRegistrationsTest, DeviceTypeKeepsTheFirstList)
 
 TEST_F(OperationRegistrationsTest, UnknownTypeIsRecordedButNeverEnabled)
 {
-    tables.registerOperation("TYPE_UNSEEN", FrameworkTest::creatorOf<ReadAlpha>(), true);
+    tables.registerOperation("TYPE_UNSEEN", creatorOf<ReadAlpha>(), true);
     tables.enableOperation("TYPE_UNSEEN", READ_ALPHA);
 
     EXPECT_TRUE(tables.isRegistered("TYPE_UNSEEN", READ_ALPHA));
@@ -95,8 +95,8 @@ TEST_F(OperationRegistrationsTest, EnablingNeedsTheRegisteredPairAndHappensOnce)
 {
     tables.registerDeviceType("TYPE_ONE", &one);
     tables.registerDeviceType("TYPE_TWO", &two);
-    tables.registerOperation("TYPE_ONE", FrameworkTest::creatorOf<ReadAlpha>(), false);
-    tables.registerOperation("TYPE_ONE", FrameworkTest::creatorOf<ReadBeta>(), true);
+    tables.registerOperation("TYPE_ONE", creatorOf<ReadAlpha>(), false);
+    tables.registerOperation("TYPE_ONE", creatorOf<ReadBeta>(), true);
 
     tables.enableOperation("TYPE_TWO", READ_ALPHA); // registered for another type only
     tables.enableOperation("TYPE_ONE", "OPERATION_NOT_REGISTERED");
@@ -111,7 +111,7 @@ TEST_F(OperationRegistrationsTest, EnablingNeedsTheRegisteredPairAndHappensOnce)
 TEST_F(OperationRegistrationsTest, NamesCompareExactly)
 {
     tables.registerDeviceType("TYPE_ONE", &one);
-    tables.registerOperation("TYPE_ONE", FrameworkTest::creatorOf<ReadAlpha>(), false);
+    tables.registerOperation("TYPE_ONE", creatorOf<ReadAlpha>(), false);
 
     tables.enableOperation("type_one", READ_ALPHA);
     tables.enableOperation("TYPE_ONE", "operation_read_alpha");
@@ -125,7 +125,7 @@ TEST_F(OperationRegistrationsTest, RegistryObjectsReceiveOperationsThroughAdd)
     DeviceOperationRegistry<KindThree> registry;
     DeviceOperationRegistry<KindThree>::sm_operations.clear();
     tables.registerDeviceType("TYPE_THREE", &registry);
-    tables.registerOperation("TYPE_THREE", FrameworkTest::creatorOf<ReadAlpha>(), true);
+    tables.registerOperation("TYPE_THREE", creatorOf<ReadAlpha>(), true);
     tables.enableOperation("TYPE_THREE", READ_ALPHA);
 
     EXPECT_EQ((std::vector<std::string>{READ_ALPHA}),
@@ -140,7 +140,7 @@ TEST_F(OperationRegistrationsTest, KindRegistriesShareTheirStaticList)
     Core::OperationRegistry& asInterface = first;
     EXPECT_TRUE(asInterface.begin() == asInterface.end());
 
-    asInterface.add(FrameworkTest::creatorOf<ReadAlpha>()->create());
+    asInterface.add(creatorOf<ReadAlpha>()->create());
     ASSERT_TRUE(second.begin() != second.end());
     EXPECT_EQ(READ_ALPHA, (*second.begin())->name());
     EXPECT_TRUE(DeviceOperationRegistry<KindTwo>::sm_operations.empty());
@@ -162,14 +162,14 @@ TEST_F(OperationRegistrationsTest, FullTablesAndOverlongNamesRefuseEntries)
     other.registerDeviceType(longest, &two);
     EXPECT_EQ(1, other.deviceTypeCount());
     EXPECT_EQ(0, other.findDeviceType(longest.c_str()));
-    other.registerOperation(tooLong, FrameworkTest::creatorOf<ReadAlpha>(), true);
+    other.registerOperation(tooLong, creatorOf<ReadAlpha>(), true);
     EXPECT_EQ(0, other.registrationCount());
 
     OperationRegistrations full;
     for (int i = 0; i < OperationRegistrations::MAX_REGISTRATIONS; ++i)
-        full.registerOperation("TYPE_" + std::to_string(i), FrameworkTest::creatorOf<ReadAlpha>(), false);
+        full.registerOperation("TYPE_" + std::to_string(i), creatorOf<ReadAlpha>(), false);
     full.registerDeviceType("TYPE_LAST", &three);
-    full.registerOperation("TYPE_LAST", FrameworkTest::creatorOf<ReadBeta>(), true);
+    full.registerOperation("TYPE_LAST", creatorOf<ReadBeta>(), true);
     EXPECT_EQ(OperationRegistrations::MAX_REGISTRATIONS, full.registrationCount());
     EXPECT_FALSE(full.isRegistered("TYPE_LAST", READ_BETA));
     EXPECT_TRUE(three.empty());

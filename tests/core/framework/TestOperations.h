@@ -4,7 +4,6 @@
 #include "core/DeviceOperation.h"
 #include "core/OperationCreator.h"
 #include "core/OperationReturn.h"
-#include "core/vocabulary/ZOLTMod.h"
 
 #include <string>
 
@@ -14,25 +13,14 @@ namespace FrameworkTest {
 template <const char* Name>
 class NamedOperation : public Core::DeviceOperation {
 public:
-    NamedOperation() : Core::DeviceOperation(7) { ++sm_built; }
+    NamedOperation() : Core::DeviceOperation(7) {}
 
     Core::OperationReturn visit(Core::Device&) override { return Core::OperationReturn(); }
-
-    static int sm_built;
 
 protected:
     std::string pNameImpl() const override { return Name; }
     int pTypeImpl() const override { return 0; }
 };
-
-template <const char* Name>
-int NamedOperation<Name>::sm_built = 0;
-
-template <class Op>
-Common::shared_ptr<DeviceOperationCreatorBase> creatorOf()
-{
-    return Common::shared_ptr<DeviceOperationCreatorBase>(new DeviceOperationCreator<Op>());
-}
 
 } // namespace FrameworkTest
 

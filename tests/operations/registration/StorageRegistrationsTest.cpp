@@ -70,12 +70,6 @@ namespace {
 
 typedef Core::OperationRegistry::OperationList OperationList;
 
-template <class Op>
-Common::shared_ptr<DeviceOperationCreatorBase> creatorOf()
-{
-    return Common::shared_ptr<DeviceOperationCreatorBase>(new DeviceOperationCreator<Op>());
-}
-
 std::vector<std::string> namesIn(const OperationList& operations)
 {
     std::vector<std::string> names;
