@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// The one narrow seam between the operating-system layer and the machine it runs on.
+// Every file, directory, device-node, ioctl and shared-library call of the program goes
+// through Platform::current(); sleeping and the clocks stay on Common::Clock.
+//
+// Production installs nothing and gets LinuxPlatform over "/". A program (or a test)
+// that wants another machine installs it once, before the first call to current():
+//
+//     Platform::LinuxPlatform tree("/tmp/fixture");     // a rooted copy of a server
+//     Platform::ScopedPlatform installed(tree.platform()); // previous one back at scope end
+//
+// Paths given to and read back from the seam are the paths the program means on a
+// server ("/sys/bus/pci/devices/..."); a rooted implementation strips its root from
+// everything it returns, realpath and readlink included.
+namespace Platform {
+
+struct FileStatus {
+    enum Type { Missing, Regular, Directory, Symlink, CharDevice, Other };
+    Type type = Missing;
+    uint64_t size = 0;
+    unsigned major = 0; // of a character device
+    unsigned minor = 0;
+};
+
+// Every int result is 0 or an errno value.
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+    virtual int lstat(const std::string& path, FileStatus& status) = 0;
+    virtual int access(const std::string& path) = 0; // exists (F_OK)
+    // Names only, without "." and "..", in no promised order.
+    virtual int listDirectory(const std::string& path, std::vector<std::string>& names) = 0;
+    virtual int readLink(const std::string& path, std::string& target) = 0;
+    virtual std::string realPath(const std::string& path) = 0; // "" when unresolvable
+    // A stdio stream for fgets and getmntent; null on failure. The caller fcloses it.
+    virtual FILE* openStream(const std::string& path, const char* mode) = 0;
+    // At most max bytes from the start of a regular file.
+    virtual int readFile(const std::string& path, std::string& contents, size_t max) = 0;
+    // Writes an existing file (never creates one) with open(2) flags such as O_WRONLY.
+    virtual int writeFile(const std::string& path, const std::string& contents, int flags) = 0;
+    virtual int unlink(const std::string& path) = 0;
+    virtual int makeCharDevice(const std::string& path, unsigned major, unsigned minor) = 0;
+};
+
+// Every int result is a handle, the kernel's non-negative result, or -errno.
+class DeviceIo {
+public:
+    virtual ~DeviceIo() = default;
+    virtual int open(const std::string& path, int flags) = 0;
+    virtual int close(int handle) = 0;
+    virtual int ioctl(int handle, unsigned long request, void* argument) = 0;
+    // Bytes read at an absolute offset, or -errno.
+    virtual long long seekRead(int handle, uint64_t offset, void* buffer, size_t length) = 0;
+    // Copies length bytes of the mapping of physical address phys; 0 or -errno.
+    virtual int mapCopy(int handle, uint64_t phys, void* buffer, size_t length) = 0;
+};
+
+class SharedLibraries {
+public:
+    virtual ~SharedLibraries() = default;
+    virtual void* open(const std::string& path) = 0; // null on failure
+    virtual void* symbol(void* library, const char* name) = 0;
+    virtual void close(void* library) = 0;
+};
+
+struct Machine {
+    FileSystem& fs;
+    DeviceIo& dev;
+    SharedLibraries& libs;
+};
+
+// The machine every platform call goes to: the installed one, else Linux over "/".
+Machine& current();
+
+// Installs a machine for the lifetime of a scope and then restores the previous one.
+class ScopedPlatform {
+public:
+    explicit ScopedPlatform(Machine& machine);
+    ~ScopedPlatform();
+    ScopedPlatform(const ScopedPlatform&) = delete;
+    ScopedPlatform& operator=(const ScopedPlatform&) = delete;
+
+private:
+    Machine* m_previous;
+};
+
+} // namespace Platform
