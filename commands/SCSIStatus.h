@@ -1,5 +1,4 @@
-#ifndef COMMANDS_SCSISTATUS_H
-#define COMMANDS_SCSISTATUS_H
+#pragma once
 
 #include "common/List.h"
 
@@ -65,5 +64,3 @@ private:
     static void addCodeMessage(std::int32_t code, const char* message);
     const PatternRow* matchingPattern() const;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef CORE_ATTRIBUTE_H
-#define CORE_ATTRIBUTE_H
+#pragma once
 
 #include "common/Map.h"
 #include "common/Pair.h"
@@ -15,5 +14,3 @@ typedef Common::pair<std::string, AttributeValue> Attribute;
 typedef Common::map<std::string, AttributeValue> AttributeMap;
 
 } // namespace Core
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef CORE_ATTRIBUTECOMPOSITE_H
-#define CORE_ATTRIBUTECOMPOSITE_H
+#pragma once
 
 #include "common/List.h"
 #include "common/SharedPtr.h"
@@ -51,5 +50,3 @@ private:
 };
 
 } // namespace Core
-
-#endif

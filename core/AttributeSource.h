@@ -1,5 +1,4 @@
-#ifndef CORE_ATTRIBUTESOURCE_H
-#define CORE_ATTRIBUTESOURCE_H
+#pragma once
 
 #include "core/Attribute.h"
 #include "core/AttributeSubscriber.h"
@@ -48,5 +47,3 @@ private:
 };
 
 } // namespace Core
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef CORE_ATTRIBUTESUBSCRIBER_H
-#define CORE_ATTRIBUTESUBSCRIBER_H
+#pragma once
 
 #include "core/Attribute.h"
 
@@ -24,5 +23,3 @@ public:
 };
 
 } // namespace Core
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef CORE_ATTRIBUTEVALUE_H
-#define CORE_ATTRIBUTEVALUE_H
+#pragma once
 
 #include "common/Any.h"
 #include "common/Convertible.h"
@@ -60,5 +59,3 @@ bool operator==(const AttributeValue& a, const AttributeValue& b);
 bool operator!=(const AttributeValue& a, const AttributeValue& b);
 
 } // namespace Core
-
-#endif

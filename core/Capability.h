@@ -1,5 +1,4 @@
-#ifndef CORE_CAPABILITY_H
-#define CORE_CAPABILITY_H
+#pragma once
 
 #include "common/List.h"
 #include "common/SharedPtr.h"
@@ -77,5 +76,3 @@ public:
     CapabilityInstance(const Core::AttributeValue& value, const bool& isDefault,
                        const bool& isCurrent);
 };
-
-#endif

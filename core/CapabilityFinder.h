@@ -1,5 +1,4 @@
-#ifndef CORE_CAPABILITYFINDER_H
-#define CORE_CAPABILITYFINDER_H
+#pragma once
 
 #include "common/List.h"
 #include "common/Map.h"
@@ -42,5 +41,3 @@ private:
 };
 
 } // namespace Core
-
-#endif

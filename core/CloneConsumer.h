@@ -1,5 +1,4 @@
-#ifndef CORE_CLONECONSUMER_H
-#define CORE_CLONECONSUMER_H
+#pragma once
 
 namespace Core {
 
@@ -10,5 +9,3 @@ public:
 };
 
 } // namespace Core
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef CORE_DEFAULTREENUMERATEPREDICATE_H
-#define CORE_DEFAULTREENUMERATEPREDICATE_H
+#pragma once
 
 #include "core/Device.h"
 
@@ -20,5 +19,3 @@ protected:
 
 } // namespace StorageMod
 } // namespace Interface
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef CORE_DEVICE_H
-#define CORE_DEVICE_H
+#pragma once
 
 #include "common/ProcessMutex.h"
 #include "common/RecursiveProcessMutex.h"
@@ -192,5 +191,3 @@ private:
 };
 
 } // namespace Core
-
-#endif

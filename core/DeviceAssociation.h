@@ -1,5 +1,4 @@
-#ifndef CORE_DEVICEASSOCIATION_H
-#define CORE_DEVICEASSOCIATION_H
+#pragma once
 
 #include "core/DeviceSubscriber.h"
 
@@ -30,5 +29,3 @@ private:
 };
 
 } // namespace Core
-
-#endif

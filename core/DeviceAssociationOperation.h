@@ -1,5 +1,4 @@
-#ifndef CORE_DEVICEASSOCIATIONOPERATION_H
-#define CORE_DEVICEASSOCIATIONOPERATION_H
+#pragma once
 
 #include "common/List.h"
 #include "common/SharedPtr.h"
@@ -62,5 +61,3 @@ private:
 };
 
 } // namespace Core
-
-#endif

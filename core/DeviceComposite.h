@@ -1,5 +1,4 @@
-#ifndef CORE_DEVICECOMPOSITE_H
-#define CORE_DEVICECOMPOSITE_H
+#pragma once
 
 #include "core/Device.h"
 
@@ -28,5 +27,3 @@ private:
 };
 
 } // namespace Core
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef CORE_DEVICEEVENTPUBLISHER_H
-#define CORE_DEVICEEVENTPUBLISHER_H
+#pragma once
 
 #include "common/List.h"
 #include "common/SharedPtr.h"
@@ -22,5 +21,3 @@ private:
 };
 
 } // namespace Core
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef CORE_DEVICEEVENTSUBSCRIBER_H
-#define CORE_DEVICEEVENTSUBSCRIBER_H
+#pragma once
 
 #include "common/SharedPtr.h"
 
@@ -15,5 +14,3 @@ public:
 };
 
 } // namespace Core
-
-#endif

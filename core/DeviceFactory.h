@@ -1,5 +1,4 @@
-#ifndef CORE_DEVICEFACTORY_H
-#define CORE_DEVICEFACTORY_H
+#pragma once
 
 #include "common/SharedPtr.h"
 
@@ -19,5 +18,3 @@ public:
 };
 
 } // namespace Core
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef CORE_DEVICEFINDER_H
-#define CORE_DEVICEFINDER_H
+#pragma once
 
 #include "common/List.h"
 #include "common/SharedPtr.h"
@@ -57,5 +56,3 @@ public:
 };
 
 } // namespace Core
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef CORE_DEVICEOPERATION_H
-#define CORE_DEVICEOPERATION_H
+#pragma once
 
 #include "common/List.h"
 #include "common/Pair.h"
@@ -90,5 +89,3 @@ private:
 };
 
 } // namespace Core
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef CORE_DEVICEPUBLISHER_H
-#define CORE_DEVICEPUBLISHER_H
+#pragma once
 
 namespace Core {
 
@@ -10,5 +9,3 @@ public:
 };
 
 } // namespace Core
-
-#endif

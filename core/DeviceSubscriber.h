@@ -1,5 +1,4 @@
-#ifndef CORE_DEVICESUBSCRIBER_H
-#define CORE_DEVICESUBSCRIBER_H
+#pragma once
 
 #include "common/List.h"
 #include "common/SharedPtr.h"
@@ -19,5 +18,3 @@ public:
 };
 
 } // namespace Core
-
-#endif

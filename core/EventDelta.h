@@ -1,5 +1,4 @@
-#ifndef CORE_EVENTDELTA_H
-#define CORE_EVENTDELTA_H
+#pragma once
 
 #include "common/SharedPtr.h"
 #include "core/AttributePublisher.h"
@@ -32,5 +31,3 @@ public:
                          std::string qualifier, std::string attributeName, Core::AttributeValue oldValue,
                          Core::AttributeValue newValue);
 };
-
-#endif

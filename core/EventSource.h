@@ -1,5 +1,4 @@
-#ifndef CORE_EVENTSOURCE_H
-#define CORE_EVENTSOURCE_H
+#pragma once
 
 #include "common/Map.h"
 #include "common/SharedPtr.h"
@@ -49,5 +48,3 @@ class EventSourceCreator : public EventSourceCreatorBase {
 public:
     Core::EventSource* Create() override { return new T(); }
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef CORE_EVENTSOURCEREGISTRY_H
-#define CORE_EVENTSOURCEREGISTRY_H
+#pragma once
 
 #include "common/List.h"
 #include "common/Map.h"
@@ -61,5 +60,3 @@ private:
     SourceMap m_sources;
     Common::list<Record> m_records;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef CORE_EVENTSUBSCRIBER_H
-#define CORE_EVENTSUBSCRIBER_H
+#pragma once
 
 namespace Core {
 
@@ -20,5 +19,3 @@ public:
 };
 
 } // namespace Core
-
-#endif

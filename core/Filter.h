@@ -1,5 +1,4 @@
-#ifndef CORE_FILTER_H
-#define CORE_FILTER_H
+#pragma once
 
 #include "common/SharedPtr.h"
 #include "core/FilterReturn.h"
@@ -23,5 +22,3 @@ public:
 };
 
 } // namespace Core
-
-#endif

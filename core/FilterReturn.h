@@ -1,5 +1,4 @@
-#ifndef CORE_FILTERRETURN_H
-#define CORE_FILTERRETURN_H
+#pragma once
 
 #include "core/AttributePublisher.h"
 #include "core/AttributeSource.h"
@@ -24,5 +23,3 @@ public:
 };
 
 } // namespace Core
-
-#endif

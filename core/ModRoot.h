@@ -1,5 +1,4 @@
-#ifndef CORE_MODROOT_H
-#define CORE_MODROOT_H
+#pragma once
 
 #include "common/Cloneable.h"
 #include "common/SharedPtr.h"
@@ -40,5 +39,3 @@ private:
 };
 
 } // namespace Schema
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef CORE_MODULE_H
-#define CORE_MODULE_H
+#pragma once
 
 #include <string>
 
@@ -32,5 +31,3 @@ std::string moduleVersionText();
 
 // The value in decimal.
 std::string formatUnsigned(const unsigned char& value);
-
-#endif

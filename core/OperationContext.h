@@ -1,5 +1,4 @@
-#ifndef CORE_OPERATIONCONTEXT_H
-#define CORE_OPERATIONCONTEXT_H
+#pragma once
 
 #include "common/Map.h"
 
@@ -32,5 +31,3 @@ private:
 };
 
 } // namespace Core
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef CORE_OPERATIONCREATOR_H
-#define CORE_OPERATIONCREATOR_H
+#pragma once
 
 #include "common/SharedPtr.h"
 #include "core/DeviceOperation.h"
@@ -26,5 +25,3 @@ Common::shared_ptr<DeviceOperationCreatorBase> creatorOf()
 {
     return Common::shared_ptr<DeviceOperationCreatorBase>(new DeviceOperationCreator<Op>());
 }
-
-#endif

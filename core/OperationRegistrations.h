@@ -1,5 +1,4 @@
-#ifndef CORE_OPERATIONREGISTRATIONS_H
-#define CORE_OPERATIONREGISTRATIONS_H
+#pragma once
 
 #include "common/List.h"
 #include "common/SharedPtr.h"
@@ -73,5 +72,3 @@ void registerOperation(const std::string& typeName,
                        const Common::shared_ptr<DeviceOperationCreatorBase>& creator,
                        bool enabledByDefault);
 void enableOperation(const std::string& typeName, const std::string& operationName);
-
-#endif

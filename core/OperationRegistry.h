@@ -1,5 +1,4 @@
-#ifndef CORE_OPERATIONREGISTRY_H
-#define CORE_OPERATIONREGISTRY_H
+#pragma once
 
 #include "common/List.h"
 #include "common/SharedPtr.h"
@@ -41,5 +40,3 @@ public:
 // before the kind's own source exists.
 template <class Kind>
 Core::OperationRegistry::OperationList DeviceOperationRegistry<Kind>::sm_operations;
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef CORE_OPERATIONRETURN_H
-#define CORE_OPERATIONRETURN_H
+#pragma once
 
 #include "common/Convertible.h"
 #include "common/List.h"
@@ -37,5 +36,3 @@ bool operator!=(const OperationReturn& a, const OperationReturn& b);
 typedef Common::list<OperationReturn> OperationReturnList;
 
 } // namespace Core
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef CORE_OPERATIONSOURCE_H
-#define CORE_OPERATIONSOURCE_H
+#pragma once
 
 #include "common/List.h"
 #include "common/SharedPtr.h"
@@ -27,5 +26,3 @@ public:
 };
 
 } // namespace Core
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef CORE_SELFPOINTER_H
-#define CORE_SELFPOINTER_H
+#pragma once
 
 #include "common/SharedPtr.h"
 
@@ -37,5 +36,3 @@ private:
 };
 
 } // namespace Core
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef CORE_TOPLEVELREENUMERATEPREDICATE_H
-#define CORE_TOPLEVELREENUMERATEPREDICATE_H
+#pragma once
 
 #include "core/DefaultReenumeratePredicate.h"
 
@@ -43,5 +42,3 @@ private:
 };
 
 } // namespace YLMCOMMON
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef CORE_TREEDELTAEVENTSOURCE_H
-#define CORE_TREEDELTAEVENTSOURCE_H
+#pragma once
 
 #include "common/List.h"
 #include "common/Pair.h"
@@ -86,5 +85,3 @@ private:
 
     Common::list<Subscription> m_subscriptions;
 };
-
-#endif

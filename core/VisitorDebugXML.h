@@ -1,5 +1,4 @@
-#ifndef CORE_VISITORDEBUGXML_H
-#define CORE_VISITORDEBUGXML_H
+#pragma once
 
 #include "common/OutputStream.h"
 #include "common/SharedPtr.h"
@@ -31,5 +30,3 @@ private:
 
     Common::shared_ptr<Common::OutputStream> m_output;
 };
-
-#endif

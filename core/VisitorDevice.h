@@ -1,5 +1,4 @@
-#ifndef CORE_VISITORDEVICE_H
-#define CORE_VISITORDEVICE_H
+#pragma once
 
 #include "core/OperationReturn.h"
 
@@ -16,5 +15,3 @@ public:
 };
 
 } // namespace Core
-
-#endif

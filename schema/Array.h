@@ -1,5 +1,4 @@
-#ifndef SCHEMA_ARRAY_H
-#define SCHEMA_ARRAY_H
+#pragma once
 
 #include <cstdint>
 #include <string>
@@ -83,5 +82,3 @@ private:
 std::string driveTypeMixingValue(const unsigned char& flag);
 
 } // namespace Schema
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef SCHEMA_ARRAYCONTROLLER_H
-#define SCHEMA_ARRAYCONTROLLER_H
+#pragma once
 
 #include <cstdint>
 #include <string>
@@ -74,5 +73,3 @@ private:
 bool isLogical(Common::shared_ptr<Core::Device> device);
 
 } // namespace Schema
-
-#endif

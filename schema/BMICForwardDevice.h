@@ -1,5 +1,4 @@
-#ifndef SCHEMA_BMICFORWARDDEVICE_H
-#define SCHEMA_BMICFORWARDDEVICE_H
+#pragma once
 
 #include "commands/Transports.h"
 #include "common/SharedPtr.h"
@@ -31,5 +30,3 @@ private:
 };
 
 } // namespace Schema
-
-#endif

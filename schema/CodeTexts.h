@@ -1,5 +1,4 @@
-#ifndef SCHEMA_CODETEXTS_H
-#define SCHEMA_CODETEXTS_H
+#pragma once
 
 #include <cstddef>
 #include <string>
@@ -31,5 +30,3 @@ std::string codeText(const CodeText (&table)[N], unsigned int code, const char* 
 }
 
 } // namespace Schema
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef SCHEMA_CONCRETETRANSPORTS_H
-#define SCHEMA_CONCRETETRANSPORTS_H
+#pragma once
 
 #include <string>
 
@@ -86,5 +85,3 @@ private:
 };
 
 } // namespace Schema
-
-#endif

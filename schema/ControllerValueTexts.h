@@ -1,5 +1,4 @@
-#ifndef SCHEMA_CONTROLLERVALUETEXTS_H
-#define SCHEMA_CONTROLLERVALUETEXTS_H
+#pragma once
 
 #include <string>
 
@@ -29,5 +28,3 @@ std::string rebuildPriorityValue(bool rapidRebuildSupported,
                                  const unsigned char& priority);
 
 } // namespace Schema
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef SCHEMA_DEVICEADDRESS_H
-#define SCHEMA_DEVICEADDRESS_H
+#pragma once
 
 #include <string>
 
@@ -29,5 +28,3 @@ bool IsSameDevice(const std::string& first, const std::string& second);
 bool IsExpander(const std::string& record);
 
 } // namespace DeviceAddress
-
-#endif

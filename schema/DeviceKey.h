@@ -1,5 +1,4 @@
-#ifndef SCHEMA_DEVICEKEY_H
-#define SCHEMA_DEVICEKEY_H
+#pragma once
 
 #include <string>
 
@@ -37,5 +36,3 @@ Common::shared_ptr<Core::Device> owningArrayController(const Common::shared_ptr<
 Common::shared_ptr<Core::Device> storageVolumeAbove(const Common::shared_ptr<Core::Device>& start);
 
 } // namespace Schema
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef SCHEMA_DEVICEKIND_H
-#define SCHEMA_DEVICEKIND_H
+#pragma once
 
 #include <string>
 
@@ -54,5 +53,3 @@ void publishType(Core::Device& device, const char* type);
 std::string decimalText(unsigned int value);
 
 } // namespace Schema
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef SCHEMA_DISKEXTENT_H
-#define SCHEMA_DISKEXTENT_H
+#pragma once
 
 #include <cstdint>
 #include <string>
@@ -30,5 +29,3 @@ public:
 };
 
 } // namespace Schema
-
-#endif

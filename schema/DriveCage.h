@@ -1,5 +1,4 @@
-#ifndef SCHEMA_DRIVECAGE_H
-#define SCHEMA_DRIVECAGE_H
+#pragma once
 
 #include <string>
 
@@ -48,5 +47,3 @@ private:
 };
 
 } // namespace Schema
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef SCHEMA_DRIVEGROUP_H
-#define SCHEMA_DRIVEGROUP_H
+#pragma once
 
 #include <string>
 
@@ -19,5 +18,3 @@ void publishGroup(Core::Device& group, const char* type, const char* numberName,
 std::string groupKey(Core::Device& group, const char* tag, const char* numberName);
 
 } // namespace Schema
-
-#endif

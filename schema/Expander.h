@@ -1,5 +1,4 @@
-#ifndef SCHEMA_EXPANDER_H
-#define SCHEMA_EXPANDER_H
+#pragma once
 
 #include <string>
 
@@ -37,5 +36,3 @@ public:
 };
 
 } // namespace Schema
-
-#endif

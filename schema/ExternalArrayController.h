@@ -1,5 +1,4 @@
-#ifndef SCHEMA_EXTERNALARRAYCONTROLLER_H
-#define SCHEMA_EXTERNALARRAYCONTROLLER_H
+#pragma once
 
 #include <string>
 
@@ -35,5 +34,3 @@ public:
 };
 
 } // namespace Schema
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef SCHEMA_FAILEDARRAYCONTROLLER_H
-#define SCHEMA_FAILEDARRAYCONTROLLER_H
+#pragma once
 
 #include <string>
 
@@ -29,5 +28,3 @@ private:
 };
 
 } // namespace Schema
-
-#endif

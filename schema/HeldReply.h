@@ -1,5 +1,4 @@
-#ifndef SCHEMA_HELDREPLY_H
-#define SCHEMA_HELDREPLY_H
+#pragma once
 
 #include <cstddef>
 
@@ -21,5 +20,3 @@ bool holdsBytes(const Common::copy_ptr<Payload>& reply, std::size_t offset, std:
 // Whether the reply holds its layout's member in full.
 #define SCHEMA_HOLDS_MEMBER(reply, Payload, member) \
     Schema::holdsBytes(reply, offsetof(Payload, member), sizeof(static_cast<Payload*>(nullptr)->member))
-
-#endif

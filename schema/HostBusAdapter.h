@@ -1,5 +1,4 @@
-#ifndef SCHEMA_HOSTBUSADAPTER_H
-#define SCHEMA_HOSTBUSADAPTER_H
+#pragma once
 
 #include <string>
 
@@ -32,5 +31,3 @@ private:
 };
 
 } // namespace Schema
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef SCHEMA_LICENSEKEY_H
-#define SCHEMA_LICENSEKEY_H
+#pragma once
 
 #include <string>
 
@@ -30,5 +29,3 @@ public:
 };
 
 } // namespace Schema
-
-#endif

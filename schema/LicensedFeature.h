@@ -1,5 +1,4 @@
-#ifndef SCHEMA_LICENSEDFEATURE_H
-#define SCHEMA_LICENSEDFEATURE_H
+#pragma once
 
 #include <string>
 
@@ -32,5 +31,3 @@ private:
 };
 
 } // namespace Schema
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef SCHEMA_LOGICALDRIVE_H
-#define SCHEMA_LOGICALDRIVE_H
+#pragma once
 
 #include <cstdint>
 #include <string>
@@ -46,5 +45,3 @@ public:
 };
 
 } // namespace Schema
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef SCHEMA_LOGICALDRIVEATTRIBUTES_H
-#define SCHEMA_LOGICALDRIVEATTRIBUTES_H
+#pragma once
 
 #include <cstdint>
 #include <string>
@@ -50,5 +49,3 @@ void sortDevicesByAttribute(Core::DeviceList::iterator begin, Core::DeviceList::
 unsigned short getLogicalDriveBlockSize(const Core::Device& logicalDrive);
 
 } // namespace Schema
-
-#endif

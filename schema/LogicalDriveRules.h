@@ -1,5 +1,4 @@
-#ifndef SCHEMA_LOGICALDRIVERULES_H
-#define SCHEMA_LOGICALDRIVERULES_H
+#pragma once
 
 #include <cstdint>
 #include <string>
@@ -65,5 +64,3 @@ std::uint16_t maxStripeSize(const Common::shared_ptr<Core::Device>& device);
 bool isStorageVolumeInUse(Core::Device& logicalDrive);
 
 } // namespace Schema
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef SCHEMA_LOGICALDRIVESHARED_H
-#define SCHEMA_LOGICALDRIVESHARED_H
+#pragma once
 
 #include <string>
 
@@ -13,5 +12,3 @@ namespace Schema {
 void hexToBytes(const std::string& text, unsigned char* buffer, unsigned int length);
 
 } // namespace Schema
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef SCHEMA_LOGICALDRIVEVALUETEXTS_H
-#define SCHEMA_LOGICALDRIVEVALUETEXTS_H
+#pragma once
 
 #include <cstdint>
 #include <string>
@@ -31,5 +30,3 @@ std::string raidLevelValue(const unsigned char& faultTolerance, const unsigned c
                            const std::uint16_t& drivesForFaultTolerance);
 
 } // namespace Schema
-
-#endif

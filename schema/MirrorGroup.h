@@ -1,5 +1,4 @@
-#ifndef SCHEMA_MIRRORGROUP_H
-#define SCHEMA_MIRRORGROUP_H
+#pragma once
 
 #include <string>
 
@@ -35,5 +34,3 @@ private:
 };
 
 } // namespace Schema
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef SCHEMA_NONVELTRAPHYSICALDRIVE_H
-#define SCHEMA_NONVELTRAPHYSICALDRIVE_H
+#pragma once
 
 #include <string>
 
@@ -45,5 +44,3 @@ private:
 };
 
 } // namespace Schema
-
-#endif

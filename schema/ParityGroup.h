@@ -1,5 +1,4 @@
-#ifndef SCHEMA_PARITYGROUP_H
-#define SCHEMA_PARITYGROUP_H
+#pragma once
 
 #include <string>
 
@@ -36,5 +35,3 @@ private:
 };
 
 } // namespace Schema
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef SCHEMA_PHY_H
-#define SCHEMA_PHY_H
+#pragma once
 
 #include <string>
 
@@ -34,5 +33,3 @@ private:
 };
 
 } // namespace Schema
-
-#endif

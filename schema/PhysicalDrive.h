@@ -1,5 +1,4 @@
-#ifndef SCHEMA_PHYSICALDRIVE_H
-#define SCHEMA_PHYSICALDRIVE_H
+#pragma once
 
 #include <string>
 
@@ -65,5 +64,3 @@ public:
 };
 
 } // namespace Schema
-
-#endif

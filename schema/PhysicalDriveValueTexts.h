@@ -1,5 +1,4 @@
-#ifndef SCHEMA_PHYSICALDRIVEVALUETEXTS_H
-#define SCHEMA_PHYSICALDRIVEVALUETEXTS_H
+#pragma once
 
 #include <string>
 
@@ -29,5 +28,3 @@ std::string lastFailureReasonValue(const unsigned char& code);
 std::string shingledRecordingSupportNone();
 
 } // namespace Schema
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef SCHEMA_PORT_H
-#define SCHEMA_PORT_H
+#pragma once
 
 #include <string>
 
@@ -33,5 +32,3 @@ private:
 };
 
 } // namespace Schema
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef SCHEMA_REMOTEVOLUME_H
-#define SCHEMA_REMOTEVOLUME_H
+#pragma once
 
 #include <string>
 
@@ -28,5 +27,3 @@ public:
 };
 
 } // namespace Schema
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef SCHEMA_SEP_H
-#define SCHEMA_SEP_H
+#pragma once
 
 #include <string>
 
@@ -46,5 +45,3 @@ public:
 std::string sepTypeValue(const unsigned char& code);
 
 } // namespace Schema
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef SCHEMA_STORAGEENCLOSURE_H
-#define SCHEMA_STORAGEENCLOSURE_H
+#pragma once
 
 #include <string>
 
@@ -62,5 +61,3 @@ private:
 };
 
 } // namespace Schema
-
-#endif

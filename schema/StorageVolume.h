@@ -1,5 +1,4 @@
-#ifndef SCHEMA_STORAGEVOLUME_H
-#define SCHEMA_STORAGEVOLUME_H
+#pragma once
 
 #include <string>
 
@@ -43,5 +42,3 @@ private:
 };
 
 } // namespace Schema
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef SCHEMA_TAPEDRIVE_H
-#define SCHEMA_TAPEDRIVE_H
+#pragma once
 
 #include <string>
 
@@ -36,5 +35,3 @@ private:
 };
 
 } // namespace Schema
-
-#endif

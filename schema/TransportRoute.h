@@ -1,5 +1,4 @@
-#ifndef SCHEMA_TRANSPORTROUTE_H
-#define SCHEMA_TRANSPORTROUTE_H
+#pragma once
 
 #include <string>
 
@@ -37,5 +36,3 @@ TransportRoute* transportRoute();
 TransportRoute* setTransportRoute(TransportRoute* route);
 
 } // namespace Schema
-
-#endif

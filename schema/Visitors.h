@@ -1,5 +1,4 @@
-#ifndef SCHEMA_VISITORS_H
-#define SCHEMA_VISITORS_H
+#pragma once
 
 // The visitor interface of each device kind. An operation derives from the interfaces
 // of the kinds it serves; a device accepts an operation by casting it to its own kind's
@@ -69,5 +68,3 @@ SCHEMA_KIND_VISITOR(ExternalArrayController)
 #undef SCHEMA_KIND_VISITOR
 
 } // namespace Schema
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef CORE_VOCABULARY_DIAGNOSTICMOD_H
-#define CORE_VOCABULARY_DIAGNOSTICMOD_H
+#pragma once
 
 #include "core/vocabulary/Vocabulary.h"
 
@@ -28,5 +27,3 @@ QV_VOCABULARY(ATTR_VALUE_VARIATION_SERIAL_SCSI_DRIVE_LOG_CACHED);
 
 } // namespace DiagnosticMod
 } // namespace Interface
-
-#endif

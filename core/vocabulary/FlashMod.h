@@ -1,5 +1,4 @@
-#ifndef CORE_VOCABULARY_FLASHMOD_H
-#define CORE_VOCABULARY_FLASHMOD_H
+#pragma once
 
 #include "core/vocabulary/Vocabulary.h"
 
@@ -33,5 +32,3 @@ QV_VOCABULARY(ATTR_VALUE_OPERATION_FAILURE_REASON_FILE_READ_ERROR);
 
 } // namespace FlashMod
 } // namespace Interface
-
-#endif

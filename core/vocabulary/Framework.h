@@ -1,5 +1,4 @@
-#ifndef CORE_VOCABULARY_FRAMEWORK_H
-#define CORE_VOCABULARY_FRAMEWORK_H
+#pragma once
 
 #include "core/vocabulary/Vocabulary.h"
 
@@ -44,5 +43,3 @@ QV_VOCABULARY(ATTR_NAME_POLL_INTERVAL_DELAY);
 
 } // namespace ZOLTMod
 } // namespace Interface
-
-#endif

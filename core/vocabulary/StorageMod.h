@@ -1,5 +1,4 @@
-#ifndef CORE_VOCABULARY_STORAGEMOD_H
-#define CORE_VOCABULARY_STORAGEMOD_H
+#pragma once
 
 #include "core/vocabulary/Vocabulary.h"
 
@@ -50,5 +49,3 @@ QV_VOCABULARY(ATTR_VALUE_UNAVAILABLE_REASON_SEP_FIRMWARE_BELOW_MINIMUM_REVISION)
 
 } // namespace StorageMod
 } // namespace Interface
-
-#endif

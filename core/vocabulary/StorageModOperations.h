@@ -1,5 +1,4 @@
-#ifndef CORE_VOCABULARY_STORAGEMODOPERATIONS_H
-#define CORE_VOCABULARY_STORAGEMODOPERATIONS_H
+#pragma once
 
 #include "core/vocabulary/Vocabulary.h"
 
@@ -98,5 +97,3 @@ QV_VOCABULARY(OPERATION_ASSOCIATION_REMOTE_VOLUME_EXTERNAL_CONTROLLER);
 
 } // namespace StorageMod
 } // namespace Interface
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef CORE_VOCABULARY_VOCABULARY_H
-#define CORE_VOCABULARY_VOCABULARY_H
+#pragma once
 
 // The attribute vocabulary: attribute names, their fixed values and operation names.
 // Attribute sets are keyed by these texts and values are compared as these texts, so
@@ -10,5 +9,3 @@
 //     QV_VOCABULARY(ATTR_NAME_SERIAL_NUMBER);
 //     } } }
 #define QV_VOCABULARY(identifier) inline constexpr const char* identifier = #identifier
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef CORE_VOCABULARY_ZOLTMOD_H
-#define CORE_VOCABULARY_ZOLTMOD_H
+#pragma once
 
 #include "core/vocabulary/Vocabulary.h"
 
@@ -66,5 +65,3 @@ QV_VOCABULARY(ATTR_VALUE_DEVICE_EVENT_TYPE_BEFORE_REENUMERATE);
 
 } // namespace ZOLTMod
 } // namespace Interface
-
-#endif

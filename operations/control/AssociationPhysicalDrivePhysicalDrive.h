@@ -1,5 +1,4 @@
-#ifndef OPERATIONS_CONTROL_ASSOCIATIONPHYSICALDRIVEPHYSICALDRIVE_H
-#define OPERATIONS_CONTROL_ASSOCIATIONPHYSICALDRIVEPHYSICALDRIVE_H
+#pragma once
 
 #include "core/DeviceAssociationOperation.h"
 
@@ -17,5 +16,3 @@ public:
 };
 
 } // namespace Operations
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef OPERATIONS_CONTROL_READBMICCOMMAND_H
-#define OPERATIONS_CONTROL_READBMICCOMMAND_H
+#pragma once
 
 #include "core/DeviceOperation.h"
 
@@ -18,5 +17,3 @@ public:
 };
 
 } // namespace Operations
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef OPERATIONS_CONTROL_SENDSMPCOMMAND_H
-#define OPERATIONS_CONTROL_SENDSMPCOMMAND_H
+#pragma once
 
 #include "core/DeviceOperation.h"
 #include "schema/Visitors.h"
@@ -20,5 +19,3 @@ public:
 };
 
 } // namespace Operations
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef OPERATIONS_CONTROL_WRITEDEVICEBLINK_H
-#define OPERATIONS_CONTROL_WRITEDEVICEBLINK_H
+#pragma once
 
 #include "core/Capability.h"
 #include "core/DeviceOperation.h"
@@ -32,5 +31,3 @@ public:
 };
 
 } // namespace Operations
-
-#endif

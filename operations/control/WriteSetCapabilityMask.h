@@ -1,5 +1,4 @@
-#ifndef OPERATIONS_CONTROL_WRITESETCAPABILITYMASK_H
-#define OPERATIONS_CONTROL_WRITESETCAPABILITYMASK_H
+#pragma once
 
 #include "core/Capability.h"
 #include "core/DeviceOperation.h"
@@ -22,5 +21,3 @@ public:
 };
 
 } // namespace Operations
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef OPERATIONS_DISCOVERY_DISCOVEREXPANDER_H
-#define OPERATIONS_DISCOVERY_DISCOVEREXPANDER_H
+#pragma once
 
 #include "core/DeviceOperation.h"
 #include "schema/Visitors.h"
@@ -22,5 +21,3 @@ public:
 };
 
 } // namespace Operations
-
-#endif

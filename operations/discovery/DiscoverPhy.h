@@ -1,5 +1,4 @@
-#ifndef OPERATIONS_DISCOVERY_DISCOVERPHY_H
-#define OPERATIONS_DISCOVERY_DISCOVERPHY_H
+#pragma once
 
 #include "core/DeviceOperation.h"
 #include "schema/Visitors.h"
@@ -24,5 +23,3 @@ public:
 };
 
 } // namespace Operations
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef OPERATIONS_DISCOVERY_DISCOVERPORTS_H
-#define OPERATIONS_DISCOVERY_DISCOVERPORTS_H
+#pragma once
 
 #include "core/DeviceOperation.h"
 #include "schema/Visitors.h"
@@ -20,5 +19,3 @@ public:
 };
 
 } // namespace Operations
-
-#endif

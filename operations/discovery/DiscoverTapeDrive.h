@@ -1,5 +1,4 @@
-#ifndef OPERATIONS_DISCOVERY_DISCOVERTAPEDRIVE_H
-#define OPERATIONS_DISCOVERY_DISCOVERTAPEDRIVE_H
+#pragma once
 
 #include "core/DeviceOperation.h"
 #include "schema/Visitors.h"
@@ -22,5 +21,3 @@ public:
 };
 
 } // namespace Operations
-
-#endif

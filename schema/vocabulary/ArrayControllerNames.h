@@ -1,5 +1,4 @@
-#ifndef SCHEMA_VOCABULARY_ARRAYCONTROLLERNAMES_H
-#define SCHEMA_VOCABULARY_ARRAYCONTROLLERNAMES_H
+#pragma once
 
 #include "core/vocabulary/StorageMod.h"
 #include "core/vocabulary/Vocabulary.h"
@@ -129,5 +128,3 @@ QV_VOCABULARY(ATTR_NAME_RAID_6_STRIPE_SIZE);
 } // namespace ArrayController
 } // namespace StorageMod
 } // namespace Interface
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef SCHEMA_VOCABULARY_ARRAYNAMES_H
-#define SCHEMA_VOCABULARY_ARRAYNAMES_H
+#pragma once
 
 #include "core/vocabulary/StorageMod.h"
 #include "core/vocabulary/Vocabulary.h"
@@ -22,5 +21,3 @@ QV_VOCABULARY(ATTR_VALUE_DRIVE_TYPE_MIXING_NOT_ALLOWED);
 } // namespace Array
 } // namespace StorageMod
 } // namespace Interface
-
-#endif

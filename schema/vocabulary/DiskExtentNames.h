@@ -1,5 +1,4 @@
-#ifndef SCHEMA_VOCABULARY_DISKEXTENTNAMES_H
-#define SCHEMA_VOCABULARY_DISKEXTENTNAMES_H
+#pragma once
 
 #include "core/vocabulary/Vocabulary.h"
 
@@ -19,5 +18,3 @@ QV_VOCABULARY(ATTR_NAME_DISK_EXTENT_TYPE_GUID);
 } // namespace DiskExtent
 } // namespace StorageMod
 } // namespace Interface
-
-#endif

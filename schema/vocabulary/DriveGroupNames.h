@@ -1,5 +1,4 @@
-#ifndef SCHEMA_VOCABULARY_DRIVEGROUPNAMES_H
-#define SCHEMA_VOCABULARY_DRIVEGROUPNAMES_H
+#pragma once
 
 #include "core/vocabulary/StorageMod.h"
 #include "core/vocabulary/Vocabulary.h"
@@ -17,5 +16,3 @@ QV_VOCABULARY(ATTR_NAME_MIRROR_GROUP_NUMBER);
 
 } // namespace StorageMod
 } // namespace Interface
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef SCHEMA_VOCABULARY_ENCLOSURENAMES_H
-#define SCHEMA_VOCABULARY_ENCLOSURENAMES_H
+#pragma once
 
 #include "core/vocabulary/Vocabulary.h"
 
@@ -21,5 +20,3 @@ QV_VOCABULARY(ATTR_NAME_PORT);
 
 } // namespace StorageMod
 } // namespace Interface
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef SCHEMA_VOCABULARY_EXPANDERNAMES_H
-#define SCHEMA_VOCABULARY_EXPANDERNAMES_H
+#pragma once
 
 #include "core/vocabulary/Vocabulary.h"
 
@@ -14,5 +13,3 @@ QV_VOCABULARY(ATTR_NAME_DEVICE_NUMBER);
 
 } // namespace StorageMod
 } // namespace Interface
-
-#endif

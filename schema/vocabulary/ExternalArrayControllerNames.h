@@ -1,5 +1,4 @@
-#ifndef SCHEMA_VOCABULARY_EXTERNALARRAYCONTROLLERNAMES_H
-#define SCHEMA_VOCABULARY_EXTERNALARRAYCONTROLLERNAMES_H
+#pragma once
 
 #include "core/vocabulary/Vocabulary.h"
 
@@ -23,5 +22,3 @@ QV_VOCABULARY(ATTR_NAME_REMOTE_ENCLOSURE_BOX_INDEX);
 } // namespace ExternalArrayController
 } // namespace StorageMod
 } // namespace Interface
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef SCHEMA_VOCABULARY_FAILEDARRAYCONTROLLERNAMES_H
-#define SCHEMA_VOCABULARY_FAILEDARRAYCONTROLLERNAMES_H
+#pragma once
 
 #include "core/vocabulary/Vocabulary.h"
 
@@ -12,5 +11,3 @@ QV_VOCABULARY(ATTR_VALUE_TYPE_FAILED_ARRAY_CONTROLLER);
 } // namespace FailedArrayController
 } // namespace StorageMod
 } // namespace Interface
-
-#endif

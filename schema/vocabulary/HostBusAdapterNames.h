@@ -1,5 +1,4 @@
-#ifndef SCHEMA_VOCABULARY_HOSTBUSADAPTERNAMES_H
-#define SCHEMA_VOCABULARY_HOSTBUSADAPTERNAMES_H
+#pragma once
 
 #include "core/vocabulary/StorageMod.h"
 #include "core/vocabulary/Vocabulary.h"
@@ -22,5 +21,3 @@ QV_VOCABULARY(ATTR_NAME_MARKETING_NAME);
 } // namespace HostBusAdapter
 } // namespace StorageMod
 } // namespace Interface
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef SCHEMA_VOCABULARY_LICENSENAMES_H
-#define SCHEMA_VOCABULARY_LICENSENAMES_H
+#pragma once
 
 #include "core/vocabulary/Vocabulary.h"
 
@@ -57,5 +56,3 @@ QV_VOCABULARY(ATTR_NAME_FEATURE_MASK);
 
 } // namespace StorageMod
 } // namespace Interface
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef SCHEMA_VOCABULARY_LOGICALDRIVENAMES_H
-#define SCHEMA_VOCABULARY_LOGICALDRIVENAMES_H
+#pragma once
 
 #include "core/vocabulary/StorageMod.h"
 #include "core/vocabulary/Vocabulary.h"
@@ -104,5 +103,3 @@ QV_VOCABULARY(ATTR_VALUE_RAID_10KXM);
 } // namespace LogicalDrive
 } // namespace StorageMod
 } // namespace Interface
-
-#endif

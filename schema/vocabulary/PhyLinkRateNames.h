@@ -1,5 +1,4 @@
-#ifndef SCHEMA_VOCABULARY_PHYLINKRATENAMES_H
-#define SCHEMA_VOCABULARY_PHYLINKRATENAMES_H
+#pragma once
 
 #include "core/vocabulary/Vocabulary.h"
 
@@ -33,5 +32,3 @@ QV_VOCABULARY(ATTR_VALUE_NEGOTIATED_LINK_RATE_UNKNOWN);
 
 } // namespace StorageMod
 } // namespace Interface
-
-#endif

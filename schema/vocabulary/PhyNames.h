@@ -1,5 +1,4 @@
-#ifndef SCHEMA_VOCABULARY_PHYNAMES_H
-#define SCHEMA_VOCABULARY_PHYNAMES_H
+#pragma once
 
 #include "core/vocabulary/Vocabulary.h"
 
@@ -14,5 +13,3 @@ QV_VOCABULARY(ATTR_NAME_PHY_NUMBER);
 } // namespace Phy
 } // namespace StorageMod
 } // namespace Interface
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef SCHEMA_VOCABULARY_PHYSICALDRIVENAMES_H
-#define SCHEMA_VOCABULARY_PHYSICALDRIVENAMES_H
+#pragma once
 
 #include "core/vocabulary/Vocabulary.h"
 
@@ -104,5 +103,3 @@ QV_VOCABULARY(ATTR_VALUE_TYPE_PHYSICAL_DRIVE4KN);
 
 } // namespace StorageMod
 } // namespace Interface
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef SCHEMA_VOCABULARY_REMOTEVOLUMENAMES_H
-#define SCHEMA_VOCABULARY_REMOTEVOLUMENAMES_H
+#pragma once
 
 #include "core/vocabulary/StorageMod.h"
 #include "core/vocabulary/Vocabulary.h"
@@ -16,5 +15,3 @@ QV_VOCABULARY(ATTR_NAME_VOLUME_NUMBER);
 } // namespace RemoteVolume
 } // namespace StorageMod
 } // namespace Interface
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef SCHEMA_VOCABULARY_SEPNAMES_H
-#define SCHEMA_VOCABULARY_SEPNAMES_H
+#pragma once
 
 #include "core/vocabulary/Vocabulary.h"
 
@@ -21,5 +20,3 @@ QV_VOCABULARY(ATTR_VALUE_SEP_TYPE_DIRECT_I2C);
 
 } // namespace StorageMod
 } // namespace Interface
-
-#endif

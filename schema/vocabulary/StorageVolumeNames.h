@@ -1,5 +1,4 @@
-#ifndef SCHEMA_VOCABULARY_STORAGEVOLUMENAMES_H
-#define SCHEMA_VOCABULARY_STORAGEVOLUMENAMES_H
+#pragma once
 
 #include "core/vocabulary/StorageMod.h"
 #include "core/vocabulary/Vocabulary.h"
@@ -37,5 +36,3 @@ QV_VOCABULARY(ATTR_VALUE_VOLUME_IN_USE_FALSE);
 } // namespace StorageVolume
 } // namespace StorageMod
 } // namespace Interface
-
-#endif

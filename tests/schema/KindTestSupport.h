@@ -1,5 +1,4 @@
-#ifndef TESTS_SCHEMA_KINDTESTSUPPORT_H
-#define TESTS_SCHEMA_KINDTESTSUPPORT_H
+#pragma once
 
 #include <cstddef>
 #include <string>
@@ -189,5 +188,3 @@ Command& opaqueCommand()
 }
 
 } // namespace SchemaTest
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef TESTS_SCHEMA_LOGICALDRIVETESTSUPPORT_H
-#define TESTS_SCHEMA_LOGICALDRIVETESTSUPPORT_H
+#pragma once
 
 #include <initializer_list>
 #include <string>
@@ -93,5 +92,3 @@ void publishValue(Core::Device& device, const std::string& name, const T& value)
 }
 
 } // namespace SchemaTest
-
-#endif

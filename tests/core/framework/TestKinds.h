@@ -1,5 +1,4 @@
-#ifndef TESTS_CORE_FRAMEWORK_TESTKINDS_H
-#define TESTS_CORE_FRAMEWORK_TESTKINDS_H
+#pragma once
 
 #include "common/Cloneable.h"
 #include "common/SharedPtr.h"
@@ -96,5 +95,3 @@ public:
 };
 
 } // namespace FrameworkTest
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef TESTS_CORE_FRAMEWORK_TESTOPERATIONS_H
-#define TESTS_CORE_FRAMEWORK_TESTOPERATIONS_H
+#pragma once
 
 #include "core/DeviceOperation.h"
 #include "core/OperationCreator.h"
@@ -23,5 +22,3 @@ protected:
 };
 
 } // namespace FrameworkTest
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef TESTS_CORE_SUPPORT_TESTKINDS_H
-#define TESTS_CORE_SUPPORT_TESTKINDS_H
+#pragma once
 
 // Three small device kinds shaped like the real ones: a root, a top-level controller
 // and a drive below it, each with its visitor interface, its key, its identity test, its
@@ -150,5 +149,3 @@ inline void clearKindOperations()
 }
 
 } // namespace Test
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef TESTS_CORE_SUPPORT_TESTOPERATIONS_H
-#define TESTS_CORE_SUPPORT_TESTOPERATIONS_H
+#pragma once
 
 // An operation whose name, type, mask, filter and work a test chooses, serving all three
 // test kinds, and a few fixed-shape operations for the dispatch tests.
@@ -133,5 +132,3 @@ public:
 };
 
 } // namespace Test
-
-#endif

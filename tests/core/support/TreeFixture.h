@@ -1,5 +1,4 @@
-#ifndef TESTS_CORE_SUPPORT_TREEFIXTURE_H
-#define TESTS_CORE_SUPPORT_TREEFIXTURE_H
+#pragma once
 
 #include "core/Device.h"
 #include "core/DeviceAssociation.h"
@@ -85,5 +84,3 @@ protected:
 };
 
 } // namespace Test
-
-#endif
