@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/Transports.h"
+#include "commands/interfaces/Transports.h"
 #include "common/SharedPtr.h"
 
 namespace Core {

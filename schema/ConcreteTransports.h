@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "commands/Transports.h"
+#include "commands/interfaces/Transports.h"
 #include "common/Map.h"
 
 // The transport parts of the device kinds that the operating system reaches directly. Each

@@ -12,7 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "commands/Transports.h"
+#include "commands/interfaces/Transports.h"
 #include "common/CopyPtr.h"
 #include "structures/DriveMap.h"
 

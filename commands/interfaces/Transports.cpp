@@ -1,4 +1,4 @@
-#include "commands/Transports.h"
+#include "commands/interfaces/Transports.h"
 
 // Out of line so that each interface's type information lives in one place.
 BMICDevice::~BMICDevice() = default;
