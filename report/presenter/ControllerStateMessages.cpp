@@ -184,7 +184,8 @@ bool hasEligibleDrive(const Common::shared_ptr<Core::Device>& controller)
                       Volume::ATTR_VALUE_LOGICAL_DRIVE_ACCELERATOR_IO_BYPASS, bypassed);
     findLogicalDrives(controller, Volume::ATTR_VALUE_LOGICAL_DRIVE_TYPE_SPLIT_MIRROR_SET_PRIMARY,
                       Volume::ATTR_VALUE_LOGICAL_DRIVE_ACCELERATOR_IO_BYPASS, bypassed);
-    if (!bypassed.empty() && bypassed.size() == eligible)
+    // Eligible drives are present here, so an empty list never equals their number.
+    if (bypassed.size() == eligible)
         return false;
     return drivesPresent;
 }

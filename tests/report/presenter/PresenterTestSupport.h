@@ -8,6 +8,9 @@
 #include "core/vocabulary/ZOLTMod.h"
 #include "report/presenter/DeviceMessages.h"
 
+#include <gtest/gtest.h>
+
+#include <cstddef>
 #include <map>
 #include <string>
 #include <utility>
@@ -101,6 +104,20 @@ inline Messages messagesOf(const DevicePtr& device)
     YLMSDL_PRIVATE::DeviceMessageMap map;
     YLMSDL_PRIVATE::getDeviceMessages(device, map);
     return asMessages(map);
+}
+
+// A device of one kind with these attributes gets exactly these messages.
+struct MessageCase {
+    const char* what;
+    Attributes attributes;
+    Messages expected;
+};
+
+template <std::size_t N>
+void expectMessages(const std::string& type, const MessageCase (&cases)[N])
+{
+    for (const MessageCase& c : cases)
+        EXPECT_EQ(c.expected, messagesOf(kind(type, c.attributes))) << c.what;
 }
 
 } // namespace PresenterTest
