@@ -1,5 +1,6 @@
 #include "identity/display/DisplayNames.h"
 
+#include "identity/display/ValueTexts.h"
 #include "schema/vocabulary/ArrayNames.h"
 #include "schema/vocabulary/PhysicalDriveNames.h"
 
@@ -11,10 +12,7 @@ namespace Drive = Interface::StorageMod::PhysicalDrive;
 // The interface of the array's drives.
 std::string interfaceText(const std::string& interface)
 {
-    const struct {
-        const char* value;
-        const char* text;
-    } texts[] = {
+    static const ValueText texts[] = {
         {Drive::ATTR_VALUE_INTERFACE_PARALLEL, "Parallel SCSI"},
         {Drive::ATTR_VALUE_INTERFACE_SAS, "SAS"},
         {Drive::ATTR_VALUE_INTERFACE_SAS_LOGICAL, "SAS Logical"},
@@ -23,10 +21,8 @@ std::string interfaceText(const std::string& interface)
         {Drive::ATTR_VALUE_INTERFACE_SATA_LOGICAL, "SATA Logical"},
         {Drive::ATTR_VALUE_INTERFACE_SATA_SSD, "SATA SSD"},
     };
-    for (const auto& entry : texts)
-        if (interface == entry.value)
-            return entry.text;
-    return "Unknown";
+    const char* text = findValueText(texts, interface);
+    return text ? text : "Unknown";
 }
 
 } // namespace

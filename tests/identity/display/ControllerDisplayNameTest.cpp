@@ -17,36 +17,24 @@ DevicePtr controller(Attributes attributes)
     return with(SchemaTest::make(new Schema::ArrayController("ac-record", 0, 32, 128, "AC1")), attributes);
 }
 
-const std::pair<const char*, std::string> MARKETING = {Names::ATTR_NAME_MARKETING_NAME, "Veltra Kestrin Eight"};
-const std::pair<const char*, std::string> TULVO = {Names::ATTR_NAME_ADAPTER_TYPE,
-                                                   Names::ATTR_VALUE_ADAPTER_TYPE_TULVO_HBA};
-const std::pair<const char*, std::string> HBA_SUPPORTED = {Names::ATTR_NAME_HBA_MODE_SUPPORTED,
-                                                           Names::ATTR_VALUE_HBA_MODE_SUPPORTED_TRUE};
-const std::pair<const char*, std::string> HBA_MODE = {Names::ATTR_NAME_CONTROLLER_MODE,
-                                                      Names::ATTR_VALUE_CONTROLLER_MODE_HBA};
-const std::pair<const char*, std::string> RAID_MODE = {Names::ATTR_NAME_CONTROLLER_MODE,
-                                                       Names::ATTR_VALUE_CONTROLLER_MODE_VELTRA};
-const std::pair<const char*, std::string> CABINET = {Names::ATTR_NAME_CABINET, "C1"};
-const std::pair<const char*, std::string> CELL = {Names::ATTR_NAME_CELL, "2"};
-const std::pair<const char*, std::string> IO_CABINET = {Names::ATTR_NAME_IO_CABINET, "IOC3"};
-const std::pair<const char*, std::string> IO_BAY = {Names::ATTR_NAME_IO_BAY, "B4"};
-const std::pair<const char*, std::string> IO_CHASSIS = {Names::ATTR_NAME_IO_CHASSIS, "CH5"};
-
-std::pair<const char*, std::string> slot(const std::string& text)
-{
-    return {Names::ATTR_NAME_SLOT, text};
-}
+const Attribute MARKETING = {Names::ATTR_NAME_MARKETING_NAME, "Veltra Kestrin Eight"};
+const Attribute TULVO = {Names::ATTR_NAME_ADAPTER_TYPE, Names::ATTR_VALUE_ADAPTER_TYPE_TULVO_HBA};
+const Attribute HBA_SUPPORTED = {Names::ATTR_NAME_HBA_MODE_SUPPORTED, Names::ATTR_VALUE_HBA_MODE_SUPPORTED_TRUE};
+const Attribute HBA_MODE = {Names::ATTR_NAME_CONTROLLER_MODE, Names::ATTR_VALUE_CONTROLLER_MODE_HBA};
+const Attribute RAID_MODE = {Names::ATTR_NAME_CONTROLLER_MODE, Names::ATTR_VALUE_CONTROLLER_MODE_VELTRA};
+const AttributeOf slot{Names::ATTR_NAME_SLOT};
+const Attribute CABINET = {Names::ATTR_NAME_CABINET, "C1"};
+const Attribute CELL = {Names::ATTR_NAME_CELL, "2"};
+const Attribute IO_CABINET = {Names::ATTR_NAME_IO_CABINET, "IOC3"};
+const Attribute IO_BAY = {Names::ATTR_NAME_IO_BAY, "B4"};
+const Attribute IO_CHASSIS = {Names::ATTR_NAME_IO_CHASSIS, "CH5"};
 
 } // namespace
 
 TEST(ControllerDisplayNameTest, NameModeSlotAndLocation)
 {
     const std::string marketing = MARKETING.second;
-    const struct {
-        const char* what;
-        DevicePtr device;
-        std::string name;
-    } cases[] = {
+    const NameCase cases[] = {
         {"marketing name, HBA mode, slot 3", controller({MARKETING, HBA_MODE, slot("3")}),
          marketing + " (HBA Mode) in slot 3"},
         {"embedded slot", controller({MARKETING, slot("0")}), marketing + " in Embedded Slot"},
@@ -74,6 +62,5 @@ TEST(ControllerDisplayNameTest, NameModeSlotAndLocation)
          with(SchemaTest::make(new Schema::FailedArrayController("FAC1")), {slot("5")}),
          "Veltra Controller in slot 5"},
     };
-    for (const auto& test : cases)
-        EXPECT_EQ(test.name, getControllerDisplayName(test.device)) << test.what;
+    expectNames(getControllerDisplayName, cases);
 }

@@ -29,49 +29,22 @@ DevicePtr tapeDrive(Attributes attributes)
     return with(SchemaTest::make(new Schema::TapeDrive("tape-record", 5)), attributes);
 }
 
-std::pair<const char*, std::string> interface(const char* value)
-{
-    return {Names::ATTR_NAME_INTERFACE, value};
-}
-
-std::pair<const char*, std::string> blocks(const std::string& count)
-{
-    return {Names::ATTR_NAME_TOTAL_BLOCKS, count};
-}
-
-std::pair<const char*, std::string> blockSize(const std::string& size)
-{
-    return {Names::ATTR_NAME_BLOCK_SIZE, size};
-}
-
-std::pair<const char*, std::string> port(const std::string& text)
-{
-    return {Names::ATTR_NAME_PORT, text};
-}
-
-std::pair<const char*, std::string> box(const std::string& text)
-{
-    return {Names::ATTR_NAME_BOX, text};
-}
-
-std::pair<const char*, std::string> bay(const std::string& text)
-{
-    return {Names::ATTR_NAME_BAY, text};
-}
+const AttributeOf interface{Names::ATTR_NAME_INTERFACE};
+const AttributeOf blocks{Names::ATTR_NAME_TOTAL_BLOCKS};
+const AttributeOf blockSize{Names::ATTR_NAME_BLOCK_SIZE};
+const AttributeOf port{Names::ATTR_NAME_PORT};
+const AttributeOf box{Names::ATTR_NAME_BOX};
+const AttributeOf bay{Names::ATTR_NAME_BAY};
 
 // 600 * 10^9 bytes in 512-byte blocks.
-const std::pair<const char*, std::string> SIX_HUNDRED_GB = blocks("1171875000");
-const std::pair<const char*, std::string> SECTOR = blockSize("512");
+const Attribute SIX_HUNDRED_GB = blocks("1171875000");
+const Attribute SECTOR = blockSize("512");
 
 } // namespace
 
 TEST(DriveDisplayNameTest, KindSizeAndInterface)
 {
-    const struct {
-        const char* what;
-        DevicePtr device;
-        std::string name;
-    } cases[] = {
+    const NameCase cases[] = {
         {"the worked example", physicalDrive({SIX_HUNDRED_GB, SECTOR, interface(Names::ATTR_VALUE_INTERFACE_SAS),
                                               port("1I"), box("1"), bay("3")}),
          "Physical Drive (600 GB SAS HDD) 1I:1:3"},
@@ -83,10 +56,13 @@ TEST(DriveDisplayNameTest, KindSizeAndInterface)
          "Physical Drive (SAS Logical) "},
         {"SATA logical", physicalDrive({interface(Names::ATTR_VALUE_INTERFACE_SATA_LOGICAL)}),
          "Physical Drive (SATA Logical) "},
-        {"parallel", physicalDrive({interface(Names::ATTR_VALUE_INTERFACE_PARALLEL)}), "Physical Drive (Parallel SCSI) "},
-        {"unknown interface", physicalDrive({interface(Names::ATTR_VALUE_INTERFACE_UNKNOWN)}), "Physical Drive (Unknown) "},
+        {"parallel", physicalDrive({interface(Names::ATTR_VALUE_INTERFACE_PARALLEL)}),
+         "Physical Drive (Parallel SCSI) "},
+        {"unknown interface", physicalDrive({interface(Names::ATTR_VALUE_INTERFACE_UNKNOWN)}),
+         "Physical Drive (Unknown) "},
         {"blocks without block size read as 0 bytes",
-         physicalDrive({blocks("1171875000"), interface(Names::ATTR_VALUE_INTERFACE_SAS)}), "Physical Drive (0 GB SAS HDD) "},
+         physicalDrive({blocks("1171875000"), interface(Names::ATTR_VALUE_INTERFACE_SAS)}),
+         "Physical Drive (0 GB SAS HDD) "},
         {"interface the name leaves out, with size",
          physicalDrive({SIX_HUNDRED_GB, SECTOR, interface(Names::ATTR_VALUE_INTERFACE_SEP), box("1"), bay("1")}),
          "Physical Drive (600 GB) 1:1"},
@@ -94,26 +70,23 @@ TEST(DriveDisplayNameTest, KindSizeAndInterface)
         {"no interface, no size", physicalDrive({box("2"), bay("7")}), "Physical Drive 2:7"},
         {"terabytes", physicalDrive({blocks("3750000000"), SECTOR, interface(Names::ATTR_VALUE_INTERFACE_SATA)}),
          "Physical Drive (1.9 TB SATA HDD) "},
-        {"4K-native drive", nativeDrive({blocks("468843606"), blockSize("4096"),
-                                         interface(Names::ATTR_VALUE_INTERFACE_SATA_SSD), port("2I"), box("1"), bay("4")}),
+        {"4K-native drive",
+         nativeDrive({blocks("468843606"), blockSize("4096"), interface(Names::ATTR_VALUE_INTERFACE_SATA_SSD),
+                      port("2I"), box("1"), bay("4")}),
          "Physical Drive 4Kn (1.9 TB SATA SSD) 2I:1:4"},
         {"tape drive shows no size or interface",
-         tapeDrive({SIX_HUNDRED_GB, SECTOR, interface(Names::ATTR_VALUE_INTERFACE_SAS), port("1I"), box("1"), bay("3")}),
+         tapeDrive({SIX_HUNDRED_GB, SECTOR, interface(Names::ATTR_VALUE_INTERFACE_SAS), port("1I"), box("1"),
+                    bay("3")}),
          "Tape Drive 1I:1:3"},
         {"tape drive without box", tapeDrive({port("1I"), bay("3")}), "Tape Drive "},
     };
-    for (const auto& test : cases)
-        EXPECT_EQ(test.name, getDriveDisplayName(test.device)) << test.what;
+    expectNames(getDriveDisplayName, cases);
 }
 
 // A byte count past 64 bits would wrap to a small, plainly wrong size: the name shows none.
 TEST(DriveDisplayNameTest, SizeBeyondSixtyFourBitsIsLeftOut)
 {
-    const struct {
-        const char* what;
-        DevicePtr device;
-        std::string name;
-    } cases[] = {
+    const NameCase cases[] = {
         {"wraps to 512 bytes", physicalDrive({blocks("36028797018963969"), SECTOR,
                                               interface(Names::ATTR_VALUE_INTERFACE_SAS)}),
          "Physical Drive (SAS HDD) "},
@@ -122,17 +95,12 @@ TEST(DriveDisplayNameTest, SizeBeyondSixtyFourBitsIsLeftOut)
         {"largest count that fits", physicalDrive({blocks("36028797018963967"), SECTOR}),
          "Physical Drive (18446744 TB) "},
     };
-    for (const auto& test : cases)
-        EXPECT_EQ(test.name, getDriveDisplayName(test.device)) << test.what;
+    expectNames(getDriveDisplayName, cases);
 }
 
 TEST(DriveDisplayNameTest, Location)
 {
-    const struct {
-        const char* what;
-        DevicePtr device;
-        std::string name;
-    } cases[] = {
+    const NameCase cases[] = {
         {"no box: no location", physicalDrive({port("1I"), bay("3")}), "Physical Drive "},
         {"box 0 is left out", physicalDrive({port("1I"), box("0"), bay("3")}), "Physical Drive 1I:3"},
         {"box 0 alone", physicalDrive({box("0")}), "Physical Drive "},
@@ -144,6 +112,5 @@ TEST(DriveDisplayNameTest, Location)
         {"port and box", physicalDrive({port("2E"), box("1")}), "Physical Drive 2E:1"},
         {"box 0 and bay", physicalDrive({box("0"), bay("5")}), "Physical Drive 5"},
     };
-    for (const auto& test : cases)
-        EXPECT_EQ(test.name, getDriveDisplayName(test.device)) << test.what;
+    expectNames(getDriveDisplayName, cases);
 }

@@ -17,30 +17,27 @@ DevicePtr enclosure(Attributes attributes)
     return with(bare(device, {Names::ATTR_NAME_BOX, Names::ATTR_NAME_SERIAL_NUMBER}), attributes);
 }
 
-const std::pair<const char*, std::string> INTERNAL = {Names::ATTR_NAME_LOCATION, Names::ATTR_VALUE_LOCATION_INTERNAL};
-const std::pair<const char*, std::string> MARKETING = {Names::ATTR_NAME_MARKETING_NAME, "Plumex Shelf 12"};
-const std::pair<const char*, std::string> GENERIC_MARKETING = {Names::ATTR_NAME_MARKETING_NAME, "Storage Enclosure"};
-const std::pair<const char*, std::string> PRODUCT = {Names::ATTR_NAME_PRODUCT_ID, "TORVEX JBOD 24"};
-const std::pair<const char*, std::string> SERIAL = {Names::ATTR_NAME_SERIAL_NUMBER, "SN7"};
-const std::pair<const char*, std::string> PORT = {Names::ATTR_NAME_PORT, "1I"};
-const std::pair<const char*, std::string> BOX = {Names::ATTR_NAME_BOX, "1"};
+const Attribute INTERNAL = {Names::ATTR_NAME_LOCATION, Names::ATTR_VALUE_LOCATION_INTERNAL};
+const Attribute MARKETING = {Names::ATTR_NAME_MARKETING_NAME, "Plumex Shelf 12"};
+const Attribute GENERIC_MARKETING = {Names::ATTR_NAME_MARKETING_NAME, "Storage Enclosure"};
+const Attribute PRODUCT = {Names::ATTR_NAME_PRODUCT_ID, "TORVEX JBOD 24"};
+const Attribute SERIAL = {Names::ATTR_NAME_SERIAL_NUMBER, "SN7"};
+const Attribute PORT = {Names::ATTR_NAME_PORT, "1I"};
+const Attribute BOX = {Names::ATTR_NAME_BOX, "1"};
 
 } // namespace
 
 TEST(StorageEnclosureDisplayNameTest, NameAndPlace)
 {
-    const struct {
-        const char* what;
-        DevicePtr device;
-        std::string name;
-    } cases[] = {
+    const NameCase cases[] = {
         {"internal, no marketing name", enclosure({INTERNAL, PORT, BOX}), "Internal Drive Cage at Port 1I : Box 1"},
         {"internal, named, with serial number", enclosure({INTERNAL, MARKETING, SERIAL, PORT, BOX}),
          "Plumex Shelf 12 at Port 1I : Box 1"},
         {"internal, named, empty serial number",
          enclosure({INTERNAL, MARKETING, {Names::ATTR_NAME_SERIAL_NUMBER, ""}}), "Internal Drive Cage"},
         {"internal, named, no serial number", enclosure({INTERNAL, MARKETING}), "Internal Drive Cage"},
-        {"internal, generic marketing name counts as unnamed", enclosure({INTERNAL, GENERIC_MARKETING, SERIAL, PRODUCT}),
+        {"internal, generic marketing name counts as unnamed",
+         enclosure({INTERNAL, GENERIC_MARKETING, SERIAL, PRODUCT}),
          "Internal Drive Cage"},
         {"generic marketing name: product identifier", enclosure({GENERIC_MARKETING, PRODUCT}), "TORVEX JBOD 24"},
         {"generic marketing name, no product", enclosure({GENERIC_MARKETING}), "Storage Enclosure"},
@@ -54,6 +51,5 @@ TEST(StorageEnclosureDisplayNameTest, NameAndPlace)
         {"as discovered: box from the constructor",
          SchemaTest::make(new Schema::StorageEnclosure(3, "SN", "ENC2", 0)), "Storage Enclosure at Box 3"},
     };
-    for (const auto& test : cases)
-        EXPECT_EQ(test.name, getStorageEnclosureDisplayName(test.device)) << test.what;
+    expectNames(getStorageEnclosureDisplayName, cases);
 }

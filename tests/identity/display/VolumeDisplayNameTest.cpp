@@ -26,36 +26,19 @@ DevicePtr logicalDrive(Attributes attributes)
     return with(SchemaTest::make(new Schema::LogicalDrive(0, "ld-record")), attributes);
 }
 
-const std::pair<const char*, std::string> LABEL = {ArrayNames::ATTR_NAME_ARRAY_LABEL, "B"};
-const std::pair<const char*, std::string> CACHE_ARRAY = {ArrayNames::ATTR_NAME_ARRAY_TYPE,
-                                                         ArrayNames::ATTR_VALUE_ARRAY_TYPE_CACHE};
-const std::pair<const char*, std::string> CACHE_DRIVE = {Names::ATTR_NAME_LOGICAL_DRIVE_TYPE,
-                                                         Names::ATTR_VALUE_LOGICAL_DRIVE_TYPE_CACHE};
+const AttributeOf interface{DriveNames::ATTR_NAME_INTERFACE};
+const AttributeOf number{Names::ATTR_NAME_DRIVE_NUMBER};
+const AttributeOf primary{Names::ATTR_NAME_PRIMARY_LUN};
 
-std::pair<const char*, std::string> interface(const char* value)
-{
-    return {DriveNames::ATTR_NAME_INTERFACE, value};
-}
-
-std::pair<const char*, std::string> number(const std::string& text)
-{
-    return {Names::ATTR_NAME_DRIVE_NUMBER, text};
-}
-
-std::pair<const char*, std::string> primary(const std::string& text)
-{
-    return {Names::ATTR_NAME_PRIMARY_LUN, text};
-}
+const Attribute LABEL = {ArrayNames::ATTR_NAME_ARRAY_LABEL, "B"};
+const Attribute CACHE_ARRAY = {ArrayNames::ATTR_NAME_ARRAY_TYPE, ArrayNames::ATTR_VALUE_ARRAY_TYPE_CACHE};
+const Attribute CACHE_DRIVE = {Names::ATTR_NAME_LOGICAL_DRIVE_TYPE, Names::ATTR_VALUE_LOGICAL_DRIVE_TYPE_CACHE};
 
 } // namespace
 
 TEST(VolumeDisplayNameTest, ArrayInterfaceTypeAndLabel)
 {
-    const struct {
-        const char* what;
-        DevicePtr device;
-        std::string name;
-    } cases[] = {
+    const NameCase cases[] = {
         {"parallel", array({interface(DriveNames::ATTR_VALUE_INTERFACE_PARALLEL), LABEL}), "Parallel SCSI Array B"},
         {"SAS", array({interface(DriveNames::ATTR_VALUE_INTERFACE_SAS), LABEL}), "SAS Array B"},
         {"SAS logical", array({interface(DriveNames::ATTR_VALUE_INTERFACE_SAS_LOGICAL), LABEL}), "SAS Logical Array B"},
@@ -71,17 +54,12 @@ TEST(VolumeDisplayNameTest, ArrayInterfaceTypeAndLabel)
          "SAS SSD Flivo Array B"},
         {"no label", array({interface(DriveNames::ATTR_VALUE_INTERFACE_SAS)}), "SAS Array "},
     };
-    for (const auto& test : cases)
-        EXPECT_EQ(test.name, getArrayDisplayName(test.device)) << test.what;
+    expectNames(getArrayDisplayName, cases);
 }
 
 TEST(VolumeDisplayNameTest, LogicalDriveNumbersShownFromOne)
 {
-    const struct {
-        const char* what;
-        DevicePtr device;
-        std::string name;
-    } cases[] = {
+    const NameCase cases[] = {
         {"as discovered", logicalDrive({}), "Logical Drive 1"},
         {"number 0", logicalDrive({number("0")}), "Logical Drive 1"},
         {"no number", bare(logicalDrive({}), {Names::ATTR_NAME_DRIVE_NUMBER}), "Logical Drive 1"},
@@ -93,6 +71,5 @@ TEST(VolumeDisplayNameTest, LogicalDriveNumbersShownFromOne)
         {"cache drive without primary", logicalDrive({number("2"), CACHE_DRIVE}), "Logical Drive 3"},
         {"data drive with a primary", logicalDrive({number("2"), primary("0")}), "Logical Drive 3"},
     };
-    for (const auto& test : cases)
-        EXPECT_EQ(test.name, getLogicalDriveDisplayName(test.device)) << test.what;
+    expectNames(getLogicalDriveDisplayName, cases);
 }
