@@ -5,10 +5,13 @@
 #include "core/DeviceFinder.h"
 #include "core/vocabulary/StorageMod.h"
 #include "core/vocabulary/ZOLTMod.h"
-#include "report/presenter/ByteSizeText.h"
+#include "identity/display/CapacityText.h"
+#include "identity/display/DisplayNames.h"
+#include "identity/display/ValueTexts.h"
 #include "report/presenter/KRUPresenter.h"
 #include "report/presenter/NameWords.h"
 #include "schema/vocabulary/EnclosureNames.h"
+#include "schema/vocabulary/FailedArrayControllerNames.h"
 #include "schema/vocabulary/HostBusAdapterNames.h"
 #include "schema/vocabulary/PhysicalDriveNames.h"
 
@@ -51,12 +54,7 @@ std::string expanderName(Core::Device& expander)
     return "Expander";
 }
 
-struct InterfaceWords {
-    const char* value;
-    const char* words;
-};
-
-const InterfaceWords kDriveInterfaces[] = {
+const ValueText kOutsideDriveInterfaces[] = {
     {Drive::ATTR_VALUE_INTERFACE_SAS, "SAS HDD"},
     {Drive::ATTR_VALUE_INTERFACE_SATA, "SATA HDD"},
     {Drive::ATTR_VALUE_INTERFACE_SAS_SSD, "SAS SSD"},
@@ -72,16 +70,19 @@ std::string outsideDriveName(Core::Device& drive)
         // Counted in 512-byte blocks whatever the drive's own block size.
         size = formatCapacity(ToNumber<unsigned long long>(drive.GetAttributeString(Drive::ATTR_NAME_TOTAL_BLOCKS)) * 512);
     }
-    std::string interfaceWords;
-    const std::string interfaceValue = drive.GetAttributeString(Drive::ATTR_NAME_INTERFACE);
-    for (const InterfaceWords& row : kDriveInterfaces) {
-        if (interfaceValue == row.value)
-            interfaceWords = row.words;
-    }
+    const char* interfaceWords =
+        findValueText(kOutsideDriveInterfaces, drive.GetAttributeString(Drive::ATTR_NAME_INTERFACE));
     std::string serial;
     if (drive.HasAttribute(Drive::ATTR_NAME_SERIAL_NUMBER))
         serial = " (SN: " + Trim(drive.GetAttributeString(Drive::ATTR_NAME_SERIAL_NUMBER)) + ")";
-    return size + " " + interfaceWords + serial;
+    return size + " " + (interfaceWords ? interfaceWords : "") + serial;
+}
+
+bool isDriveType(const std::string& type)
+{
+    return type == Drive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE ||
+           type == Storage::PhysicalDrive4KN::ATTR_VALUE_TYPE_PHYSICAL_DRIVE4KN ||
+           type == Storage::TapeDrive::ATTR_VALUE_TYPE_TAPE_DRIVE;
 }
 
 } // namespace
@@ -91,10 +92,23 @@ std::string getDeviceDisplayName(const Common::shared_ptr<Core::Device>& device)
     if (!device)
         return std::string();
     const std::string type = device->GetAttributeString(typeName());
+    if (type == Storage::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER ||
+        type == Storage::FailedArrayController::ATTR_VALUE_TYPE_FAILED_ARRAY_CONTROLLER)
+        return getControllerDisplayName(device);
     if (type == Storage::HostBusAdapter::ATTR_VALUE_TYPE_HBA)
         return hostBusAdapterName(*device);
+    if (isDriveType(type))
+        return getDriveDisplayName(device);
+    if (type == Storage::StorageEnclosure::ATTR_VALUE_TYPE_STORAGE_ENCLOSURE)
+        return getStorageEnclosureDisplayName(device);
     if (type == Storage::DriveCage::ATTR_VALUE_TYPE_DRIVE_CAGE)
         return driveCageName(*device);
+    if (type == Storage::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE)
+        return getLogicalDriveDisplayName(device);
+    if (type == Storage::Array::ATTR_VALUE_TYPE_ARRAY)
+        return getArrayDisplayName(device);
+    if (type == Storage::SEP::ATTR_VALUE_TYPE_SEP)
+        return getSEPDisplayName(device);
     if (type == Storage::Expander::ATTR_VALUE_TYPE_EXPANDER)
         return expanderName(*device);
     if (type == Storage::NonVeltraPhysicalDrive::ATTR_VALUE_TYPE_NON_VELTRA_PHYSICAL_DRIVE)

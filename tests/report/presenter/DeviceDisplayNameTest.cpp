@@ -59,6 +59,42 @@ TEST(PresenterDeviceDisplayName, KindsNamedByThePresenter)
         EXPECT_EQ(c.expected, getDeviceDisplayName(c.device)) << c.what;
 }
 
+// Six kinds take the product identification's names unchanged.
+TEST(PresenterDeviceDisplayName, KindsNamedByProductIdentification)
+{
+    const struct {
+        const char* what;
+        DevicePtr device;
+        const char* expected;
+    } cases[] = {
+        {"array controller",
+         kind("ATTR_VALUE_TYPE_ARRAY_CONTROLLER", {{"ATTR_NAME_MARKETING_NAME", "Veltra Kestrin 4"}, {"ATTR_NAME_SLOT", "3"}}),
+         "Veltra Kestrin 4 in slot 3"},
+        {"failed array controller", kind("ATTR_VALUE_TYPE_FAILED_ARRAY_CONTROLLER", {{"ATTR_NAME_SLOT", "0"}}),
+         "Veltra Controller in Embedded Slot"},
+        {"physical drive",
+         kind("ATTR_VALUE_TYPE_PHYSICAL_DRIVE", {{"ATTR_NAME_TOTAL_BLOCKS", "1171875000"}, {"ATTR_NAME_BLOCK_SIZE", "512"},
+                                                 {"ATTR_NAME_INTERFACE", "ATTR_VALUE_INTERFACE_SAS"},
+                                                 {"ATTR_NAME_PORT", "1I"}, {"ATTR_NAME_BOX", "1"}, {"ATTR_NAME_BAY", "3"}}),
+         "Physical Drive (600 GB SAS HDD) 1I:1:3"},
+        {"4Kn physical drive",
+         kind("ATTR_VALUE_TYPE_PHYSICAL_DRIVE4KN", {{"ATTR_NAME_INTERFACE", "ATTR_VALUE_INTERFACE_SATA_SSD"}}),
+         "Physical Drive 4Kn (SATA SSD) "},
+        {"tape drive", kind("ATTR_VALUE_TYPE_TAPE_DRIVE", {{"ATTR_NAME_BOX", "2"}, {"ATTR_NAME_BAY", "5"}}),
+         "Tape Drive 2:5"},
+        {"storage enclosure", kind("ATTR_VALUE_TYPE_STORAGE_ENCLOSURE", {{"ATTR_NAME_PORT", "1E"}, {"ATTR_NAME_BOX", "2"}}),
+         "Storage Enclosure at Port 1E : Box 2"},
+        {"logical drive", kind("ATTR_VALUE_TYPE_LOGICAL_DRIVE", {{"ATTR_NAME_DRIVE_NUMBER", "0"}}), "Logical Drive 1"},
+        {"array", kind("ATTR_VALUE_TYPE_ARRAY", {{"ATTR_NAME_INTERFACE", "ATTR_VALUE_INTERFACE_SAS"},
+                                                 {"ATTR_NAME_ARRAY_LABEL", "A"}}),
+         "SAS Array A"},
+        {"SEP", kind("ATTR_VALUE_TYPE_SEP", {{"ATTR_NAME_VENDOR_ID", "PLUMEX "}, {"ATTR_NAME_PRODUCT_ID", "Torvex 12 "}}),
+         "SEP (PLUMEX Torvex 12)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.expected, getDeviceDisplayName(c.device)) << c.what;
+}
+
 TEST(PresenterDeviceDisplayName, ExpanderNamedByItsParent)
 {
     Tree tree;

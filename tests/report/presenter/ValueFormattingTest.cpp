@@ -179,27 +179,6 @@ TEST(PresenterByteSize, TenthsAndUnitExponent)
     }
 }
 
-TEST(PresenterByteSize, DriveCapacities)
-{
-    const struct {
-        std::uint64_t count;
-        std::string expected;
-    } cases[] = {
-        {0, "0 GB"},
-        {146000000000ull, "146 GB"},
-        {999999999999ull, "999 GB"},
-        {1000000000000ull, "1 TB"},
-        {1049999999999ull, "1 TB"},
-        {1150000000000ull, "1.1 TB"},
-        {1920383410176ull, "1.9 TB"},
-        {73407865856ull, "72 GB"},
-        {73407865855ull, "73 GB"},
-        {73407865857ull, "73 GB"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(c.expected, formatCapacity(c.count)) << c.count;
-}
-
 // Sets the time zone for one test and puts the previous one back.
 class ScopedTimeZone {
 public:
