@@ -30,10 +30,7 @@ std::string eventTimestamp(const EventRecord& record)
 
 // The first slot of the walk. A start index past the last slot still names a slot
 // of the ring, so that no record is read from beyond it.
-unsigned firstSlot(unsigned count, unsigned start)
-{
-    return start < count ? start % RISEventRingSlots : 0;
-}
+unsigned firstSlot(unsigned count, unsigned start) { return start < count ? start % RISEventRingSlots : 0; }
 
 }  // namespace
 

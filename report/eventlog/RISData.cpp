@@ -31,10 +31,7 @@ std::string risValue(const RISValueMap& values, const char* key)
     return found == values.end() ? std::string() : found->second;
 }
 
-RISData::RISData(const Common::shared_ptr<ReportScanner>& scanner) : m_scanner(scanner)
-{
-    initEventStrings();
-}
+RISData::RISData(const Common::shared_ptr<ReportScanner>& scanner) : m_scanner(scanner) { initEventStrings(); }
 
 RISData::~RISData() {}
 

@@ -27,8 +27,8 @@ void writeJSONEvent(Common::OutputStream& out, const RISEvent& event)
 {
     const char* const indent = "                     ";
     out << "                   {" << LineEnd;
-    out << indent << "\"ID\" : \"Event " << decimalText(static_cast<long long>(event.m_ordinal) + 1)
-        << "\"," << LineEnd;
+    out << indent << "\"ID\" : \"Event " << decimalText(static_cast<long long>(event.m_ordinal) + 1) << "\","
+        << LineEnd;
     out << indent << "\"Timestamp\" : \"" << EscapeJSONString(event.m_timestamp) << "\"," << LineEnd;
     out << indent << "\"Class\" : \"" << EscapeJSONString(event.m_class) << "\"," << LineEnd;
     out << indent << "\"Subclass\" : \"" << EscapeJSONString(event.m_subclass) << "\"," << LineEnd;

@@ -31,7 +31,8 @@ RISDumpResult WriteRISDump(const std::string& reportText, RISDumpFormat format, 
     if (reportText.empty())
         return RISDumpNoReport;
     if (reportText.size() > UINT_MAX) {
-        errors << "The report is too large to be read back" << "\n";
+        errors << "The report is too large to be read back"
+               << "\n";
         return RISDumpLoadFailed;
     }
     const unsigned length = static_cast<unsigned>(reportText.size());

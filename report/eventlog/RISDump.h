@@ -13,8 +13,8 @@ enum RISDumpFormat {
 
 enum RISDumpResult {
     RISDumpWritten = 0,
-    RISDumpNoReport = 1,   // the rendered report was empty: nothing was written
-    RISDumpLoadFailed = 2, // the report could not be read back: the reason went to the error stream
+    RISDumpNoReport = 1,    // the rendered report was empty: nothing was written
+    RISDumpLoadFailed = 2,  // the report could not be read back: the reason went to the error stream
 };
 
 // Reads the reserved-information areas back from the text rendering of a report and

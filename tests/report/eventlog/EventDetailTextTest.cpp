@@ -18,7 +18,10 @@ struct SentenceCase {
     const char* sentence;
 };
 
-#define MIXED {Mixed[0], Mixed[1], Mixed[2], Mixed[3], Mixed[4]}
+#define MIXED                                            \
+    {                                                    \
+        Mixed[0], Mixed[1], Mixed[2], Mixed[3], Mixed[4] \
+    }
 
 const SentenceCase SentenceCases[] = {
     {0x01, 0x00, 0x01, MIXED,
@@ -34,7 +37,10 @@ const SentenceCase SentenceCases[] = {
     {0x01, 0x06, 0x08, MIXED, "Expander number: 88. IO Module Number: CD. Expander Device Index: 3344."},
     {0x01, 0x07, 0x00, MIXED,
      "Drive : 0x3344. Configured drive flag: 0. Spare drive flag: 1. Big drive: 0x44. Bay: FF. Box: 01."},
-    {0x02, 0x00, 0x00, {0x1FF, Mixed[1], Mixed[2], 0, 0},
+    {0x02,
+     0x00,
+     0x00,
+     {0x1FF, Mixed[1], Mixed[2], 0, 0},
      "More than one cable attached to SCSI port: 00000100. ID: 88. Box: CD."},
     {0x02, 0x01, 0x07, MIXED, "Memory module exceeded ECC error limit."},
     {0x02, 0x02, 0x00, MIXED, "Port: 44. ID: 88. Box: CD. Module: 01."},
@@ -52,7 +58,10 @@ const SentenceCase SentenceCases[] = {
     {0x0B, 0x00, 0x00, MIXED, "Data 1: 11223344."},
     {0x0B, 0x7F, 0x03, MIXED, "Data 1: 11223344."},
     // The state change of a logical drive names the states and the spare status.
-    {0x05, 0x00, 0x00, {0x0002, 0x0103, 0x0000, 0x0000, 0},
+    {0x05,
+     0x00,
+     0x00,
+     {0x0002, 0x0103, 0x0000, 0x0000, 0},
      "State change, logical drive 0x0002. Previous logical drive state (0x03): Logical drive is degraded. "
      "New logical drive state (0x00): Logical drive OK. Spare status (0x00): No spare configured"},
     {0x05, 0x00, 0x00, MIXED,
@@ -110,8 +119,9 @@ TEST(EventDetailText, SpareStatusSentencesRunTogetherInFlagOrder)
     const std::string failed = "At least one activated online spare drive has failed.";
     const std::string active =
         "At least one designated physical drive is currently activated as an online spare for this logical drive.";
-    const std::string available = "At least one of the physical drives designated as an online spare drive has not "
-                                  "been activated and is currently available for activation.";
+    const std::string available =
+        "At least one of the physical drives designated as an online spare drive has not "
+        "been activated and is currently available for activation.";
     const struct {
         unsigned char flags;
         std::string text;

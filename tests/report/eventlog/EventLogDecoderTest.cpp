@@ -44,12 +44,9 @@ TEST(EventLogDecoder, WalksTheRingFromTheStartIndex)
         std::uint16_t start;
         unsigned firstSlot;
     } cases[] = {
-        {0, 0, 0},
-        {3, 5, 0},      // a start index not below the count begins at slot 0
-        {3, 1, 1},
-        {128, 100, 100},
-        {130, 0, 0},    // more records than slots visit slots again
-        {200, 150, 22}, // a start index past the ring names slot start mod 128
+        {0, 0, 0},           {3, 5, 0},                     // a start index not below the count begins at slot 0
+        {3, 1, 1},           {128, 100, 100}, {130, 0, 0},  // more records than slots visit slots again
+        {200, 150, 22},                                     // a start index past the ring names slot start mod 128
         {65535, 65534, 126},
     };
     for (const auto& c : cases) {
@@ -122,9 +119,10 @@ TEST(EventLogDecoder, RecordsGetTheirTableTextsAndSentences)
     EXPECT_EQ("Hot Plug", events[0].m_class);
     EXPECT_EQ("Physical Drive Change", events[0].m_subclass);
     EXPECT_EQ("Inserted.", events[0].m_summary);
-    EXPECT_EQ("Physical drive number: 0x05. Configured drive flag: 1. Spare drive flag: 0. Big drive: 0x00000005. "
-              "Enclosure Box: 02. Bay: 03",
-              events[0].m_detail);
+    EXPECT_EQ(
+        "Physical drive number: 0x05. Configured drive flag: 1. Spare drive flag: 0. Big drive: 0x00000005. "
+        "Enclosure Box: 02. Bay: 03",
+        events[0].m_detail);
     EXPECT_EQ("", events[1].m_timestamp);
     EXPECT_EQ("License Key", events[1].m_class);
     EXPECT_EQ("", events[1].m_subclass);

@@ -16,10 +16,8 @@ const std::string StandardHeader = pairLine("KRU Version", "9.1.0") + pairLine("
 
 Common::shared_ptr<ReportScanner> textScanner(const std::string& text)
 {
-    Common::shared_array<unsigned char> bytes(text.size());
-    if (!text.empty())
-        std::memcpy(bytes.get(), text.data(), text.size());
-    return Common::shared_ptr<ReportScanner>(new TextReportScanner(bytes, static_cast<unsigned>(text.size())));
+    return Common::shared_ptr<ReportScanner>(
+        new TextReportScanner(sharedText(text), static_cast<unsigned>(text.size())));
 }
 
 std::string controllerHeading(const std::string& name) { return "\r\n" + name + " : Identify Controller\r\n\r\n"; }
@@ -136,9 +134,8 @@ TEST(RISData, AreasAreReadPerControllerSection)
         controllerHeading("Torvex Q20 in Slot 2") + areaHeading("Torvex Q20 in Slot 2") +
         pairLine("   Device Number", "T") + hexDumpWithSerial("SN-B") +
         // An area without a device list ends at the next controller heading.
-        areaHeading("Torvex Q20 in Slot 2") + hexDumpWithSerial("SN-C") +
-        controllerHeading("Plumex E3") + controllerHeading("Plumex E4") + areaHeading("Plumex E4") +
-        pairLine("   Device Number", "U");
+        areaHeading("Torvex Q20 in Slot 2") + hexDumpWithSerial("SN-C") + controllerHeading("Plumex E3") +
+        controllerHeading("Plumex E4") + areaHeading("Plumex E4") + pairLine("   Device Number", "U");
     RISData data(textScanner(text));
     ASSERT_TRUE(data.load());
     const auto controllers = sections(data);

@@ -18,8 +18,8 @@ namespace {
 // strings, bad escapes, trailing commas.
 ::testing::AssertionResult parsesAsStrictJSON(const std::string& document)
 {
-    const int status = ReportTest::RunWithInput(
-        "PYTHONIOENCODING=utf-8 python3 -c 'import json,sys; json.load(sys.stdin)'", document);
+    const int status =
+        ReportTest::RunWithInput("PYTHONIOENCODING=utf-8 python3 -c 'import json,sys; json.load(sys.stdin)'", document);
     if (status == 0)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "python3 exit status " << status << " on:\n" << document;
@@ -80,22 +80,33 @@ std::string text(const RISData& data)
     return out.getBuffer();
 }
 
-const std::string JSONHeader = "{\n"
-                               "  \"RISData\":\n"
-                               "  {\n"
-                               "    \"MetaPropertyList\":\n"
-                               "    [\n"
-                               "      { \"ID\" : \"Application Name\" , \"Value\" : \"KRU\" },\n"
-                               "      { \"ID\" : \"Version\" , \"Value\" : \"9.1.0\" },\n"
-                               "      { \"ID\" : \"Diagnostic Module Version\" , \"Value\" : \"4.2\" },\n"
-                               "      { \"ID\" : \"OVRELD Version\" , \"Value\" : \"\" },\n";
+// The document up to the opening of its controller list.
+std::string jsonHeader(const std::string& time)
+{
+    return "{\n"
+           "  \"RISData\":\n"
+           "  {\n"
+           "    \"MetaPropertyList\":\n"
+           "    [\n"
+           "      { \"ID\" : \"Application Name\" , \"Value\" : \"KRU\" },\n"
+           "      { \"ID\" : \"Version\" , \"Value\" : \"9.1.0\" },\n"
+           "      { \"ID\" : \"Diagnostic Module Version\" , \"Value\" : \"4.2\" },\n"
+           "      { \"ID\" : \"OVRELD Version\" , \"Value\" : \"\" },\n"
+           "      { \"ID\" : \"Time Generated\" , \"Value\" : \"" +
+           time +
+           "\" }\n"
+           "    ],\n"
+           "    \"ControllerList\":\n"
+           "    [\n";
+}
 
-const std::string JSONEnd = "    ]\n"
-                            "  }\n"
-                            "}\n";
+const std::string JSONEnd =
+    "    ]\n"
+    "  }\n"
+    "}\n";
 
-std::string jsonEvent(int id, const char* timestamp, const char* eventClass, const char* subclass,
-                      const char* summary, const std::string& detail)
+std::string jsonEvent(int id, const char* timestamp, const char* eventClass, const char* subclass, const char* summary,
+                      const std::string& detail)
 {
     const std::string indent(21, ' ');
     return "                   {\n" + indent + "\"ID\" : \"Event " + std::to_string(id) + "\",\n" + indent +
@@ -110,44 +121,37 @@ TEST(RISDump, ModelWithoutControllers)
 {
     RISData data((Common::shared_ptr<ReportScanner>()));
     fillHeader(data, "T0");
-    EXPECT_EQ(JSONHeader + "      { \"ID\" : \"Time Generated\" , \"Value\" : \"T0\" }\n"
-                           "    ],\n"
-                           "    \"ControllerList\":\n"
-                           "    [\n" +
-                  JSONEnd,
-              json(data));
-    EXPECT_EQ("Application Name : KRU\nVersion : 9.1.0\nDiagnostic Module Version : 4.2\nTime Generated : T0\n\n"
-              "Controller List:\n\n\n",
-              text(data));
+    EXPECT_EQ(jsonHeader("T0") + JSONEnd, json(data));
+    EXPECT_EQ(
+        "Application Name : KRU\nVersion : 9.1.0\nDiagnostic Module Version : 4.2\nTime Generated : T0\n\n"
+        "Controller List:\n\n\n",
+        text(data));
 }
 
 TEST(RISDump, ModelWithAreasAndEvents)
 {
     RISData data((Common::shared_ptr<ReportScanner>()));
     fillHeader(data, "T0");
-    data.m_controllers.push_back(controller(
-        "Veltra Q10 in Slot 1",
-        {area("P,Q", "SN1",
-              {event(0, "2024-07-04 00:01:05", "Hot Plug", "Physical Drive Change", "Inserted.", "D0"),
-               event(1, "", "LLPI", "", "", "")}),
-         area("R", "SN2", {})}));
+    data.m_controllers.push_back(
+        controller("Veltra Q10 in Slot 1",
+                   {area("P,Q", "SN1",
+                         {event(0, "2024-07-04 00:01:05", "Hot Plug", "Physical Drive Change", "Inserted.", "D0"),
+                          event(1, "", "LLPI", "", "", "")}),
+                    area("R", "SN2", {})}));
     data.m_controllers.push_back(controller("Plumex E4", {}));
 
-    EXPECT_EQ(JSONHeader + "      { \"ID\" : \"Time Generated\" , \"Value\" : \"T0\" }\n"
-                           "    ],\n"
-                           "    \"ControllerList\":\n"
-                           "    [\n"
-                           "      {\n"
-                           "        \"Name\" : \"Veltra Q10 in Slot 1\",\n"
-                           "        \"EventLogs\" :\n"
-                           "           [\n"
-                           "             {\n"
-                           "               \"NumEvents\" : \"2\",\n"
-                           "               \"Devices\" : \"P,Q\",\n"
-                           "               \"Events\" : \n"
-                           "                 [\n" +
-                  jsonEvent(1, "2024-07-04 00:01:05", "Hot Plug", "Physical Drive Change", "Inserted.", "D0") +
-                  ",\n" + jsonEvent(2, "", "LLPI", "", "", "") +
+    EXPECT_EQ(jsonHeader("T0") +
+                  "      {\n"
+                  "        \"Name\" : \"Veltra Q10 in Slot 1\",\n"
+                  "        \"EventLogs\" :\n"
+                  "           [\n"
+                  "             {\n"
+                  "               \"NumEvents\" : \"2\",\n"
+                  "               \"Devices\" : \"P,Q\",\n"
+                  "               \"Events\" : \n"
+                  "                 [\n" +
+                  jsonEvent(1, "2024-07-04 00:01:05", "Hot Plug", "Physical Drive Change", "Inserted.", "D0") + ",\n" +
+                  jsonEvent(2, "", "LLPI", "", "", "") +
                   "\n"
                   "                 ]\n"
                   "             },\n"
@@ -165,15 +169,16 @@ TEST(RISDump, ModelWithAreasAndEvents)
                   "      }\n" +
                   JSONEnd,
               json(data));
-    EXPECT_EQ("Application Name : KRU\nVersion : 9.1.0\nDiagnostic Module Version : 4.2\nTime Generated : T0\n\n"
-              "Controller List:\n\n"
-              "Veltra Q10 in Slot 1\n"
-              "Device(s)               : P,Q\n"
-              "Controller Serial Number: SN1\n"
-              "Device(s)               : R\n"
-              "Controller Serial Number: SN2\n\n"
-              "Plumex E4\n\n\n",
-              text(data));
+    EXPECT_EQ(
+        "Application Name : KRU\nVersion : 9.1.0\nDiagnostic Module Version : 4.2\nTime Generated : T0\n\n"
+        "Controller List:\n\n"
+        "Veltra Q10 in Slot 1\n"
+        "Device(s)               : P,Q\n"
+        "Controller Serial Number: SN1\n"
+        "Device(s)               : R\n"
+        "Controller Serial Number: SN2\n\n"
+        "Plumex E4\n\n\n",
+        text(data));
     EXPECT_TRUE(parsesAsStrictJSON(json(data)));
 }
 
@@ -183,8 +188,8 @@ TEST(RISDump, JSONValuesAreEscaped)
 {
     RISData data((Common::shared_ptr<ReportScanner>()));
     fillHeader(data, std::string("A\"B\\C\x01\0D", 8));
-    data.m_controllers.push_back(controller(
-        "Q\"10\"", {area("P\tQ", "", {event(0, "", "", "", "", std::string("line\nnext\0tail", 14))})}));
+    data.m_controllers.push_back(
+        controller("Q\"10\"", {area("P\tQ", "", {event(0, "", "", "", "", std::string("line\nnext\0tail", 14))})}));
     const std::string document = json(data);
     EXPECT_NE(std::string::npos, document.find("\"Value\" : \"A\\\"B\\\\C\\u0001\\u0000D\" }\n"));
     EXPECT_NE(std::string::npos, document.find("\"Name\" : \"Q\\\"10\\\"\",\n"));
@@ -265,11 +270,7 @@ TEST(RISDump, RenderedReportGivesTheControllersEventLogs)
     ASSERT_EQ(RISDumpWritten, WriteRISDump(report, RISDumpJSON, out, errors)) << report;
     EXPECT_TRUE(errors.getBuffer().empty());
     const std::string expected =
-        JSONHeader +
-        "      { \"ID\" : \"Time Generated\" , \"Value\" : \"Tuesday, May 7, 2024 9:00:00 AM\" }\n"
-        "    ],\n"
-        "    \"ControllerList\":\n"
-        "    [\n"
+        jsonHeader("Tuesday, May 7, 2024 9:00:00 AM") +
         "      {\n"
         "        \"Name\" : \"Veltra Q10 in Slot 1\",\n"
         "        \"EventLogs\" :\n"
@@ -302,21 +303,22 @@ TEST(RISDump, RenderedReportGivesTheControllersEventLogs)
 
     Common::OutputStreamToBuffer listing;
     ASSERT_EQ(RISDumpWritten, WriteRISDump(report, RISDumpText, listing, errors));
-    EXPECT_EQ("Application Name : KRU\n"
-              "Version : 9.1.0\n"
-              "Diagnostic Module Version : 4.2\n"
-              "Time Generated : Tuesday, May 7, 2024 9:00:00 AM\n"
-              "\n"
-              "Controller List:\n"
-              "\n"
-              "Veltra Q10 in Slot 1\n"
-              "Device(s)               : Logical Drive 1,Physical Drive 1I:1:2\n"
-              "Controller Serial Number: VQ10SN0042\n"
-              "\n"
-              "Torvex Q20 in Slot 2\n"
-              "\n"
-              "\n",
-              listing.getBuffer());
+    EXPECT_EQ(
+        "Application Name : KRU\n"
+        "Version : 9.1.0\n"
+        "Diagnostic Module Version : 4.2\n"
+        "Time Generated : Tuesday, May 7, 2024 9:00:00 AM\n"
+        "\n"
+        "Controller List:\n"
+        "\n"
+        "Veltra Q10 in Slot 1\n"
+        "Device(s)               : Logical Drive 1,Physical Drive 1I:1:2\n"
+        "Controller Serial Number: VQ10SN0042\n"
+        "\n"
+        "Torvex Q20 in Slot 2\n"
+        "\n"
+        "\n",
+        listing.getBuffer());
 }
 
 TEST(RISDump, AReportThatCannotBeReadWritesItsReasonAndNothingElse)

@@ -4,19 +4,12 @@
 #include <cstdio>
 #include <string>
 
+#include "report/eventlog/EventRecord.h"
 #include "report/eventlog/RISImageLayout.h"
 
 namespace EventLogTest {
 
-// One event record's fields in host order.
-struct TestEvent {
-    std::uint16_t eventClass;
-    std::uint16_t subclass;
-    std::uint16_t detail;
-    std::uint32_t words[5];
-    std::uint32_t date;
-    std::uint32_t time;
-};
+typedef YLMSDL_PRIVATE::EventRecord TestEvent;
 
 inline void putBigEndian16(std::string& bytes, std::size_t offset, std::uint16_t value)
 {

@@ -9,13 +9,18 @@
 
 namespace EventLogTest {
 
-// A scanner over a copy of the text, as the report library hands it one.
-inline std::shared_ptr<YLMSDL_PRIVATE::TextReportScanner> scannerOver(const std::string& text)
+// The text in a shared byte array, as the report library hands it to a scanner.
+inline Common::shared_array<unsigned char> sharedText(const std::string& text)
 {
     Common::shared_array<unsigned char> bytes(text.size());
     if (!text.empty())
         std::memcpy(bytes.get(), text.data(), text.size());
-    return std::make_shared<YLMSDL_PRIVATE::TextReportScanner>(bytes, static_cast<unsigned>(text.size()));
+    return bytes;
+}
+
+inline std::shared_ptr<YLMSDL_PRIVATE::TextReportScanner> scannerOver(const std::string& text)
+{
+    return std::make_shared<YLMSDL_PRIVATE::TextReportScanner>(sharedText(text), static_cast<unsigned>(text.size()));
 }
 
 // A pair line of the text report: the name padded to column 40, then the value.

@@ -99,8 +99,7 @@ TEST(TextReportScanner, SectionsAndAreasOfControllers)
         "Veltra Q10 in Slot 1 : Identify Controller : Identify Controller (2)\r\n\r\n" +
         pairLine("   Firmware Version", "1.0") + "\r\nVeltra Q10 in Slot 1 : RIS Data Area\r\n" +
         "Veltra Q10 in Slot 1 : Veltra Configuration Metadata\r\n" +
-        "Torvex Q20 : Identify Controller : RIS Data Area\r\n" +
-        "Torvex Q20 : Identify Controller\r\n");
+        "Torvex Q20 : Identify Controller : RIS Data Area\r\n" + "Torvex Q20 : Identify Controller\r\n");
     std::string name;
     ASSERT_TRUE(scanner->findNextSection(name));
     EXPECT_EQ("Veltra Q10 in Slot 1 : Identify Controller", name);
@@ -196,9 +195,10 @@ TEST(TextReportScanner, HexDumpStopsStoringWhenTheImageIsFull)
 
 TEST(TextReportScanner, AreaPairsEndAtTheNextHeading)
 {
-    auto scanner = scannerOver(pairLine("   Device Number", "1") + std::string(40, ' ') + "\r\n" +
-                               pairLine("   RIS Signature", "S") + "Veltra Q10 : RIS Data Area\r\n" +
-                               pairLine("   RIS Signature", "T") + "A controller name of some length : Identify Controller\r\n");
+    auto scanner =
+        scannerOver(pairLine("   Device Number", "1") + std::string(40, ' ') + "\r\n" +
+                    pairLine("   RIS Signature", "S") + "Veltra Q10 : RIS Data Area\r\n" +
+                    pairLine("   RIS Signature", "T") + "A controller name of some length : Identify Controller\r\n");
     std::string name, value;
     ASSERT_TRUE(scanner->nextAreaPair(name, value));
     EXPECT_EQ("Device Number", name);
