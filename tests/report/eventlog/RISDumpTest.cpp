@@ -343,3 +343,14 @@ TEST(RISDump, AReportThatCannotBeReadWritesItsReasonAndNothingElse)
         }
     }
 }
+
+TEST(RISDump, WithoutAnErrorStreamTheReasonGoesToStandardError)
+{
+    Common::OutputStreamToBuffer out;
+    testing::internal::CaptureStderr();
+    const RISDumpResult result = WriteRISDump("Device Summary:\r\n", RISDumpJSON, out);
+    const std::string written = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(RISDumpLoadFailed, result);
+    EXPECT_EQ("The report header ends before its version and time entries\n", written);
+    EXPECT_EQ("", out.getBuffer());
+}
