@@ -32,8 +32,7 @@ const Unit* unitFor(std::uint64_t count, bool binary)
 
 } // namespace
 
-std::string scaleByteCount(std::uint64_t count, bool binary, int& unitExponent, bool showTenths,
-                           bool suppressTenths)
+std::string scaleByteCount(std::uint64_t count, bool binary, int& unitExponent, bool showTenths, bool suppressTenths)
 {
     const Unit* unit = unitFor(count, binary);
     std::uint64_t whole = count;

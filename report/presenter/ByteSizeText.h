@@ -11,8 +11,7 @@ namespace YLMSDL_PRIVATE {
 // truncated, without suffix; `unitExponent` receives the unit's power of ten (0 for bytes,
 // 3, 6, 9, 12, 15). The tenths digit, truncated too, follows always with showTenths, and
 // otherwise only when it is not 0 and suppressTenths is false.
-std::string scaleByteCount(std::uint64_t count, bool binary, int& unitExponent, bool showTenths,
-                           bool suppressTenths);
+std::string scaleByteCount(std::uint64_t count, bool binary, int& unitExponent, bool showTenths, bool suppressTenths);
 
 // scaleByteCount followed by the unit: " KiB" ... " PiB" when binary and not plainUnitNames,
 // " KB" ... " PB" otherwise; counts below one kilo unit are bare numbers.
