@@ -1,6 +1,6 @@
 #include "identity/display/DisplayNames.h"
 
-#include "identity/display/ValueTexts.h"
+#include "identity/display/DisplayValueTexts.h"
 #include "schema/vocabulary/ArrayNames.h"
 #include "schema/vocabulary/PhysicalDriveNames.h"
 
@@ -12,7 +12,7 @@ namespace Drive = Interface::StorageMod::PhysicalDrive;
 // The interface of the array's drives.
 std::string interfaceText(const std::string& interface)
 {
-    static const ValueText texts[] = {
+    static const DisplayValueText texts[] = {
         {Drive::ATTR_VALUE_INTERFACE_PARALLEL, "Parallel SCSI"},
         {Drive::ATTR_VALUE_INTERFACE_SAS, "SAS"},
         {Drive::ATTR_VALUE_INTERFACE_SAS_LOGICAL, "SAS Logical"},
@@ -21,7 +21,7 @@ std::string interfaceText(const std::string& interface)
         {Drive::ATTR_VALUE_INTERFACE_SATA_LOGICAL, "SATA Logical"},
         {Drive::ATTR_VALUE_INTERFACE_SATA_SSD, "SATA SSD"},
     };
-    const char* text = findValueText(texts, interface);
+    const char* text = findDisplayValueText(texts, interface);
     return text ? text : "Unknown";
 }
 

@@ -7,7 +7,7 @@
 #include "core/vocabulary/StorageMod.h"
 #include "core/vocabulary/ZOLTMod.h"
 #include "identity/display/CapacityText.h"
-#include "identity/display/ValueTexts.h"
+#include "identity/display/DisplayValueTexts.h"
 #include "schema/vocabulary/PhysicalDriveNames.h"
 
 namespace {
@@ -17,7 +17,7 @@ namespace Names = Interface::StorageMod::PhysicalDrive;
 // The drive's interface as the name shows it; a null text for an interface the name leaves out.
 const char* interfaceText(const std::string& interface)
 {
-    static const ValueText texts[] = {
+    static const DisplayValueText texts[] = {
         {Names::ATTR_VALUE_INTERFACE_SAS_SSD, "SAS SSD"},
         {Names::ATTR_VALUE_INTERFACE_SATA_SSD, "SATA SSD"},
         {Names::ATTR_VALUE_INTERFACE_SAS, "SAS HDD"},
@@ -27,7 +27,7 @@ const char* interfaceText(const std::string& interface)
         {Names::ATTR_VALUE_INTERFACE_PARALLEL, "Parallel SCSI"},
         {Names::ATTR_VALUE_INTERFACE_UNKNOWN, "Unknown"},
     };
-    return findValueText(texts, interface);
+    return findDisplayValueText(texts, interface);
 }
 
 // A byte count that does not fit 64 bits is no capacity at all: the name then shows none
