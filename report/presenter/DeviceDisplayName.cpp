@@ -7,7 +7,7 @@
 #include "core/vocabulary/ZOLTMod.h"
 #include "identity/display/CapacityText.h"
 #include "identity/display/DisplayNames.h"
-#include "identity/display/ValueTexts.h"
+#include "identity/display/DisplayValueTexts.h"
 #include "report/presenter/KRUPresenter.h"
 #include "report/presenter/NameWords.h"
 #include "schema/vocabulary/EnclosureNames.h"
@@ -57,7 +57,7 @@ std::string expanderName(const Common::shared_ptr<Core::Device>& device)
     return "Expander";
 }
 
-const ValueText kOutsideDriveInterfaces[] = {
+const DisplayValueText kOutsideDriveInterfaces[] = {
     {Drive::ATTR_VALUE_INTERFACE_SAS, "SAS HDD"},     {Drive::ATTR_VALUE_INTERFACE_SATA, "SATA HDD"},
     {Drive::ATTR_VALUE_INTERFACE_SAS_SSD, "SAS SSD"}, {Drive::ATTR_VALUE_INTERFACE_SATA_SSD, "SATA SSD"},
     {Drive::ATTR_VALUE_INTERFACE_NVME, "NVMe SSD"},
@@ -74,7 +74,7 @@ std::string outsideDriveName(const Common::shared_ptr<Core::Device>& device)
             formatCapacity(ToNumber<unsigned long long>(drive.GetAttributeString(Drive::ATTR_NAME_TOTAL_BLOCKS)) * 512);
     }
     const char* interfaceWords =
-        findValueText(kOutsideDriveInterfaces, drive.GetAttributeString(Drive::ATTR_NAME_INTERFACE));
+        findDisplayValueText(kOutsideDriveInterfaces, drive.GetAttributeString(Drive::ATTR_NAME_INTERFACE));
     std::string serial;
     if (drive.HasAttribute(Drive::ATTR_NAME_SERIAL_NUMBER))
         serial = " (SN: " + Trim(drive.GetAttributeString(Drive::ATTR_NAME_SERIAL_NUMBER)) + ")";
