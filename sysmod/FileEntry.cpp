@@ -3,7 +3,6 @@
 #include "sysmod/PathFunctions.h"
 
 #include <cerrno>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -115,9 +114,9 @@ bool FileEntry::FindLine(const std::string& prefix, std::string& line, long offs
     if (offset != -1)
         fseek(m_stream, offset, SEEK_SET);
     for (;;) {
-        char piece[LINE_PIECE];
-        const bool read = fgets(piece, sizeof piece, m_stream) != nullptr;
-        const bool matched = read && !prefix.empty() && std::strncmp(piece, prefix.c_str(), prefix.size()) == 0;
+        std::string piece;
+        const bool read = ReadPiece(piece);
+        const bool matched = read && !prefix.empty() && piece.compare(0, prefix.size(), prefix) == 0;
         if (matched)
             line = piece;
         if (feof(m_stream))
@@ -127,6 +126,15 @@ bool FileEntry::FindLine(const std::string& prefix, std::string& line, long offs
         if (!read)
             return false;
     }
+}
+
+bool FileEntry::ReadPiece(std::string& piece)
+{
+    char buffer[LINE_PIECE];
+    if (m_stream == nullptr || fgets(buffer, sizeof buffer, m_stream) == nullptr)
+        return false;
+    piece = buffer;
+    return true;
 }
 
 std::string FileEntry::ReadFirstLine()

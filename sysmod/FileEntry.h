@@ -33,6 +33,9 @@ public:
     // line piece of at most 79 characters that begins with prefix; the piece keeps its newline.
     bool FindLine(const std::string& prefix, std::string& line, long offset = -1);
 
+    // The next line piece of the open stream, as FindLine reads them; false at the end.
+    bool ReadPiece(std::string& piece);
+
     // The first line piece (79 characters at most, newline kept); empty unless a regular file.
     std::string ReadFirstLine();
     // The target of a symbolic link; empty for anything else.
