@@ -7,6 +7,7 @@
 #include "sysmod/FileEntry.h"
 #include "sysmod/PathFunctions.h"
 #include "sysmod/PciNames.h"
+#include "sysmod/StorageVolumes.h"
 
 namespace {
 
@@ -255,6 +256,7 @@ namespace Discovery {
 
 StorageAdapterDriverMap StorageAdapterDriverWhiteList;
 StorageAdapterDriverMap StorageAdapterDriverBlackList;
+Common::map<std::string, std::string> s_PartitionMountMap;
 
 bool StorageAdapterDiscoveryPredicate::Evaluate(const DeviceAddressFields&, EnStorageAdapterType& kind)
 {
