@@ -277,3 +277,28 @@ TEST(CsmiTransportTest, SmpTravelsToAacraidExpandersOnly)
 }
 
 } // namespace
+
+namespace {
+
+// The trace shows a pass-through that never reached a node, with the node's error.
+TEST(CsmiTransportTest, ANodeThatDidNotOpenStillLeavesBothTraceLines)
+{
+    EmulatedServer server;
+    AttachedSink sink(0x40);
+    const uint8_t ready[6] = {};
+    std::vector<uint8_t> data, sense(32);
+    SCSIRequest request = scsiRequest(ready, sizeof ready, DIRECTION_NONE, data, sense);
+    EXPECT_FALSE(Interface::SysMod::SendSCSICommand(diskRecord("CSMI:2:500A0B0C0D0E0F1A"), request));
+    EXPECT_EQ(static_cast<uint32_t>(ENOENT), request.lowLevelStatus);
+    std::vector<std::string> lines;
+    for (const std::string& line : sink->lines())
+        lines.push_back(line.substr(line.find("] ") + 2));
+    EXPECT_EQ((std::vector<std::string>{
+                  "Error opening node (/dev/mpt2ctl). Code: 0x00000002",
+                  "CSMIPT(000000000000) Address:02,500A0B0C0D0E0F1A,Dir:None,DBS:0,SBS:32",
+                  "CSMIPT(000000000000),Status:Failed,DBS:0,bStatus:0,LLCode:00000002",
+              }),
+              lines);
+}
+
+} // namespace
