@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "sysmod/ControllerPassThrough.h"
+#include "tests/common/RecordingStream.h"
 #include "tests/sysmod/EmulatedServer.h"
 
 #include <cerrno>
@@ -202,7 +203,14 @@ TEST_F(ControllerPassThroughTest, AFailedIoctlLeavesTheStatusesAndReportsItsErro
     character->onBmic(0x11, failing);
     std::vector<uint8_t> data(512), sense(32);
     bool sent = true;
-    send("/dev/tciss/c0d0", DIRECTION_IN, 30, data, sense, sent);
+    {
+        AttachedSink sink(0x20);
+        send("/dev/tciss/c0d0", DIRECTION_IN, 30, data, sense, sent);
+        // The result line names the ioctl's error, not the open node's (which is 0).
+        EXPECT_NE(std::string::npos,
+                  sink->text().find("SCSIPT(26000000000011020000) Status:Failed,LLCode:0x00000005,DBS:512"))
+            << sink->text();
+    }
     EXPECT_FALSE(sent);
     EXPECT_EQ(static_cast<uint32_t>(EIO), lowLevel);
     EXPECT_EQ(0xEE, status);
