@@ -3,6 +3,7 @@
 #include "sysmod/ControllerPassThrough.h"
 #include "tests/common/RecordingStream.h"
 #include "tests/sysmod/EmulatedServer.h"
+#include "tests/sysmod/SysmodTestSupport.h"
 
 #include <cerrno>
 #include <cstring>
@@ -10,17 +11,6 @@
 using namespace Interface::SysMod::Command;
 
 namespace {
-
-std::string hex(const uint8_t* bytes, size_t length)
-{
-    std::string text;
-    char digits[3];
-    for (size_t i = 0; i < length; ++i) {
-        std::snprintf(digits, sizeof digits, "%02X", bytes[i]);
-        text += digits;
-    }
-    return text;
-}
 
 TEST(BmicCdbTest, FieldsLandWhereTheCdbSays)
 {
@@ -49,7 +39,7 @@ TEST(BmicCdbTest, FieldsLandWhereTheCdbSays)
         request.blockCount = row.blocks;
         uint8_t cdb[BMIC_CDB_LENGTH];
         BuildBmicCdb(request, cdb);
-        EXPECT_EQ(row.cdb, hex(cdb, sizeof cdb));
+        EXPECT_EQ(row.cdb, hexOf(cdb, sizeof cdb));
     }
 }
 
