@@ -2,8 +2,10 @@
 
 #include "commands/BmicTraits.h"
 #include "commands/ControllerCommand.h"
+#include "commands/LogicalDriveCommand.h"
 #include "core/vocabulary/StorageMod.h"
 #include "core/vocabulary/ZOLTMod.h"
+#include "schema/LogicalDrive.h"
 #include "tests/commands/RecordingBmicDevice.h"
 #include "tests/operations/AttributeTexts.h"
 
@@ -130,4 +132,16 @@ TEST_F(ExecuteAndReportTest, NothingIsSentOnceTheResultFailed)
     EXPECT_TRUE(Operations::executeAndReport(third, device, missing));
     EXPECT_EQ(1u, device.sends.size());
     EXPECT_EQ(Return::ATTR_VALUE_STATUS_ARGUMENT_MISSING, missing.GetAttributeString(Return::ATTR_NAME_STATUS));
+}
+
+// A logical drive that has lost its parent cannot forward the command: the send fails without
+// any status, and the result says so instead of offering the untouched buffer as a reply.
+TEST_F(ExecuteAndReportTest, ADriveWithoutParentReportsAFailure)
+{
+    Schema::LogicalDrive drive(3, "drive-record");
+    SenseLogicalDriveCommand<SenseLogicalDriveStatusTrait> status(3);
+    Core::OperationReturn result;
+    EXPECT_FALSE(Operations::executeAndReport(status, drive, result));
+    EXPECT_EQ((Attributes{{Return::ATTR_NAME_LOW_LEVEL_STATUS, "-1"}, {Return::ATTR_NAME_STATUS, Return::ATTR_VALUE_STATUS_FAILURE}}),
+              attributeTexts(result));
 }
