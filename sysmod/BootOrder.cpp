@@ -1,7 +1,7 @@
 #include "sysmod/BootOrder.h"
 
 #include "sysmod/BootRecordStore.h"
-#include "sysmod/ByteFields.h"
+#include "sysmod/BlockBytes.h"
 #include "sysmod/OsNode.h"
 
 #include <algorithm>
@@ -52,12 +52,12 @@ IplEntry DecodeIplEntry(const std::vector<std::uint8_t>& image, std::size_t offs
 {
     const std::uint8_t* raw = image.data() + offset;
     IplEntry entry;
-    entry.deviceType = SysModBytes::LittleEndian16(raw);
+    entry.deviceType = BlockBytes::little16(raw);
     entry.locationByte = raw[11];
     entry.locationBits = static_cast<std::uint8_t>(raw[10] >> 3);
     entry.lowLocationBits = static_cast<std::uint8_t>(raw[10] & 0x03);
     entry.typeText = Core::SysMod::BootOrder::DeviceTypeText(static_cast<std::uint8_t>(entry.deviceType & 0xFF));
-    entry.description = ImageText(image, SysModBytes::LittleEndian16(raw + 8));
+    entry.description = ImageText(image, BlockBytes::little16(raw + 8));
     return entry;
 }
 
@@ -117,7 +117,7 @@ void BootOrder::LoadSystemIplTable()
     const std::size_t table = static_cast<std::size_t>(marker - image.data()) + sizeof IPL_MARKER;
     for (std::uint32_t k = 0; k < POSITION_COUNT; ++k) {
         const std::size_t offset = table + k * IPL_ENTRY_SIZE;
-        if (offset + IPL_ENTRY_SIZE > image.size() || SysModBytes::LittleEndian16(image.data() + offset) == 0)
+        if (offset + IPL_ENTRY_SIZE > image.size() || BlockBytes::little16(image.data() + offset) == 0)
             break;
         m_systemIPLTable[k] = DecodeIplEntry(image, offset);
     }

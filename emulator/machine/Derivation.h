@@ -46,6 +46,10 @@ const uint64_t FIRST_WWN = 0x3A5E000000000000ull;
 
 } // namespace Derive
 
+// A logical drive's capacity in 512-byte units: as the file gives it, else its share of what the
+// array's RAID level leaves of the smallest member.
+uint64_t logicalBlocks(const Model::Controller& c, const Model::Array& a, const Model::LogicalDrive& ld);
+
 // Fills every derived member of the machine: device numbers in bay order, LUNs, world wide names
 // and SAS addresses, SCSI host, sg, block and NVMe names in order, controller nodes. Fails (in
 // reader) when two devices end up with one number or one block name.
