@@ -2,9 +2,9 @@
 
 #include "sysmod/BlockBytes.h"
 #include "sysmod/CommandTrace.h"
+#include "sysmod/SgioHeader.h"
 #include "sysmod/platform/Platform.h"
 
-#include <linux/bsg.h>
 #include <scsi/sg.h>
 
 #include <algorithm>
@@ -76,21 +76,8 @@ bool bsgPassThrough(PassThroughContext& context, const OsNode& node, uint32_t di
                     uint32_t senseLength, uint8_t& scsiStatus, uint16_t& commandStatus)
 {
     sg_io_v4 header;
-    std::memset(&header, 0, sizeof header);
-    header.guard = 'Q';
-    header.request = reinterpret_cast<uintptr_t>(cdb);
-    header.request_len = cdbLength;
-    header.response = reinterpret_cast<uintptr_t>(sense);
-    header.max_response_len = senseLength;
-    if (direction == DIRECTION_IN || direction == DIRECTION_BOTH) {
-        header.din_xferp = reinterpret_cast<uintptr_t>(data);
-        header.din_xfer_len = dataLength;
-    }
-    if (direction == DIRECTION_OUT || direction == DIRECTION_BOTH) {
-        header.dout_xferp = reinterpret_cast<uintptr_t>(data);
-        header.dout_xfer_len = dataLength;
-    }
-    header.timeout = std::max(SgioTimeoutMilliseconds(timeout), MIN_BSG_TIMEOUT_MS);
+    FillSgioVersion4(header, direction, cdb, cdbLength, data, dataLength, sense, senseLength,
+                     std::max(SgioTimeoutMilliseconds(timeout), MIN_BSG_TIMEOUT_MS));
     int32_t error = 0;
     if (!IoctlChecked(node.fd, SG_IO, &header, error)) {
         context.lowLevelStatus = static_cast<uint32_t>(error);
@@ -140,12 +127,6 @@ void BuildBmicCdb(const BMICRequest& request, uint8_t cdb[BMIC_CDB_LENGTH])
     cdb[6] = request.opcode;
     BlockBytes::putBig16(cdb + 7, request.blockCount != 0 ? request.blockCount : request.dataLength);
     cdb[9] = static_cast<uint8_t>(request.index >> 8);
-}
-
-uint32_t SgioTimeoutMilliseconds(uint32_t seconds)
-{
-    const uint64_t milliseconds = static_cast<uint64_t>(seconds) * 1000 + 1;
-    return milliseconds > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(milliseconds);
 }
 
 bool CissPassThrough(PassThroughContext& context, const OsNode& node, const uint8_t lun[8], uint32_t direction,

@@ -78,6 +78,3 @@ bool CissPassThrough(PassThroughContext& context, const OsNode& node, const uint
 // A SCSI request of direction 1 or 3 to a controller address, sent as a controller message.
 bool CissMessagePassThrough(PassThroughContext& context, const OsNode& node, const uint8_t lun[8], uint32_t direction,
                             const uint8_t* cdb, uint8_t cdbLength, uint32_t timeout, uint16_t& commandStatus);
-
-// SG_IO timeouts: seconds × 1000 + 1 milliseconds, held at the largest 32-bit value.
-uint32_t SgioTimeoutMilliseconds(uint32_t seconds);

@@ -21,17 +21,17 @@ OsNode::~OsNode()
 
 bool OsNode::Open(const DeviceAddressFields& fields, bool readOnly)
 {
-    const bool opened = open(fields[DeviceAddress::FIELD_NODE], readOnly ? O_RDONLY | O_NONBLOCK : O_RDWR);
+    const bool opened = openPath(fields[DeviceAddress::FIELD_NODE], readOnly ? O_RDONLY | O_NONBLOCK : O_RDWR);
     basePath = fields[DeviceAddress::FIELD_SYSFS_PATH];
     return opened;
 }
 
 bool OsNode::Open(const std::string& nodePath, bool readOnly)
 {
-    return open(nodePath, readOnly ? O_RDONLY : O_RDWR);
+    return openPath(nodePath, readOnly ? O_RDONLY : O_RDWR);
 }
 
-bool OsNode::open(const std::string& text, int flags)
+bool OsNode::openPath(const std::string& text, int flags)
 {
     Close();
     error = 0;

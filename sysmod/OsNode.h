@@ -30,7 +30,7 @@ public:
     std::string path;       // the node path opened, without the CSMI suffix
 
 private:
-    bool open(const std::string& text, int flags);
+    bool openPath(const std::string& text, int flags);
 };
 
 // Debug-log category of a node that could not be opened.

@@ -6,9 +6,9 @@
 #include "sysmod/CommandTrace.h"
 #include "sysmod/ControllerPassThrough.h"
 #include "sysmod/DeviceAddress.h"
+#include "sysmod/SgioHeader.h"
 #include "sysmod/requests/Requests.h"
 
-#include <linux/bsg.h>
 #include <scsi/sg.h>
 
 #include <algorithm>
@@ -75,21 +75,8 @@ bool version4(uint32_t& lowLevel, const OsNode& node, uint32_t direction, const 
               void* data, uint32_t dataLength, uint32_t timeout, void* sense, uint32_t senseLength, uint8_t& scsiStatus)
 {
     sg_io_v4 header;
-    std::memset(&header, 0, sizeof header);
-    header.guard = 'Q';
-    header.request = reinterpret_cast<uintptr_t>(cdb);
-    header.request_len = cdbLength;
-    header.response = reinterpret_cast<uintptr_t>(sense);
-    header.max_response_len = sense != nullptr ? senseLength : 0;
-    if (direction == DIRECTION_IN || direction == DIRECTION_BOTH) {
-        header.din_xferp = reinterpret_cast<uintptr_t>(data);
-        header.din_xfer_len = dataLength;
-    }
-    if (direction == DIRECTION_OUT || direction == DIRECTION_BOTH) {
-        header.dout_xferp = reinterpret_cast<uintptr_t>(data);
-        header.dout_xfer_len = dataLength;
-    }
-    header.timeout = SgioTimeoutMilliseconds(timeout);
+    FillSgioVersion4(header, direction, cdb, cdbLength, data, dataLength, sense, senseLength,
+                     SgioTimeoutMilliseconds(timeout));
     int32_t error = 0;
     const bool sent = IoctlChecked(node.fd, SG_IO, &header, error);
     lowLevel = sent ? transportFailure(header.transport_status, header.driver_status) : static_cast<uint32_t>(error);

@@ -146,54 +146,54 @@ int Kernel::close(int handle)
     return entry.result;
 }
 
-int Kernel::ioctl(int handle, unsigned long request, void* argument)
+template <typename Describe, typename Run>
+long long Kernel::dispatch(const char* op, int handle, Describe describe, Run run)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     std::string path;
     Node* node = nodeOf(handle, path);
-    if (node == nullptr) {
-        LogEntry& entry = record("ioctl", path, "");
-        entry.request = request;
-        return entry.result = -EBADF;
-    }
-    Driver& driver = driverOf(node->kind);
-    LogEntry& entry = record("ioctl", path, driver.name());
-    entry.request = request;
-    if (argument == nullptr)
-        entry.set("argument", "none");
-    Call call{path, node->target.get(), entry};
-    entry.result = driver.ioctl(call, request, argument);
-    return entry.result;
-}
-
-long long Kernel::seekRead(int handle, uint64_t offset, void* buffer, size_t length)
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    std::string path;
-    Node* node = nodeOf(handle, path);
-    LogEntry& entry = record("read", path, node != nullptr ? driverOf(node->kind).name() : "");
-    entry.set("offset", offset);
-    entry.set("length", length);
+    LogEntry& entry = record(op, path, node != nullptr ? driverOf(node->kind).name() : "");
+    describe(entry);
     if (node == nullptr)
         return entry.result = -EBADF;
     Call call{path, node->target.get(), entry};
-    const long long result = driverOf(node->kind).seekRead(call, offset, buffer, length);
+    const long long result = run(driverOf(node->kind), call);
     entry.result = static_cast<int>(result);
     return result;
 }
 
+int Kernel::ioctl(int handle, unsigned long request, void* argument)
+{
+    return static_cast<int>(dispatch(
+        "ioctl", handle,
+        [&](LogEntry& entry) {
+            entry.request = request;
+            if (argument == nullptr)
+                entry.set("argument", "none");
+        },
+        [&](Driver& driver, Call& call) { return driver.ioctl(call, request, argument); }));
+}
+
+long long Kernel::seekRead(int handle, uint64_t offset, void* buffer, size_t length)
+{
+    return dispatch(
+        "read", handle,
+        [&](LogEntry& entry) {
+            entry.set("offset", offset);
+            entry.set("length", length);
+        },
+        [&](Driver& driver, Call& call) { return driver.seekRead(call, offset, buffer, length); });
+}
+
 int Kernel::mapCopy(int handle, uint64_t phys, void* buffer, size_t length)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    std::string path;
-    Node* node = nodeOf(handle, path);
-    LogEntry& entry = record("map", path, node != nullptr ? driverOf(node->kind).name() : "");
-    entry.set("address", phys);
-    entry.set("length", length);
-    if (node == nullptr)
-        return entry.result = -EBADF;
-    Call call{path, node->target.get(), entry};
-    return entry.result = driverOf(node->kind).mapCopy(call, phys, buffer, length);
+    return static_cast<int>(dispatch(
+        "map", handle,
+        [&](LogEntry& entry) {
+            entry.set("address", phys);
+            entry.set("length", length);
+        },
+        [&](Driver& driver, Call& call) { return driver.mapCopy(call, phys, buffer, length); }));
 }
 
 std::vector<LogEntry> Kernel::log() const

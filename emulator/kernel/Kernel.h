@@ -78,6 +78,9 @@ private:
     Driver& driverOf(NodeKind kind) const;
     // The node behind an open handle, or null.
     Node* nodeOf(int handle, std::string& path);
+    // One device call under the lock: logged, described, and run by the node's driver.
+    template <typename Describe, typename Run>
+    long long dispatch(const char* op, int handle, Describe describe, Run run);
 
     mutable std::mutex m_mutex;
     std::map<NodeKind, std::unique_ptr<Driver>> m_drivers;

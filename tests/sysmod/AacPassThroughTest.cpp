@@ -5,6 +5,7 @@
 #include "tests/common/RecordingStream.h"
 #include "tests/sysmod/AddressRecord.h"
 #include "tests/sysmod/EmulatedServer.h"
+#include "tests/sysmod/SysmodTestSupport.h"
 
 #include <cerrno>
 #include <cstring>
@@ -15,43 +16,10 @@ namespace {
 
 const char* const NODE = "/dev/aac0";
 
-std::string hex(const std::vector<uint8_t>& bytes, size_t offset, size_t length)
-{
-    std::string text;
-    char digits[3];
-    for (size_t i = offset; i < offset + length && i < bytes.size(); ++i) {
-        std::snprintf(digits, sizeof digits, "%02X", bytes[i]);
-        text += digits;
-    }
-    return text;
-}
-
-uint32_t little32(const std::vector<uint8_t>& bytes, size_t offset)
-{
-    uint32_t value;
-    std::memcpy(&value, &bytes[offset], 4);
-    return value;
-}
-
 // A drive behind an aacraid controller whose own address is SCSI:0:5:0.
 std::string driveRecord()
 {
     return addressRecord({{4, NODE}, {20, "1"}, {21, "CISS:0000000000004000"}, {23, "PHYSICAL_DRIVE"}, {24, "SCSI:0:5:0"}});
-}
-
-SCSIRequest scsiRequest(const uint8_t* cdb, uint8_t length, uint32_t direction, std::vector<uint8_t>& data,
-                        std::vector<uint8_t>& sense)
-{
-    SCSIRequest request = {};
-    request.direction = direction;
-    request.timeout = 30;
-    request.cdb = cdb;
-    request.cdbLength = length;
-    request.data = data.data();
-    request.dataLength = static_cast<uint32_t>(data.size());
-    request.sense = sense.data();
-    request.senseLength = static_cast<uint32_t>(sense.size());
-    return request;
 }
 
 TEST(AacPassThroughTest, ScsiAddressesGiveBusTargetAndLun)
@@ -105,7 +73,7 @@ TEST(AacPassThroughTest, CissCommandsTravelInACarrier)
     EXPECT_EQ(0xC0u, little32(srb.block, 20));
     EXPECT_EQ(72u, little32(srb.block, 24));
     EXPECT_EQ(16u, little32(srb.block, 32));
-    EXPECT_EQ("27000000001868037400000000000000", hex(srb.block, 36, 16));
+    EXPECT_EQ("27000000001868037400000000000000", hexOf(srb.block, 36, 16));
     EXPECT_EQ(1u, little32(srb.block, 52));
     EXPECT_EQ(884u, little32(srb.block, 64));
 }
@@ -272,7 +240,7 @@ TEST(AacPassThroughTest, AdapterInformationCompletesTheControllersRecord)
         const std::vector<Emu::LogEntry> ioctls = server.ioctls();
         ASSERT_FALSE(ioctls.empty());
         // FIB header: XferState 1, command 703, structure type 4, size 4, sender size 512.
-        EXPECT_EQ("01000000BF0204000400000200000000", hex(ioctls[0].block, 0, 16)) << row.name;
+        EXPECT_EQ("01000000BF0204000400000200000000", hexOf(ioctls[0].block, 0, 16)) << row.name;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "sysmod/SendEntryPoints.h"
 #include "tests/sysmod/AddressRecord.h"
 #include "tests/sysmod/EmulatedServer.h"
+#include "tests/sysmod/SysmodTestSupport.h"
 
 #include <cerrno>
 #include <cstring>
@@ -12,17 +13,6 @@
 using namespace Interface::SysMod::Command;
 
 namespace {
-
-std::string hex(const uint8_t* bytes, size_t length)
-{
-    std::string text;
-    char digits[3];
-    for (size_t i = 0; i < length; ++i) {
-        std::snprintf(digits, sizeof digits, "%02X", bytes[i]);
-        text += digits;
-    }
-    return text;
-}
 
 ATARequest ataRequest(uint32_t direction, uint8_t command, uint32_t length)
 {
@@ -55,7 +45,7 @@ TEST(AtaPassThroughTest, CdbsFollowTheDirectionAndLength)
     for (const auto& row : rows) {
         uint8_t cdb[16];
         ASSERT_TRUE(BuildAtaPassThroughCdb(row.request, cdb, sizeof cdb));
-        EXPECT_EQ(row.cdb, hex(cdb, 16)) << row.name;
+        EXPECT_EQ(row.cdb, hexOf(cdb, 16)) << row.name;
     }
     uint8_t small[12];
     EXPECT_FALSE(BuildAtaPassThroughCdb(ataRequest(0, 0xEC, 512), small, sizeof small));
@@ -217,7 +207,7 @@ TEST(LogicalDriveIoTest, CdbsByAccessCode)
     for (const auto& row : rows) {
         uint8_t cdb[LOGICAL_IO_CDB_LENGTH];
         ASSERT_TRUE(BuildLogicalDriveCdb(row.access, row.address, row.direction, row.lba, row.length, cdb));
-        EXPECT_EQ(row.cdb, hex(cdb, sizeof cdb)) << row.address;
+        EXPECT_EQ(row.cdb, hexOf(cdb, sizeof cdb)) << row.address;
     }
     uint8_t cdb[LOGICAL_IO_CDB_LENGTH];
     EXPECT_FALSE(BuildLogicalDriveCdb(5, "", 0, 0, 512, cdb));

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "sysmod/ControllerPassThrough.h"
+#include "tests/common/RecordingStream.h"
 #include "tests/sysmod/EmulatedServer.h"
+#include "tests/sysmod/SysmodTestSupport.h"
 
 #include <cerrno>
 #include <cstring>
@@ -9,17 +11,6 @@
 using namespace Interface::SysMod::Command;
 
 namespace {
-
-std::string hex(const uint8_t* bytes, size_t length)
-{
-    std::string text;
-    char digits[3];
-    for (size_t i = 0; i < length; ++i) {
-        std::snprintf(digits, sizeof digits, "%02X", bytes[i]);
-        text += digits;
-    }
-    return text;
-}
 
 TEST(BmicCdbTest, FieldsLandWhereTheCdbSays)
 {
@@ -48,7 +39,7 @@ TEST(BmicCdbTest, FieldsLandWhereTheCdbSays)
         request.blockCount = row.blocks;
         uint8_t cdb[BMIC_CDB_LENGTH];
         BuildBmicCdb(request, cdb);
-        EXPECT_EQ(row.cdb, hex(cdb, sizeof cdb));
+        EXPECT_EQ(row.cdb, hexOf(cdb, sizeof cdb));
     }
 }
 
@@ -202,7 +193,14 @@ TEST_F(ControllerPassThroughTest, AFailedIoctlLeavesTheStatusesAndReportsItsErro
     character->onBmic(0x11, failing);
     std::vector<uint8_t> data(512), sense(32);
     bool sent = true;
-    send("/dev/tciss/c0d0", DIRECTION_IN, 30, data, sense, sent);
+    {
+        AttachedSink sink(0x20);
+        send("/dev/tciss/c0d0", DIRECTION_IN, 30, data, sense, sent);
+        // The result line names the ioctl's error, not the open node's (which is 0).
+        EXPECT_NE(std::string::npos,
+                  sink->text().find("SCSIPT(26000000000011020000) Status:Failed,LLCode:0x00000005,DBS:512"))
+            << sink->text();
+    }
     EXPECT_FALSE(sent);
     EXPECT_EQ(static_cast<uint32_t>(EIO), lowLevel);
     EXPECT_EQ(0xEE, status);

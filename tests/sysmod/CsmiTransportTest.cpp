@@ -5,6 +5,7 @@
 #include "tests/common/RecordingStream.h"
 #include "tests/sysmod/AddressRecord.h"
 #include "tests/sysmod/EmulatedServer.h"
+#include "tests/sysmod/SysmodTestSupport.h"
 
 #include <cerrno>
 #include <cstring>
@@ -15,42 +16,9 @@ namespace {
 
 const char* const CONTROL_NODE = "/dev/mpt2ctl";
 
-std::string hex(const std::vector<uint8_t>& bytes, size_t offset, size_t length)
-{
-    std::string text;
-    char digits[3];
-    for (size_t i = offset; i < offset + length && i < bytes.size(); ++i) {
-        std::snprintf(digits, sizeof digits, "%02X", bytes[i]);
-        text += digits;
-    }
-    return text;
-}
-
-uint32_t little32(const std::vector<uint8_t>& bytes, size_t offset)
-{
-    uint32_t value = 0;
-    std::memcpy(&value, &bytes[offset], 4);
-    return value;
-}
-
 std::string diskRecord(const std::string& address)
 {
     return addressRecord({{4, std::string(CONTROL_NODE) + ":CSMIDEVID:2"}, {20, "2"}, {21, address}});
-}
-
-SCSIRequest scsiRequest(const uint8_t* cdb, uint8_t length, uint32_t direction, std::vector<uint8_t>& data,
-                        std::vector<uint8_t>& sense)
-{
-    SCSIRequest request = {};
-    request.direction = direction;
-    request.timeout = 30;
-    request.cdb = cdb;
-    request.cdbLength = length;
-    request.data = data.data();
-    request.dataLength = static_cast<uint32_t>(data.size());
-    request.sense = sense.data();
-    request.senseLength = static_cast<uint32_t>(sense.size());
-    return request;
 }
 
 // The SSP block as it reached the control node, fields by their offsets.
@@ -88,9 +56,9 @@ TEST(CsmiTransportTest, SspBlocksCarryTheAddressCdbAndData)
         EXPECT_EQ(row.headerDirection, block[16]) << row.name;
         EXPECT_EQ(4, block[20]) << row.name;                         // phy: the port
         EXPECT_EQ(0xFF, block[21]) << row.name;                      // any port
-        EXPECT_EQ("5000C50012345678", hex(block, 24, 8)) << row.name;
+        EXPECT_EQ("5000C50012345678", hexOf(block, 24, 8)) << row.name;
         EXPECT_EQ(10, block[40]) << row.name;
-        EXPECT_EQ(hex(std::vector<uint8_t>(row.cdb, row.cdb + 10), 0, 10) + "000000000000", hex(block, 44, 16));
+        EXPECT_EQ(hexOf(std::vector<uint8_t>(row.cdb, row.cdb + 10), 0, 10) + "000000000000", hexOf(block, 44, 16));
         EXPECT_EQ(row.flags, little32(block, 60)) << row.name;
         EXPECT_EQ(row.length, little32(block, 88)) << row.name;
         EXPECT_EQ("sas:5000C50012345678", ioctls[0].get("address"));
@@ -220,8 +188,8 @@ TEST(CsmiTransportTest, PauseAndResumeNameTheDeviceBySasAddress)
         ASSERT_EQ(1u, ioctls.size());
         EXPECT_EQ(row.request, ioctls[0].request);
         EXPECT_EQ("92", ioctls[0].get("length"));
-        EXPECT_EQ("5000C50012345678", hex(ioctls[0].block, 20, 8));
-        EXPECT_EQ("00000000000000000000000000000000", hex(ioctls[0].block, 28, 16));
+        EXPECT_EQ("5000C50012345678", hexOf(ioctls[0].block, 20, 8));
+        EXPECT_EQ("00000000000000000000000000000000", hexOf(ioctls[0].block, 28, 16));
     }
 }
 
@@ -267,13 +235,38 @@ TEST(CsmiTransportTest, SmpTravelsToAacraidExpandersOnly)
     EXPECT_EQ("6", ioctls[0].get("smp.phy"));
     EXPECT_EQ("4010FF022F", ioctls[0].get("smp.frame").substr(0, 10));
     EXPECT_EQ(2 * (4 + 1016), ioctls[0].get("smp.frame").size());
-    EXPECT_EQ("27000000001768082C00000000000000", hex(ioctls[0].block, 36, 16));
+    EXPECT_EQ("27000000001768082C00000000000000", hexOf(ioctls[0].block, 36, 16));
 
     server.kernel().clearLog();
     const std::string csmiExpander = addressRecord({{4, "/dev/aac0"}, {20, "2"}, {21, "CSMI:1:500A0B0C0D0E0F10"}, {23, "EXPANDER"}});
     EXPECT_FALSE(Interface::SysMod::SendSMPCommand(csmiExpander, request));
     EXPECT_EQ(0u, request.lowLevelStatus);
     EXPECT_TRUE(server.ioctls().empty());
+}
+
+} // namespace
+
+namespace {
+
+// The trace shows a pass-through that never reached a node, with the node's error.
+TEST(CsmiTransportTest, ANodeThatDidNotOpenStillLeavesBothTraceLines)
+{
+    EmulatedServer server;
+    AttachedSink sink(0x40);
+    const uint8_t ready[6] = {};
+    std::vector<uint8_t> data, sense(32);
+    SCSIRequest request = scsiRequest(ready, sizeof ready, DIRECTION_NONE, data, sense);
+    EXPECT_FALSE(Interface::SysMod::SendSCSICommand(diskRecord("CSMI:2:500A0B0C0D0E0F1A"), request));
+    EXPECT_EQ(static_cast<uint32_t>(ENOENT), request.lowLevelStatus);
+    std::vector<std::string> lines;
+    for (const std::string& line : sink->lines())
+        lines.push_back(line.substr(line.find("] ") + 2));
+    EXPECT_EQ((std::vector<std::string>{
+                  "Error opening node (/dev/mpt2ctl). Code: 0x00000002",
+                  "CSMIPT(000000000000) Address:02,500A0B0C0D0E0F1A,Dir:None,DBS:0,SBS:32",
+                  "CSMIPT(000000000000),Status:Failed,DBS:0,bStatus:0,LLCode:00000002",
+              }),
+              lines);
 }
 
 } // namespace

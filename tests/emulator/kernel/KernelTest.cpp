@@ -190,7 +190,7 @@ TEST_F(KernelTest, TheLogRecordsOpensIoctlsAndCloses)
                   "1 open /dev/sg2 sg flags=2 -> 1000",
                   "2 ioctl /dev/sg2 sg 0x420E argument=none control=RESCAN -> -25 unhandled",
                   "3 close /dev/sg2  -> 0",
-                  "4 ioctl   0x420E -> -9",
+                  "4 ioctl   0x420E argument=none -> -9",
               }),
               lines);
     EXPECT_EQ(0u, machine.kernel().openHandles());
