@@ -88,6 +88,17 @@ void BlockSizesFromIdentify(const std::uint8_t* identify, VolumeGeometry& geomet
     geometry.flags |= VolumeGeometry::BLOCK_SIZE | VolumeGeometry::NATIVE_BLOCK_SIZE;
 }
 
+// The pass-through asks for the registers back, so a good command ends in CHECK CONDITION
+// with a recovered-error sense that carries the ATA status; any other sense is a failure.
+bool IdentifyCompleted(const Interface::SysMod::Command::ATARequest& request, const std::uint8_t (&sense)[32])
+{
+    if (request.scsiStatus == 0)
+        return true;
+    const bool descriptor = sense[0] == 0x72 || sense[0] == 0x73;
+    const std::uint8_t key = (descriptor ? sense[1] : sense[2]) & 0x0F;
+    return (key == 0x00 || key == 0x01) && AtaStatusOk(sense, sizeof sense);
+}
+
 void ProbeAtaGeometry(OsNode& node, const DeviceAddressFields& volume, VolumeGeometry& geometry)
 {
     DiskGeometry disk = {};
@@ -107,10 +118,7 @@ void ProbeAtaGeometry(OsNode& node, const DeviceAddressFields& volume, VolumeGeo
     request.dataLength = sizeof identify;
     request.sense = sense;
     request.senseLength = sizeof sense;
-    // The pass-through asks for the registers back, so a good command may end in CHECK
-    // CONDITION with the ATA status in the sense data.
-    if (SendATAOnNode(node, volume, request) &&
-        (request.scsiStatus == 0 || AtaStatusOk(sense, request.senseLength)))
+    if (SendATAOnNode(node, volume, request) && IdentifyCompleted(request, sense))
         BlockSizesFromIdentify(identify, geometry);
 }
 

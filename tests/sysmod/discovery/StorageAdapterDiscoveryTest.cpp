@@ -333,6 +333,33 @@ TEST_F(StorageAdapterDiscoveryTest, ASoftwareRaidHostWithoutANodeIsAPlainAdapter
     EXPECT_EQ(std::vector<std::string>{Record(expected)}, lists.otherAdapters);
 }
 
+TEST_F(StorageAdapterDiscoveryTest, AnAacraidControllerGetsACreatedNodeAndItsAddress)
+{
+    SysfsBuilder::PciDevice device;
+    device.driver = "aacraid";
+    m_sysfs.scsiHost(m_sysfs.pciDevice(device), 0, "aacraid");
+    m_machine.tree().file("/proc/devices", "Character devices:\n  1 mem\n250 aac\n");
+    auto target = std::make_shared<Emu::ScriptedTarget>();
+    Emu::ControlReply adapterInfo, supplemental, revision;
+    adapterInfo.output.assign(480, 0);
+    adapterInfo.output[82] = 0x01; // supplemental information present
+    supplemental.output.assign(480, 0);
+    supplemental.output[200] = 1;  // bus
+    supplemental.output[202] = 2;  // target
+    revision.output = {3, 0, 6, 1, 0x39, 0x30, 0, 0};
+    target->onControl("FIB", adapterInfo, 703).onControl("FIB", supplemental, 706).onControl("REV_CHECK", revision);
+    m_machine.kernel().registerMajor(250, Emu::NodeKind::Aacraid, [target](unsigned) { return target; });
+    const Address expected = {{0, "9005028D"}, {1, "90050650"}, {2, "010400"}, {3, PCI}, {4, "/dev/aac0"},
+                              {5, "UNKNOWN"}, {9, "OK"}, {11, "aacraid"}, {12, "aacraid"}, {13, "1.6.3.12345\n"},
+                              {14, "NO"}, {20, "1"}, {21, "SCSI:1:2:0"}, {23, "ARRAY_CONTROLLER"}, {24, "SCSI:1:2:0"}};
+    const Lists lists = Discover();
+    EXPECT_EQ(std::vector<std::string>{Record(expected)}, lists.controllers);
+    EXPECT_TRUE(lists.otherAdapters.empty()); // the aacraid host was reported through its PCI device
+    Platform::FileStatus node;
+    ASSERT_EQ(0, Platform::current().fs.lstat("/dev/aac0", node));
+    EXPECT_EQ(Platform::FileStatus::CharDevice, node.type);
+}
+
 TEST(AllowedControllerSetting, MaskTypesDecideByTheList)
 {
     const struct {
