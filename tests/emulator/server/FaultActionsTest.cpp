@@ -38,6 +38,21 @@ Sent sendIdentify(const std::string& node = "/dev/sg0")
     return sent;
 }
 
+// An INQUIRY of 96 bytes through a plain SCSI generic record.
+Interface::SysMod::Command::SCSIRequest sendInquiry(const std::string& node, uint32_t timeout = 1)
+{
+    static const uint8_t cdb[] = {0x12, 0, 0, 0, 96, 0};
+    static std::vector<uint8_t> data(96);
+    Interface::SysMod::Command::SCSIRequest inquiry{};
+    inquiry.cdb = cdb;
+    inquiry.cdbLength = 6;
+    inquiry.data = data.data();
+    inquiry.dataLength = 96;
+    inquiry.timeout = timeout;
+    Interface::SysMod::SendSCSICommand(sgRecord(node), inquiry);
+    return inquiry;
+}
+
 std::string replacementFile()
 {
     const std::string path = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/qvemu-replace.bin";
@@ -68,6 +83,10 @@ TEST(FaultActions, EachShowsAtTheOperatingSystemLayer)
         {"check, descriptor sense", R"({"device": "c0", "check": {"key": 3, "asc": 17, "ascq": 0, "format": "descriptor"}})",
          0, CHECK_CONDITION, 0, {0x72, 3, 0x11, 0}, nullptr, 0},
         {"unit attention", R"({"bmic": {"opcode": 17}, "unitAttention": true})", 0, CHECK_CONDITION, 0, {0x70, 0, 6},
+         nullptr, 0},
+        {"not ready, becoming ready", R"({"bmic": {"opcode": 17}, "notReady04": true})", 0, CHECK_CONDITION, 0,
+         {0x70, 0, 2}, nullptr, 0},
+        {"illegal request 04", R"({"bmic": {"opcode": 17}, "illegal04": true})", 0, CHECK_CONDITION, 0, {0x70, 0, 5},
          nullptr, 0},
         {"SCSI status busy", R"({"bmic": {"opcode": 17}, "scsiStatus": 8})", 0, 8, 0, {}, nullptr, 0},
         {"command status with data", R"({"bmic": {"opcode": 17}, "commandStatus": 2})", 0, 0, 2, {},
@@ -127,17 +146,8 @@ TEST(FaultActions, TriggersCountOccurrences)
         ASSERT_TRUE(server.started()) << c.when << ": " << server.error();
         std::vector<bool> failures;
         for (int i = 0; i < 6; ++i) {
-            if (i == 1 || i == 2) {
-                Interface::SysMod::Command::SCSIRequest inquiry{};
-                std::vector<uint8_t> data(96);
-                const uint8_t cdb[] = {0x12, 0, 0, 0, 96, 0};
-                inquiry.cdb = cdb;
-                inquiry.cdbLength = 6;
-                inquiry.data = data.data();
-                inquiry.dataLength = 96;
-                inquiry.timeout = 1;
-                Interface::SysMod::SendSCSICommand(sgRecord("/dev/sg1"), inquiry);
-            }
+            if (i == 1 || i == 2)
+                sendInquiry("/dev/sg1");
             failures.push_back(sendIdentify().request.lowLevelStatus == EIO);
         }
         EXPECT_EQ(c.failures, failures) << c.when;
@@ -148,16 +158,7 @@ TEST(FaultActions, SgTimeOutsComeBackAsATransportFailure)
 {
     ScopedEmulatedServer server(options("demo", R"({"node": "/dev/sg1", "scsi": {"cdb0": 18}, "timeout": true})"));
     ASSERT_TRUE(server.started()) << server.error();
-    Interface::SysMod::Command::SCSIRequest inquiry{};
-    std::vector<uint8_t> data(96);
-    const uint8_t cdb[] = {0x12, 0, 0, 0, 96, 0};
-    inquiry.cdb = cdb;
-    inquiry.cdbLength = 6;
-    inquiry.data = data.data();
-    inquiry.dataLength = 96;
-    inquiry.timeout = 7;
-    Interface::SysMod::SendSCSICommand(sgRecord("/dev/sg1"), inquiry);
-    EXPECT_NE(0u, inquiry.lowLevelStatus);
+    EXPECT_NE(0u, sendInquiry("/dev/sg1", 7).lowLevelStatus);
     // The SCSI generic time-out is the request's seconds in milliseconds, plus one.
     EXPECT_EQ(7001u, server->clock().elapsedMilliseconds());
 }
@@ -186,16 +187,7 @@ TEST(FaultActions, AVanishedDeviceIsGoneFromTheTreeAndItsNodeFailsToOpen)
     ASSERT_TRUE(server.started()) << server.error();
     Platform::FileStatus status;
     ASSERT_EQ(0, Platform::current().fs.lstat("/sys/block/sdb", status));
-    Interface::SysMod::Command::SCSIRequest inquiry{};
-    std::vector<uint8_t> data(96);
-    const uint8_t cdb[] = {0x12, 0, 0, 0, 96, 0};
-    inquiry.cdb = cdb;
-    inquiry.cdbLength = 6;
-    inquiry.data = data.data();
-    inquiry.dataLength = 96;
-    inquiry.timeout = 1;
-    EXPECT_TRUE(Interface::SysMod::SendSCSICommand(sgRecord("/dev/sdb"), inquiry));
-    EXPECT_EQ(0u, inquiry.lowLevelStatus) << "the call that made it vanish is still answered";
+    EXPECT_EQ(0u, sendInquiry("/dev/sdb").lowLevelStatus) << "the call that made it vanish is still answered";
     EXPECT_FALSE(server->present("c0/ld:0"));
     EXPECT_NE(0, Platform::current().fs.lstat("/sys/block/sdb", status));
     EXPECT_NE(0, Platform::current().fs.lstat("/sys/bus/scsi/devices/0:0:0:0", status));
