@@ -6,6 +6,7 @@
 
 #include "common/Clock.h"
 #include "support/RootedMachine.h"
+#include "tests/sysmod/AddressRecord.h"
 #include "support/SysfsBuilder.h"
 #include "sysmod/CsmiAdapterMatch.h"
 #include "sysmod/DeviceAddress.h"
@@ -15,20 +16,13 @@
 namespace {
 
 using namespace Interface::SysMod::Discovery;
-using Fields = std::map<unsigned, std::string>;
+using Fields = AddressFields;
 typedef std::vector<std::uint8_t> Bytes;
 
 const std::string PCI = "/sys/devices/pci0000:00/0000:05:00.0";
 const std::string ADAPTER_NODE = "/dev/mpt2ctl:CSMIDEVID:0";
 const std::string DIRECT = "CSMI:0:0000000000000000";
 
-std::string Record(const Fields& set)
-{
-    DeviceAddressFields fields;
-    for (const auto& field : set)
-        fields[field.first] = field.second;
-    return JoinDeviceAddress(fields);
-}
 
 // A SAS address 50 00 00 00 00 00 hi lo.
 Bytes Sas(std::uint8_t high, std::uint8_t low)
@@ -133,12 +127,12 @@ std::map<unsigned short, std::vector<std::string>> Texts(const PhysicalDeviceMap
 
 std::string Adapter()
 {
-    return Record({{3, PCI}, {4, ADAPTER_NODE}, {20, "2"}, {23, "CSMI_HBA"}});
+    return addressRecord({{3, PCI}, {4, ADAPTER_NODE}, {20, "2"}, {23, "CSMI_HBA"}});
 }
 
 std::string Device(const std::string& kind, const std::string& address, const std::string& parent)
 {
-    return Record({{3, PCI}, {4, ADAPTER_NODE}, {20, "2"}, {21, address}, {23, kind}, {24, parent}});
+    return addressRecord({{3, PCI}, {4, ADAPTER_NODE}, {20, "2"}, {21, address}, {23, kind}, {24, parent}});
 }
 
 TEST(CsmiDevices, TheWalkFollowsPhysAndExpandersOnce)
@@ -261,8 +255,8 @@ TEST(CsmiAdapters, CandidatesAreMatchedByTheirPciLocation)
         });
         const Fields candidate = {{3, PCI}, {11, "mpt2sas"}, {15, "0000050000"}, {20, "2"}, {23, "CSMI_HBA"}};
         CsmiCandidateMap candidates;
-        candidates["0000050000"] = Record(candidate);
-        candidates["0000060000"] = Record({{15, "0000060000"}});
+        candidates["0000050000"] = addressRecord(candidate);
+        candidates["0000060000"] = addressRecord({{15, "0000060000"}});
         Common::list<std::string> hbas;
         MatchCsmiAdapters(candidates, hbas);
         Fields matched = candidate;
@@ -273,7 +267,7 @@ TEST(CsmiAdapters, CandidatesAreMatchedByTheirPciLocation)
         matched[8] = "1.2-3.4";
         matched[9] = "OK";
         matched[13] = c.revision;
-        EXPECT_EQ(std::vector<std::string>{Record(matched)}, std::vector<std::string>(hbas.begin(), hbas.end()))
+        EXPECT_EQ(std::vector<std::string>{addressRecord(matched)}, std::vector<std::string>(hbas.begin(), hbas.end()))
             << c.name;
         ASSERT_EQ(1u, candidates.size()) << c.name;
         EXPECT_EQ("0000060000", candidates.begin()->first) << c.name;
@@ -288,7 +282,7 @@ TEST(CsmiAdapters, CandidatesAreMatchedByTheirPciLocation)
 TEST(CsmiAdapters, AMatchedAdapterIsReportedAsACsmiAdapter)
 {
     RootedMachine machine;
-    SysfsBuilder sysfs(machine.tree());
+    SysfsBuilder& sysfs = machine.sysfs();
     SysfsBuilder::PciDevice device;
     device.driver = "mpt2sas";
     device.deviceClass = "0x010700";
