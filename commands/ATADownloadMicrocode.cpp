@@ -56,25 +56,26 @@ FlashATAPhysicalDriveFirmware::FlashATAPhysicalDriveFirmware(const void* image, 
 FlashATAPhysicalDriveFirmware::FlashATAPhysicalDriveFirmware(const std::uint32_t& mode, const void* image,
                                                              const std::uint32_t& imageLength,
                                                              const std::uint32_t& chunkSize)
-    : SCSIATADownloadMicrocode(static_cast<std::uint8_t>(mode), image, imageLength), m_mode(mode),
-      m_image(static_cast<const std::uint8_t*>(image)), m_imageLength(imageLength), m_chunkSize(chunkSize)
+    : SCSIATADownloadMicrocode(static_cast<std::uint8_t>(mode), image, imageLength),
+      m_firmware{mode, static_cast<const std::uint8_t*>(image), imageLength, chunkSize}
 {
 }
 
 bool FlashATAPhysicalDriveFirmware::send(SCSIDevice& device)
 {
-    switch (m_mode) {
+    switch (m_firmware.mode) {
     case 0x07:
     case 0x0F:
-        setSegment(m_image, m_imageLength, 0);
+        setSegment(m_firmware.bytes, m_firmware.length, 0);
         return SCSIATADownloadMicrocode::send(device);
     case 0x03:
-    case 0x0E:
-        return sendInSegments(m_image, m_imageLength, m_chunkSize,
-                              [&](const std::uint8_t* data, std::uint32_t length, std::uint32_t offset, bool) {
-                                  setSegment(data, length, offset);
-                                  return SCSIATADownloadMicrocode::send(device);
-                              });
+    case 0x0E: {
+        auto piece = [&](const std::uint8_t* data, std::uint32_t length, std::uint32_t offset, bool) {
+            setSegment(data, length, offset);
+            return SCSIATADownloadMicrocode::send(device);
+        };
+        return sendInSegments(m_firmware, piece);
+    }
     default:
         return false;
     }

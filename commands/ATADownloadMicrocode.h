@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/ScsiCommand.h"
+#include "commands/Segments.h"
 
 #include <cstdint>
 
@@ -36,8 +37,5 @@ public:
     bool send(SCSIDevice& device) override;
 
 private:
-    std::uint32_t m_mode;
-    const std::uint8_t* m_image;
-    std::uint32_t m_imageLength;
-    std::uint32_t m_chunkSize;
+    FirmwareImage m_firmware;
 };

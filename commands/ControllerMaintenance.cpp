@@ -23,14 +23,6 @@ const unsigned SWITCH_READY_PAUSE_MS = 2000;
 const unsigned CHASSIS_READY_TRIES = 59;
 const unsigned CHASSIS_PAUSE_MS = 500;
 
-void switchBufferCdb(std::uint8_t* cdb, std::uint8_t opcode)
-{
-    cdb[0] = opcode;
-    cdb[1] = VENDOR_MODE;
-    cdb[2] = SWITCH_BUFFER;
-    ByteOrder::writeBigEndian24(cdb + 6, ReadSwitchConfiguration::CONFIGURATION_LENGTH);
-}
-
 void swapSwitchFields(std::uint8_t* configuration)
 {
     ByteOrder::convertFromBigEndian16(configuration + 2);
@@ -63,7 +55,7 @@ void mailboxCdb(std::uint8_t* cdb, std::uint8_t opcode)
 ReadSwitchConfiguration::ReadSwitchConfiguration(void* buffer)
     : CdbCommand(10, DIRECTION_IN, buffer, CONFIGURATION_LENGTH)
 {
-    switchBufferCdb(m_cdb, READ_BUFFER);
+    setBufferCdb(READ_BUFFER, VENDOR_MODE, SWITCH_BUFFER, CONFIGURATION_LENGTH);
 }
 
 bool ReadSwitchConfiguration::decode()
@@ -76,7 +68,7 @@ WriteSwitchConfiguration::WriteSwitchConfiguration(const void* configuration)
     : CdbCommand(10, DIRECTION_OUT, m_wire, ReadSwitchConfiguration::CONFIGURATION_LENGTH), m_wire()
 {
     std::memcpy(m_configuration, configuration, sizeof m_configuration);
-    switchBufferCdb(m_cdb, WRITE_BUFFER);
+    setBufferCdb(WRITE_BUFFER, VENDOR_MODE, SWITCH_BUFFER, ReadSwitchConfiguration::CONFIGURATION_LENGTH);
 }
 
 bool WriteSwitchConfiguration::send(SCSIDevice& device)

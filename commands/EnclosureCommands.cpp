@@ -3,15 +3,12 @@
 #include "commands/BigEndian.h"
 #include "common/TextFormat.h"
 
-#include <algorithm>
-
 using namespace Interface::SysMod::Command;
 
 namespace {
 
-const std::uint8_t RECEIVE_DIAGNOSTIC_RESULTS = 0x1C;
-const std::uint8_t PAGE_CODE_VALID = 0x01;
 const std::uint8_t CONFIGURATION_PAGE = 0x01;
+const std::uint16_t CONFIGURATION_ALLOCATION = 0x040C;
 const std::uint8_t READ_BUFFER = 0x3C;
 const std::uint8_t VENDOR_MODE = 0x01;
 const std::uint8_t SUBCOMPONENT_BUFFER = 0xD0;
@@ -25,14 +22,12 @@ const std::uint32_t SEP_REVISION_OFFSET = 44;
 ReadEnclosureConfigurationDiagnosticPage::ReadEnclosureConfigurationDiagnosticPage(void* buffer)
     : CdbCommand(6, DIRECTION_IN, buffer, PAGE_LENGTH)
 {
-    const std::uint8_t cdb[6] = {RECEIVE_DIAGNOSTIC_RESULTS, PAGE_CODE_VALID, CONFIGURATION_PAGE, 0x04, 0x0C, 0x00};
-    std::copy(cdb, cdb + sizeof cdb, m_cdb);
+    setDiagnosticPageCdb(CONFIGURATION_PAGE, CONFIGURATION_ALLOCATION);
 }
 
 bool ReadEnclosureConfigurationDiagnosticPage::decode()
 {
-    ByteOrder::convertFromBigEndian16(reply() + 2);
-    ByteOrder::convertFromBigEndian32(reply() + 4);
+    convertDiagnosticPageHeader();
     return true;
 }
 
@@ -44,10 +39,7 @@ std::string ReadEnclosureConfigurationDiagnosticPage::getSEPVersion() const
 ReadExpanderAsicRevision::ReadExpanderAsicRevision(void* buffer)
     : CdbCommand(10, DIRECTION_IN, buffer, RECORD_LENGTH)
 {
-    m_cdb[0] = READ_BUFFER;
-    m_cdb[1] = VENDOR_MODE;
-    m_cdb[2] = SUBCOMPONENT_BUFFER;
-    ByteOrder::writeBigEndian24(m_cdb + 6, RECORD_LENGTH);
+    setBufferCdb(READ_BUFFER, VENDOR_MODE, SUBCOMPONENT_BUFFER, RECORD_LENGTH);
 }
 
 bool ReadExpanderAsicRevision::decode()
@@ -59,10 +51,7 @@ bool ReadExpanderAsicRevision::decode()
 ReadSEPSubComponentNVRAM::ReadSEPSubComponentNVRAM(std::uint8_t bufferId, void* buffer, const std::uint32_t& length)
     : CdbCommand(10, DIRECTION_IN, buffer, length & MAX_LENGTH_24)
 {
-    m_cdb[0] = READ_BUFFER;
-    m_cdb[1] = VENDOR_MODE;
-    m_cdb[2] = bufferId;
-    ByteOrder::writeBigEndian24(m_cdb + 6, length & MAX_LENGTH_24);
+    setBufferCdb(READ_BUFFER, VENDOR_MODE, bufferId, length & MAX_LENGTH_24);
 }
 
 namespace {

@@ -6,8 +6,6 @@ using namespace Interface::SysMod::Command;
 
 namespace {
 
-const std::uint8_t RECEIVE_DIAGNOSTIC_RESULTS = 0x1C;
-const std::uint8_t PAGE_CODE_VALID = 0x01;
 const std::uint8_t ELEMENT_DESCRIPTOR_PAGE = 0x07;
 const std::uint8_t READ_BUFFER = 0x3C;
 const std::uint8_t VENDOR_MODE = 0x01;
@@ -28,16 +26,12 @@ std::uint32_t arrivedLength(const std::uint8_t* page, std::uint32_t held)
 ReadEnclosureSubcomponentVersions2::ReadEnclosureSubcomponentVersions2(void* buffer)
     : CdbCommand(6, DIRECTION_IN, buffer, PAGE_LENGTH)
 {
-    m_cdb[0] = RECEIVE_DIAGNOSTIC_RESULTS;
-    m_cdb[1] = PAGE_CODE_VALID;
-    m_cdb[2] = ELEMENT_DESCRIPTOR_PAGE;
-    ByteOrder::writeBigEndian16(m_cdb + 3, PAGE_LENGTH);
+    setDiagnosticPageCdb(ELEMENT_DESCRIPTOR_PAGE, PAGE_LENGTH);
 }
 
 bool ReadEnclosureSubcomponentVersions2::decode()
 {
-    ByteOrder::convertFromBigEndian16(reply() + 2);
-    ByteOrder::convertFromBigEndian32(reply() + 4);
+    convertDiagnosticPageHeader();
     return true;
 }
 
@@ -53,10 +47,7 @@ bool ReadEnclosureSubcomponentVersions2::getVersions(const void* configuration, 
 ReadEnclosureSubcomponentVersions::ReadEnclosureSubcomponentVersions(void* buffer)
     : CdbCommand(10, DIRECTION_IN, buffer, REPLY_LENGTH)
 {
-    m_cdb[0] = READ_BUFFER;
-    m_cdb[1] = VENDOR_MODE;
-    m_cdb[2] = SUBCOMPONENT_BUFFER;
-    ByteOrder::writeBigEndian24(m_cdb + 6, REPLY_LENGTH);
+    setBufferCdb(READ_BUFFER, VENDOR_MODE, SUBCOMPONENT_BUFFER, REPLY_LENGTH);
 }
 
 bool ReadEnclosureSubcomponentVersions::decode()

@@ -29,8 +29,9 @@ const std::uint8_t* HostReportCommand::readReport(SCSIDevice& device)
     std::uint8_t* reply = reinterpret_cast<std::uint8_t*>(&m_reply[0]);
     std::uint8_t cdb[16] = {HOST_REPORT, static_cast<std::uint8_t>(m_serviceAction & 0x1F)};
     copyIdentifier(cdb + 2, m_identifier);
-    ByteOrder::writeBigEndian32(cdb + 10, replyLength());
-    if (!transfer(device, cdb, sizeof cdb, DIRECTION_IN, reply, replyLength()))
+    std::uint32_t length = static_cast<std::uint32_t>(m_reply.size());
+    ByteOrder::writeBigEndian32(cdb + 10, length);
+    if (!transfer(device, cdb, sizeof cdb, DIRECTION_IN, reply, length))
         return nullptr;
     return reply;
 }
@@ -42,18 +43,12 @@ SSP1ReportACL::SSP1ReportACL(std::uint8_t* replyFlag, Common::list<AclEntry>* en
 
 bool SSP1ReportACL::send(SCSIDevice& device)
 {
-    if (m_entries != nullptr)
-        m_entries->clear();
-    const std::uint8_t* reply = readReport(device);
-    if (reply == nullptr)
-        return false;
-    DebugLogPrintf("Data Buffer: ");
-    std::uint8_t flag = 0;
-    Common::list<AclEntry> entries;
-    decodeAclEntries(reply, replyLength(), flag, m_entries != nullptr ? *m_entries : entries);
-    if (m_replyFlag != nullptr)
-        *m_replyFlag = flag;
-    return true;
+    auto decode = [](const std::uint8_t* reply, std::uint32_t held, std::uint8_t& flag,
+                     Common::list<AclEntry>& entries) {
+        DebugLogPrintf("Data Buffer: ");
+        decodeAclEntries(reply, held, flag, entries);
+    };
+    return readInto(device, m_entries, m_replyFlag, decode);
 }
 
 ReportHostAttributes::ReportHostAttributes(Common::list<HostAttributeRecord>* records, std::uint32_t* headerWord)
@@ -63,17 +58,7 @@ ReportHostAttributes::ReportHostAttributes(Common::list<HostAttributeRecord>* re
 
 bool ReportHostAttributes::send(SCSIDevice& device)
 {
-    if (m_records != nullptr)
-        m_records->clear();
-    const std::uint8_t* reply = readReport(device);
-    if (reply == nullptr)
-        return false;
-    std::uint32_t header = 0;
-    Common::list<HostAttributeRecord> records;
-    decodeHostAttributes(reply, replyLength(), header, m_records != nullptr ? *m_records : records);
-    if (m_headerWord != nullptr)
-        *m_headerWord = header;
-    return true;
+    return readInto(device, m_records, m_headerWord, decodeHostAttributes);
 }
 
 ReportHostModes::ReportHostModes(Common::map<unsigned char, std::string>* modes, std::uint32_t* headerWord)
@@ -83,17 +68,7 @@ ReportHostModes::ReportHostModes(Common::map<unsigned char, std::string>* modes,
 
 bool ReportHostModes::send(SCSIDevice& device)
 {
-    if (m_modes != nullptr)
-        m_modes->clear();
-    const std::uint8_t* reply = readReport(device);
-    if (reply == nullptr)
-        return false;
-    std::uint32_t header = 0;
-    Common::map<unsigned char, std::string> modes;
-    decodeHostModes(reply, replyLength(), header, m_modes != nullptr ? *m_modes : modes);
-    if (m_headerWord != nullptr)
-        *m_headerWord = header;
-    return true;
+    return readInto(device, m_modes, m_headerWord, decodeHostModes);
 }
 
 MaintainHostAttributes::MaintainHostAttributes(Common::list<HostAttributeRecord>* records,

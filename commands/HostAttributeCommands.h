@@ -16,11 +16,29 @@ public:
 protected:
     HostReportCommand(std::uint8_t serviceAction, std::uint32_t replyLength);
 
-    // The report into a zero-filled buffer of the send; null when the transfer failed.
-    const std::uint8_t* readReport(SCSIDevice& device);
-    std::uint32_t replyLength() const { return static_cast<std::uint32_t>(m_reply.size()); }
+    // Clears the caller's container, reads the report and decodes it into the container; the
+    // decoder's header value goes where `header` points. Without a container the reply is still
+    // decoded, into a scratch one.
+    template <typename Container, typename Value, typename Decoder>
+    bool readInto(SCSIDevice& device, Container* target, Value* header, Decoder decode)
+    {
+        if (target != nullptr)
+            target->clear();
+        const std::uint8_t* reply = readReport(device);
+        if (reply == nullptr)
+            return false;
+        Container scratch;
+        Value value = 0;
+        decode(reply, static_cast<std::uint32_t>(m_reply.size()), value, target != nullptr ? *target : scratch);
+        if (header != nullptr)
+            *header = value;
+        return true;
+    }
 
 private:
+    // The report into a zero-filled buffer of the send; null when the transfer failed.
+    const std::uint8_t* readReport(SCSIDevice& device);
+
     std::string m_identifier;
     std::uint8_t m_serviceAction;
     std::string m_reply;

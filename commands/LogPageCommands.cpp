@@ -28,40 +28,32 @@ LogSenseCommand::LogSenseCommand(std::uint8_t pageControlAndCode, std::uint16_t 
     ByteOrder::writeBigEndian16(m_cdb + 7, allocation);
 }
 
-ReadSupportedLogPages::ReadSupportedLogPages(void* bitmap)
-    : LogSenseCommand(SUPPORTED_PAGES, 0, 256, m_reply, sizeof m_reply), m_reply(),
-      m_bitmap(static_cast<std::uint8_t*>(bitmap))
+SupportedPagesCommand::SupportedPagesCommand(std::uint8_t pageControl, std::uint16_t allocation,
+                                             std::uint32_t replyLength, void* bitmap, std::uint32_t bitmapLength)
+    : LogSenseCommand(pageControl | SUPPORTED_PAGES, 0, allocation, m_reply, replyLength), m_reply(),
+      m_bitmap(static_cast<std::uint8_t*>(bitmap)), m_bitmapLength(bitmapLength)
 {
 }
 
-bool ReadSupportedLogPages::send(SCSIDevice& device)
+bool SupportedPagesCommand::send(SCSIDevice& device)
 {
     std::memset(m_reply, 0, sizeof m_reply);
     return LogSenseCommand::send(device);
 }
 
-bool ReadSupportedLogPages::decode()
+bool SupportedPagesCommand::decode()
 {
-    markSupportedPages(m_reply, sizeof m_reply, m_bitmap, BITMAP_LENGTH);
+    markSupportedPages(m_reply, length(), m_bitmap, m_bitmapLength);
     return true;
+}
+
+ReadSupportedLogPages::ReadSupportedLogPages(void* bitmap) : SupportedPagesCommand(0, 256, 260, bitmap, BITMAP_LENGTH)
+{
 }
 
 ReadNVMESupportedLogPages::ReadNVMESupportedLogPages(void* bitmap)
-    : LogSenseCommand(CUMULATIVE_VALUES | SUPPORTED_PAGES, 0, 512, m_reply, sizeof m_reply), m_reply(),
-      m_bitmap(static_cast<std::uint8_t*>(bitmap))
+    : SupportedPagesCommand(CUMULATIVE_VALUES, 512, 512, bitmap, BITMAP_LENGTH)
 {
-}
-
-bool ReadNVMESupportedLogPages::send(SCSIDevice& device)
-{
-    std::memset(m_reply, 0, sizeof m_reply);
-    return LogSenseCommand::send(device);
-}
-
-bool ReadNVMESupportedLogPages::decode()
-{
-    markSupportedPages(m_reply, sizeof m_reply, m_bitmap, BITMAP_LENGTH);
-    return true;
 }
 
 ReadWLLPage::ReadWLLPage(void* buffer) : LogSenseCommand(CUMULATIVE_VALUES | WEAR_LEVEL_PAGE, 0, 4096, buffer, 260)

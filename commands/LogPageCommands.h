@@ -13,31 +13,35 @@ protected:
                     void* buffer, std::uint32_t length);
 };
 
-// The supported log pages as bits of a page-code bitmap that the caller zeroes; bits already
-// set stay set.
-class ReadSupportedLogPages : public LogSenseCommand {
+// A supported-pages list (page 0) into a zero-filled reply of the command's own, turned into
+// bits of the caller's page-code bitmap; bits already set stay set.
+class SupportedPagesCommand : public LogSenseCommand {
 public:
-    static const std::uint32_t BITMAP_LENGTH = 32;
-    explicit ReadSupportedLogPages(void* bitmap);
     bool send(SCSIDevice& device) override;
 
-private:
-    bool decode() override;
-    std::uint8_t m_reply[260];
-    std::uint8_t* m_bitmap;
-};
-
-// The same for the pages of the cumulative values, 512 bytes, into a 64-byte bitmap.
-class ReadNVMESupportedLogPages : public LogSenseCommand {
-public:
-    static const std::uint32_t BITMAP_LENGTH = 64;
-    explicit ReadNVMESupportedLogPages(void* bitmap);
-    bool send(SCSIDevice& device) override;
+protected:
+    SupportedPagesCommand(std::uint8_t pageControl, std::uint16_t allocation, std::uint32_t replyLength,
+                          void* bitmap, std::uint32_t bitmapLength);
 
 private:
     bool decode() override;
     std::uint8_t m_reply[512];
     std::uint8_t* m_bitmap;
+    std::uint32_t m_bitmapLength;
+};
+
+// The supported log pages, 260 bytes, into a 32-byte bitmap that the caller zeroes.
+class ReadSupportedLogPages : public SupportedPagesCommand {
+public:
+    static const std::uint32_t BITMAP_LENGTH = 32;
+    explicit ReadSupportedLogPages(void* bitmap);
+};
+
+// The same for the cumulative values (page control 1), 512 bytes, into a 64-byte bitmap.
+class ReadNVMESupportedLogPages : public SupportedPagesCommand {
+public:
+    static const std::uint32_t BITMAP_LENGTH = 64;
+    explicit ReadNVMESupportedLogPages(void* bitmap);
 };
 
 // The wear-level page 0x36, 260 bytes; its counters are turned to host order.

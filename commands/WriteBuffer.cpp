@@ -87,8 +87,8 @@ bool SCSIWriteBuffer::sendWithRetry(SCSIDevice& device)
 
 FlashSESFirmware::FlashSESFirmware(const std::uint32_t& mode, const void* image, const std::uint32_t& imageLength,
                                    const std::uint32_t& chunkSize, const std::uint8_t& bufferId)
-    : SCSIWriteBuffer(static_cast<std::uint8_t>(mode), image, imageLength, 0), m_mode(mode),
-      m_image(static_cast<const std::uint8_t*>(image)), m_imageLength(imageLength), m_chunkSize(chunkSize)
+    : SCSIWriteBuffer(static_cast<std::uint8_t>(mode), image, imageLength, 0),
+      m_firmware{mode, static_cast<const std::uint8_t*>(image), imageLength, chunkSize}
 {
     m_cdb[2] = bufferId;
     m_senseInformation = 0;
@@ -96,7 +96,7 @@ FlashSESFirmware::FlashSESFirmware(const std::uint32_t& mode, const void* image,
 
 bool FlashSESFirmware::send(SCSIDevice& device)
 {
-    switch (m_mode) {
+    switch (m_firmware.mode) {
     case 0x05:
     case 0x0F:
         return sendWithRetry(device);
@@ -114,33 +114,34 @@ bool FlashSESFirmware::send(SCSIDevice& device)
 
 bool FlashSESFirmware::sendSegments(SCSIDevice& device)
 {
-    return sendInSegments(m_image, m_imageLength, m_chunkSize,
-                          [&](const std::uint8_t* data, std::uint32_t length, std::uint32_t offset, bool wholeChunk) {
-                              setSegment(data, length, offset);
-                              bool sent;
-                              {
-                                  Common::Synchronization::ScopedMutexLock<Common::Synchronization::ProcessMutex>
-                                      held(&sm_flashMutex);
-                                  sent = sendWithRetry(device);
-                              }
-                              if (wholeChunk)
-                                  SleepMilliseconds(SEGMENT_PAUSE_MS);
-                              return sent;
-                          });
+    auto piece = [&](const std::uint8_t* data, std::uint32_t length, std::uint32_t offset, bool wholeChunk) {
+        setSegment(data, length, offset);
+        bool sent;
+        {
+            Common::Synchronization::ScopedMutexLock<Common::Synchronization::ProcessMutex> held(&sm_flashMutex);
+            sent = sendWithRetry(device);
+        }
+        if (wholeChunk)
+            SleepMilliseconds(SEGMENT_PAUSE_MS);
+        return sent;
+    };
+    return sendInSegments(m_firmware, piece);
 }
 
 bool FlashSESFirmware::sendSRecords(SCSIDevice& device)
 {
-    if (m_image == nullptr)
+    const std::uint8_t* text = m_firmware.bytes;
+    std::uint32_t length = m_firmware.length;
+    if (text == nullptr)
         return false;
     bool sent = false;
-    std::uint32_t offset = leadingLineEnd(m_image, m_imageLength);
-    while (offset < m_imageLength) {
-        SRecordBatch batch = nextSRecordBatch(m_image + offset, m_imageLength - offset, SRECORD_BATCH);
+    std::uint32_t offset = leadingLineEnd(text, length);
+    while (offset < length) {
+        SRecordBatch batch = nextSRecordBatch(text + offset, length - offset, SRECORD_BATCH);
         if (batch.malformed)
             return false;
         if (batch.length > 0) {
-            setSegment(m_image + offset, batch.length, offset);
+            setSegment(text + offset, batch.length, offset);
             if (!sendWithRetry(device))
                 return false;
             sent = true;
@@ -155,14 +156,14 @@ bool FlashSESFirmware::sendSRecords(SCSIDevice& device)
 FlashPhysicalDriveFirmware::FlashPhysicalDriveFirmware(const std::uint32_t& mode, const void* image,
                                                        const std::uint32_t& imageLength,
                                                        const std::uint32_t& chunkSize, std::uint8_t bufferId)
-    : SCSIWriteBuffer(static_cast<std::uint8_t>(mode), image, imageLength, bufferId), m_mode(mode),
-      m_image(static_cast<const std::uint8_t*>(image)), m_imageLength(imageLength), m_chunkSize(chunkSize)
+    : SCSIWriteBuffer(static_cast<std::uint8_t>(mode), image, imageLength, bufferId),
+      m_firmware{mode, static_cast<const std::uint8_t*>(image), imageLength, chunkSize}
 {
 }
 
 bool FlashPhysicalDriveFirmware::send(SCSIDevice& device)
 {
-    switch (m_mode) {
+    switch (m_firmware.mode) {
     case 0x04:
     case 0x05:
     case 0x0F:
@@ -170,12 +171,13 @@ bool FlashPhysicalDriveFirmware::send(SCSIDevice& device)
     case 0x01:
     case 0x06:
     case 0x07:
-    case 0x0E:
-        return sendInSegments(m_image, m_imageLength, m_chunkSize,
-                              [&](const std::uint8_t* data, std::uint32_t length, std::uint32_t offset, bool) {
-                                  setSegment(data, length, offset);
-                                  return SCSIWriteBuffer::send(device);
-                              });
+    case 0x0E: {
+        auto piece = [&](const std::uint8_t* data, std::uint32_t length, std::uint32_t offset, bool) {
+            setSegment(data, length, offset);
+            return SCSIWriteBuffer::send(device);
+        };
+        return sendInSegments(m_firmware, piece);
+    }
     default:
         return false;
     }

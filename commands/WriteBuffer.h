@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/ScsiCommand.h"
+#include "commands/Segments.h"
 #include "common/ProcessMutex.h"
 
 #include <cstdint>
@@ -50,10 +51,7 @@ private:
     bool sendSegments(SCSIDevice& device);
     bool sendSRecords(SCSIDevice& device);
 
-    std::uint32_t m_mode;
-    const std::uint8_t* m_image;
-    std::uint32_t m_imageLength;
-    std::uint32_t m_chunkSize;
+    FirmwareImage m_firmware;
 };
 
 // Drive firmware through WRITE BUFFER, without retries: whole (modes 4, 5 and 15) or in segments
@@ -66,8 +64,5 @@ public:
     bool send(SCSIDevice& device) override;
 
 private:
-    std::uint32_t m_mode;
-    const std::uint8_t* m_image;
-    std::uint32_t m_imageLength;
-    std::uint32_t m_chunkSize;
+    FirmwareImage m_firmware;
 };

@@ -49,7 +49,8 @@ for target, sources in targets.items():
     os.makedirs(os.path.join(seeds, target), exist_ok=True)
     for folder, prefix in sources:
         for name in sorted(os.listdir(os.path.join(fixtures, folder))):
-            seed = prefix + read(os.path.join(fixtures, folder, name))
+            # The zeros closing a fixture only slow the fuzzer down: replies are zero-padded anyway.
+            seed = prefix + (read(os.path.join(fixtures, folder, name)).rstrip(b'\0') or b'\0')
             out = os.path.join(seeds, target, '%s-%s-%s' % (folder, prefix.hex(), name[:-4]))
             open(out, 'wb').write(seed)
 os.makedirs(os.path.join(seeds, 'fuzz_srecord'), exist_ok=True)

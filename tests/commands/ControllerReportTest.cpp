@@ -57,8 +57,7 @@ TEST(ControllerReportTest, LogicalLunListsAreReadInTwoStepsAndRecountedWithinThe
     };
     for (const LunCase& c : cases) {
         RecordingScsiDevice device;
-        for (const char* reply : c.replies)
-            device.script(fixtureReply("lun-reports", reply));
+        TestSupport::scriptFixtures(device, "lun-reports", c.replies);
         device.otherwise = TestSupport::checkCondition({0x70, 0, 0x04});
         ReportLogicalLuns command;
         EXPECT_EQ(c.result, command.send(device)) << c.name;
@@ -80,8 +79,7 @@ TEST(ControllerReportTest, ASecondTransferThatFailsStillReachesTheStatus)
 TEST(ControllerReportTest, ExtendedAndPhysicalListsKeepWholeEntries)
 {
     RecordingScsiDevice device;
-    device.script(fixtureReply("lun-reports", "extended-header"));
-    device.script(fixtureReply("lun-reports", "extended-list"));
+    TestSupport::scriptFixtures(device, "lun-reports", {"extended-header", "extended-list"});
     ReportLogicalLunsEx extended;
     EXPECT_TRUE(extended.execute(device));
     // 50 / 24: two entries, the two bytes left over ignored.
@@ -92,8 +90,7 @@ TEST(ControllerReportTest, ExtendedAndPhysicalListsKeepWholeEntries)
     EXPECT_TRUE(static_cast<const ReportLogicalLuns&>(extended).begin() ==
                 static_cast<const ReportLogicalLuns&>(extended).end());
 
-    device.script(fixtureReply("lun-reports", "physical-header"));
-    device.script(fixtureReply("lun-reports", "physical-list"));
+    TestSupport::scriptFixtures(device, "lun-reports", {"physical-header", "physical-list"});
     ReportPhysicalLunsType2 physical;
     EXPECT_TRUE(physical.execute(device));
     EXPECT_EQ((std::vector<std::string>{
@@ -120,8 +117,7 @@ TEST(ControllerReportTest, BufferImageIsReadUntilItsSizeAgreesWithinBounds)
     };
     for (const Case& c : cases) {
         RecordingScsiDevice device;
-        for (const char* reply : c.replies)
-            device.script(fixtureReply("read-sob", reply));
+        TestSupport::scriptFixtures(device, "read-sob", c.replies);
         device.otherwise = TestSupport::checkCondition({0x70, 0, 0x04});
         ReadSOB command;
         EXPECT_EQ(c.result, command.send(device)) << c.name;
@@ -133,8 +129,7 @@ TEST(ControllerReportTest, BufferImageIsReadUntilItsSizeAgreesWithinBounds)
 TEST(ControllerReportTest, BufferImageConvertsAMarkedReplyToHostOrder)
 {
     RecordingScsiDevice device;
-    device.script(fixtureReply("read-sob", "marked-first"));
-    device.script(fixtureReply("read-sob", "marked-whole"));
+    TestSupport::scriptFixtures(device, "read-sob", {"marked-first", "marked-whole"});
     ReadSOB command;
     ASSERT_TRUE(command.execute(device));
     EXPECT_EQ("3C 05 00 00 00 00 00 08 00 00", device.sent[1].cdb);

@@ -138,11 +138,16 @@ TEST(FirmwareDownloadTest, RetryRuleCountsUnitAttentionsAndFullTaskSetsApart)
     mixed.insert(mixed.end(), 3, taskSetFull());
     mixed.insert(mixed.end(), 6, unitAttention(0x22));
     ScriptedReply medium = TestSupport::checkCondition({0x70, 0, 0x03, 0, 0, 0x33, 0x44, 0x0A});
+    // A transfer that fails without sense must not be read as another unit attention.
+    ScriptedReply lost;
+    lost.delivered = false;
+    lost.lowLevelStatus = 5;
     const Case cases[] = {
         {"eleven unit attentions", elevenAttentions, false, 11, 0x11, 0},
         {"ten then success", tenThenSuccess, true, 11, 0, 0},
         {"attentions around full task sets", mixed, false, 14, 0x22, 3},
         {"other errors stop at once", {medium}, false, 1, 0x3344, 0},
+        {"no sense after an attention", {unitAttention(0x01), lost}, false, 2, 0, 0},
     };
     for (const Case& c : cases) {
         Common::FakeClock clock;
@@ -279,4 +284,19 @@ TEST(FirmwareDownloadTest, AtaMicrocodeSegmentsAreWholeBlocks)
     FlashATAPhysicalDriveFirmware byDefault(image, sizeof image, 512);
     EXPECT_TRUE(byDefault.execute(device));
     EXPECT_EQ("85 0A 06 00 03 00 01 00 00 00 00 00 00 00 92 00", device.sent[0].cdb);
+}
+
+TEST(FirmwareDownloadTest, PiecesTheWriteBufferCdbCannotDescribeAreNotSent)
+{
+    const std::uint32_t beyond24Bits = 0x1000000;
+    std::vector<std::uint8_t> image(beyond24Bits + 512, 0);
+    RecordingScsiDevice device;
+    FlashPhysicalDriveFirmware whole(5, image.data(), beyond24Bits, 512, 0);
+    EXPECT_FALSE(whole.execute(device));
+    // Segments run until their offset no longer fits.
+    FlashPhysicalDriveFirmware segmented(7, image.data(), beyond24Bits + 512, beyond24Bits / 2, 0);
+    EXPECT_FALSE(segmented.execute(device));
+    EXPECT_EQ((std::vector<std::pair<std::uint32_t, std::uint32_t>>{{0, beyond24Bits / 2},
+                                                                     {beyond24Bits / 2, beyond24Bits / 2}}),
+              segmentsOf(device));
 }

@@ -24,4 +24,12 @@ inline ScriptedReply fixtureReply(const std::string& command, const std::string&
     return replyWithData(fixtureBytes(command, name));
 }
 
+// Scripts one reply per fixture of a command's folder, in order.
+inline void scriptFixtures(RecordingScsiDevice& device, const std::string& command,
+                           const std::vector<const char*>& names)
+{
+    for (const char* name : names)
+        device.script(fixtureReply(command, name));
+}
+
 } // namespace TestSupport

@@ -292,3 +292,14 @@ TEST(ScsiCdbCatalogueTest, MailboxRevisionWithoutAMarkFailsAndKeepsTheRevision)
     EXPECT_FALSE(command.execute(device));
     EXPECT_EQ(0x42, revision);
 }
+
+TEST(ScsiCdbCatalogueTest, SixteenByteBlockTransfersNeedABlockSize)
+{
+    std::uint8_t buffer[512] = {};
+    RecordingScsiDevice device;
+    SCSIRead16 read(0, buffer, sizeof buffer, 0);
+    SCSIWrite16 write(0, buffer, sizeof buffer, 0);
+    EXPECT_FALSE(read.execute(device));
+    EXPECT_FALSE(write.execute(device));
+    EXPECT_TRUE(device.sent.empty());
+}
