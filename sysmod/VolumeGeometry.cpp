@@ -19,8 +19,6 @@ namespace Address = DeviceAddress;
 using Interface::SysMod::Discovery::VolumeGeometry;
 using namespace BlockBytes;
 
-const char* const VOLUME_KIND = "STORAGE_VOLUME";
-const unsigned long HDIO_GETGEO_REQUEST = 0x0301;
 const std::uint8_t FORMAT_DEVICE_PAGE = 0x03;
 const std::uint8_t RIGID_DISK_GEOMETRY_PAGE = 0x04;
 const std::size_t REPLY_LENGTH = 64;
@@ -38,7 +36,7 @@ bool ModeSense(OsNode& node, std::uint8_t page, std::uint8_t (&reply)[REPLY_LENG
 {
     const std::uint8_t cdb[10] = {0x5A, 0x08, page, 0, 0, 0, 0, 0, REPLY_LENGTH, 0};
     std::memset(reply, 0, sizeof reply);
-    return NodeCommands::ReadScsi(node, VOLUME_KIND, cdb, sizeof cdb, reply, sizeof reply) &&
+    return NodeCommands::ReadScsi(node, NodeCommands::VOLUME_KIND, cdb, sizeof cdb, reply, sizeof reply) &&
            (reply[8] & 0x3F) == page;
 }
 
@@ -57,7 +55,7 @@ void ProbeScsiGeometry(OsNode& node, VolumeGeometry& geometry)
     }
     const std::uint8_t readCapacity[16] = {0x9E, 0x10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, REPLY_LENGTH, 0, 0};
     std::memset(reply, 0, sizeof reply);
-    if (NodeCommands::ReadScsi(node, VOLUME_KIND, readCapacity, sizeof readCapacity, reply, sizeof reply)) {
+    if (NodeCommands::ReadScsi(node, NodeCommands::VOLUME_KIND, readCapacity, sizeof readCapacity, reply, sizeof reply)) {
         const std::uint32_t exponent = reply[13] & 0x0F;
         if (exponent >= 1) {
             geometry.nativeBlockSize = static_cast<std::uint64_t>(big32(reply + 8)) << exponent;
@@ -88,10 +86,21 @@ void BlockSizesFromIdentify(const std::uint8_t* identify, VolumeGeometry& geomet
     geometry.flags |= VolumeGeometry::BLOCK_SIZE | VolumeGeometry::NATIVE_BLOCK_SIZE;
 }
 
+// The pass-through asks for the registers back, so a good command ends in CHECK CONDITION
+// with a recovered-error sense that carries the ATA status; any other sense is a failure.
+bool IdentifyCompleted(const Interface::SysMod::Command::ATARequest& request, const std::uint8_t (&sense)[32])
+{
+    if (request.scsiStatus == 0)
+        return true;
+    const bool descriptor = sense[0] == 0x72 || sense[0] == 0x73;
+    const std::uint8_t key = (descriptor ? sense[1] : sense[2]) & 0x0F;
+    return (key == 0x00 || key == 0x01) && AtaStatusOk(sense, sizeof sense);
+}
+
 void ProbeAtaGeometry(OsNode& node, const DeviceAddressFields& volume, VolumeGeometry& geometry)
 {
     DiskGeometry disk = {};
-    if (NodeCommands::Ioctl(node, HDIO_GETGEO_REQUEST, &disk)) {
+    if (NodeCommands::Ioctl(node, NodeCommands::HDIO_GETGEO_REQUEST, &disk)) {
         geometry.heads = disk.heads;
         geometry.sectors = disk.sectors;
         geometry.cylinders = disk.cylinders;
@@ -107,10 +116,7 @@ void ProbeAtaGeometry(OsNode& node, const DeviceAddressFields& volume, VolumeGeo
     request.dataLength = sizeof identify;
     request.sense = sense;
     request.senseLength = sizeof sense;
-    // The pass-through asks for the registers back, so a good command may end in CHECK
-    // CONDITION with the ATA status in the sense data.
-    if (SendATAOnNode(node, volume, request) &&
-        (request.scsiStatus == 0 || AtaStatusOk(sense, request.senseLength)))
+    if (SendATAOnNode(node, volume, request) && IdentifyCompleted(request, sense))
         BlockSizesFromIdentify(identify, geometry);
 }
 
