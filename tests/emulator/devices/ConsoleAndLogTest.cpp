@@ -36,6 +36,20 @@ TEST(ControllerConsole, QueuedOutputComesOutInOrderAndAnEmptyQueueSaysNoEvents)
     EXPECT_EQ("", m.strictProblems());
 }
 
+TEST(ControllerConsole, AConsoleWriteWhoseLengthIsNotLeastSignificantByteFirstIsRefused)
+{
+    ModelledMachine m(TestMachines::oneController());
+    ASSERT_TRUE(m.ok()) << m.error();
+    const std::string controller = firstController();
+    std::vector<uint8_t> data(512, 0);
+    const std::string line = "show version\r\n";
+    std::copy(line.begin(), line.end(), data.begin());
+    const Outcome out = SysmodSend::bmicWrite(controller, 0x6A, data, static_cast<uint32_t>(line.size() + 1));
+    EXPECT_TRUE(out.sent);
+    EXPECT_EQ(2, out.scsiStatus);
+    EXPECT_TRUE(m.models().controller("c0")->console().commands().empty());
+}
+
 TEST(ControllerLogs, ALogReadsAsItsSizeThenInChunksOfAtMost16KiB)
 {
     ModelledMachine m(TestMachines::oneController());
