@@ -346,13 +346,21 @@ TEST(DefaultReenumeratePredicate, DiscoversBelowControllersOnlyWhenNotStartedAtT
     EXPECT_TRUE(fromNothing.RunDiscoverOperation(controller, name));
 }
 
+namespace {
+
+class Recorder : public Core::DeviceEventSubscriber {
+public:
+    void OnDeviceEvent(Common::shared_ptr<Core::Device> device) override
+    {
+        keys.push_back(device ? device->GetKey() : "(null)");
+    }
+    Texts keys;
+};
+
+} // namespace
+
 TEST_F(ReenumerateTest, SubscribersHearOfAReenumerationBeforeItStarts)
 {
-    class Recorder : public Core::DeviceEventSubscriber {
-    public:
-        void OnDeviceEvent(Common::shared_ptr<Core::Device> device) override { keys.push_back(device->GetKey()); }
-        Texts keys;
-    };
     Common::shared_ptr<Recorder> recorder(new Recorder());
     EXPECT_FALSE(Core::Device::SubscribeDeviceEvent("OTHER_EVENT", recorder));
     EXPECT_TRUE(Core::Device::SubscribeDeviceEvent(
@@ -367,7 +375,28 @@ TEST_F(ReenumerateTest, ADeviceOutsideAnyTreeOnlyGetsItsClosingRecord)
 {
     Common::shared_ptr<Core::Device> loose = device(new Controller("9"));
     enable<Controller>("OPERATION_READ", DeviceOperation::TYPE_READ, 7);
+    Common::shared_ptr<Recorder> recorder(new Recorder());
+    Core::Device::SubscribeDeviceEvent(Interface::ZOLTMod::Event::ATTR_VALUE_DEVICE_EVENT_TYPE_BEFORE_REENUMERATE,
+                                       recorder);
     Core::OperationReturnList results = loose->Refresh();
     EXPECT_EQ(Texts{"OPERATION_DEVICE_INTERFACE@AC:9"}, resultNames(results));
     EXPECT_TRUE(m_log.empty());
+    EXPECT_TRUE(recorder->keys.empty()); // it has no pointer to hand out
+}
+
+// Subscribers made in a scope are gone after it; the publisher before it is back.
+TEST_F(ReenumerateTest, ScopedPublisherRestoresTheSubscribersBeforeIt)
+{
+    const char* const beforeReenumerate = Interface::ZOLTMod::Event::ATTR_VALUE_DEVICE_EVENT_TYPE_BEFORE_REENUMERATE;
+    Common::shared_ptr<Recorder> outer(new Recorder());
+    Common::shared_ptr<Recorder> inner(new Recorder());
+    Core::Device::SubscribeDeviceEvent(beforeReenumerate, outer);
+    {
+        Core::ScopedDeviceEventPublisher scoped;
+        Core::Device::SubscribeDeviceEvent(beforeReenumerate, inner);
+        m_root->Refresh();
+    }
+    m_root->Refresh();
+    EXPECT_EQ(Texts{"MR:0"}, outer->keys);
+    EXPECT_EQ(Texts{"MR:0"}, inner->keys);
 }

@@ -34,7 +34,12 @@ public:
 
 } // namespace
 
-class VisitorDebugXMLTest : public TreeFixture {};
+// The factory's root and the module's switches are the test's own.
+class VisitorDebugXMLTest : public TreeFixture {
+protected:
+    Core::ScopedDeviceFactoryRoot m_factoryRoot;
+    ScopedDeviceModule m_module;
+};
 
 TEST_F(VisitorDebugXMLTest, WritesTheTreeWithEverythingItCarries)
 {
@@ -119,7 +124,6 @@ TEST_F(VisitorDebugXMLTest, ReenumerationRewritesTheDumpFileWhenSwitchedOn)
     Interface::ZOLTMod::m_enableDebugXMLFile = true;
     m_root->Refresh();
     m_root->Refresh();
-    Interface::ZOLTMod::m_enableDebugXMLFile = false;
 
     std::ifstream file("application.exe.xml");
     std::string dump((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -134,8 +138,6 @@ TEST_F(VisitorDebugXMLTest, ReenumerationRewritesTheDumpFileWhenSwitchedOn)
 // root under the re-enumeration lock this thread holds. The device's own tree is written.
 TEST_F(VisitorDebugXMLTest, DumpBeforeTheFactoryHasARootWritesTheOwnTree)
 {
-    if (Core::DeviceFactory::ExistingRoot())
-        GTEST_SKIP() << "needs a process in which no root was made yet";
     char directory[] = "/tmp/qv_debug_xml_XXXXXX";
     ASSERT_NE(nullptr, mkdtemp(directory));
     char previous[4096];
@@ -144,7 +146,6 @@ TEST_F(VisitorDebugXMLTest, DumpBeforeTheFactoryHasARootWritesTheOwnTree)
 
     Interface::ZOLTMod::m_enableDebugXMLFile = true;
     m_root->Refresh();
-    Interface::ZOLTMod::m_enableDebugXMLFile = false;
 
     std::ifstream file("application.exe.xml");
     std::string dump((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
