@@ -19,7 +19,8 @@ namespace {
 // An operation whose argument tree has one class with one instance.
 class WithCapability : public ScriptedOperation {
 public:
-    WithCapability() : ScriptedOperation("OPERATION_WITH_ARGS", Core::DeviceOperation::TYPE_WRITE, 7) {}
+    WithCapability() : ScriptedOperation("OPERATION_WITH_ARGS", Core::DeviceOperation::TYPE_WRITE,
+            Core::DeviceOperation::MASK_TOP_DOWN_AND_ASSOCIATION) {}
     Common::shared_ptr<Core::Capability> pCapabilityImpl(Common::shared_ptr<Core::Device>) override
     {
         Common::shared_ptr<Core::Capability> root(new Core::Capability());
@@ -43,8 +44,10 @@ protected:
 
 TEST_F(VisitorDebugXMLTest, WritesTheTreeWithEverythingItCarries)
 {
-    enable<Controller>("OPERATION_PLAIN", Core::DeviceOperation::TYPE_READ, 7);
-    Common::shared_ptr<ScriptedOperation> refused = enable<Controller>("OPERATION_REFUSED", Core::DeviceOperation::TYPE_READ, 7);
+    enable<Controller>("OPERATION_PLAIN", Core::DeviceOperation::TYPE_READ,
+            Core::DeviceOperation::MASK_TOP_DOWN_AND_ASSOCIATION);
+    Common::shared_ptr<ScriptedOperation> refused = enable<Controller>(
+        "OPERATION_REFUSED", Core::DeviceOperation::TYPE_READ, Core::DeviceOperation::MASK_TOP_DOWN_AND_ASSOCIATION);
     refused->m_accepts = [](Core::Device&) { return false; };
     DeviceOperationRegistry<Controller>::sm_operations.push_back(
         Common::shared_ptr<Core::DeviceOperation>(new WithCapability()));

@@ -29,7 +29,7 @@ std::string statusOf(const Core::OperationReturn& result)
 // Serves the module root and remembers the argument it was given.
 class RootOperation : public Schema::VisitorModRoot, public Core::DeviceOperation {
 public:
-    RootOperation() : Core::DeviceOperation(7) {}
+    RootOperation() : Core::DeviceOperation(MASK_TOP_DOWN_AND_ASSOCIATION) {}
 
     Core::OperationReturn visit(Schema::ModRoot& root) override
     {
@@ -47,7 +47,7 @@ public:
 // A read of the module root that counts its runs.
 class CountingRead : public Schema::VisitorModRoot, public Core::DeviceOperation {
 public:
-    CountingRead() : Core::DeviceOperation(7) {}
+    CountingRead() : Core::DeviceOperation(MASK_TOP_DOWN_AND_ASSOCIATION) {}
 
     Core::OperationReturn visit(Schema::ModRoot&) override
     {
@@ -63,7 +63,7 @@ public:
 // Serves array controllers only.
 class ControllerOperation : public Schema::VisitorArrayController, public Core::DeviceOperation {
 public:
-    ControllerOperation() : Core::DeviceOperation(7) {}
+    ControllerOperation() : Core::DeviceOperation(MASK_TOP_DOWN_AND_ASSOCIATION) {}
 
     Core::OperationReturn visit(Schema::ArrayController&) override { return Core::OperationReturn(); }
     std::string pNameImpl() const override { return "OPERATION_CONTROLLER"; }
