@@ -1,0 +1,142 @@
+#include "report/presenter/KRUPresenter.h"
+
+#include "common/NumberParsing.h"
+#include "common/StringUtils.h"
+#include "core/vocabulary/DiagnosticMod.h"
+#include "core/vocabulary/ZOLTMod.h"
+#include "report/presenter/NameWords.h"
+#include "report/presenter/ValueText.h"
+#include "schema/vocabulary/PhysicalDriveNames.h"
+
+namespace YLMSDL_PRIVATE {
+
+namespace {
+
+namespace Composite = Interface::DiagnosticMod::AttributeComposite;
+
+typedef Common::pair<std::string, Core::AttributeValue> MetaValue;
+
+const std::string kStructureParent(Composite::ATTR_NAME_STRUCTURE);
+const std::string kHexPrefix("0x");
+// Shorter runs of byte items are shown as they are.
+const std::string::size_type kShortestZeroRun = 41;
+const std::uint64_t kDefaultBlockSize = 512;
+
+// The title of a dumped structure (constant words) or of a member (camel case after the
+// member's lower-case type prefix).
+std::string titleOf(const std::string& registryName, const std::string& parentName)
+{
+    if (parentName == kStructureParent && registryName.size() >= 2)
+        return constantToWords(registryName, " ");
+    std::string::size_type firstCapital = registryName.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    if (firstCapital == std::string::npos)
+        return constantToWords(registryName, " ");
+    return splitCamelCase(registryName.substr(firstCapital));
+}
+
+bool onlyZeroDigits(const std::string& digits)
+{
+    return digits.find_first_not_of('0') == std::string::npos;
+}
+
+// A long run of equal all-zero items ("0x0000 0x0000 ...") shown as its count; any other
+// hexadecimal text in lower case.
+std::string hexText(const std::string& value)
+{
+    const std::string lowered = ToLower(value);
+    if (value.size() < kShortestZeroRun)
+        return lowered;
+    const std::string::size_type step = value.find(kHexPrefix, 2);
+    // Each item is "0x", its digits and one separator: a step below 3 holds no digits' room.
+    if (step == std::string::npos || step < 3)
+        return lowered;
+    const std::string::size_type digitCount = step - 3;
+    const std::string first = value.substr(2, digitCount);
+    unsigned long long items = 1;
+    for (std::string::size_type start = step + 2; start < value.size(); start += step) {
+        // An item cut short by the end of the value differs from the first.
+        if (value.compare(start, digitCount, first) != 0)
+            return lowered;
+        ++items;
+    }
+    if (!onlyZeroDigits(first))
+        return lowered;
+    return "All Zeroes (" + std::to_string(items) + " x [0x" + first + "])";
+}
+
+// The value up to its first byte outside the printable range.
+std::string printablePart(const std::string& value)
+{
+    for (std::string::size_type i = 0; i < value.size(); ++i) {
+        if (isNonASCIIChar(value[i]))
+            return value.substr(0, i);
+    }
+    return value;
+}
+
+// A missing device reads like one without the attributes.
+std::uint64_t blockSizeOf(const Common::shared_ptr<Core::Device>& device)
+{
+    if (!device || !device->HasAttribute(Interface::StorageMod::PhysicalDrive::ATTR_NAME_BLOCK_SIZE))
+        return kDefaultBlockSize;
+    return ToNumber<unsigned long long>(
+        device->GetAttributeString(Interface::StorageMod::PhysicalDrive::ATTR_NAME_BLOCK_SIZE));
+}
+
+std::string deviceTypeOf(const Common::shared_ptr<Core::Device>& device)
+{
+    return device ? device->GetAttributeString(Interface::ZOLTMod::Device::ATTR_NAME_TYPE) : std::string();
+}
+
+} // namespace
+
+std::string CKRUPresenter::GetDisplayName(const std::string& name)
+{
+    EnsureDisplayTables();
+    Common::map<std::string, std::string>::iterator found = sm_displayNames.find(name);
+    return found != sm_displayNames.end() ? found->second : name;
+}
+
+std::string CKRUPresenter::GetDisplayValue(const std::string& name, const std::string& value,
+                                           const std::string& parentName)
+{
+    EnsureDisplayTables();
+    Common::map<std::string, std::string>::iterator found = sm_displayValues.find(name + value);
+    if (found != sm_displayValues.end())
+        return found->second;
+    if (name == Composite::ATTR_NAME_NAME)
+        return titleOf(value, parentName);
+    if (value.size() > 2 && value.compare(0, kHexPrefix.size(), kHexPrefix) == 0)
+        return hexText(value);
+    return printablePart(value);
+}
+
+std::string CKRUPresenter::GetAttributeValueText(Core::AttributeMap::const_iterator attribute,
+                                                 Common::shared_ptr<Core::Device> device)
+{
+    std::string innerName;
+    Core::AttributeValue innerValue("");
+    if (const MetaValue* meta = attribute->second.GetAs<MetaValue>()) {
+        innerName = meta->first;
+        innerValue = meta->second;
+    }
+    const std::string text = innerValue.GetText();
+
+    const std::string display = GetDisplayValue(innerName, text, "");
+    if (display != text)
+        return display;
+    if (innerName == Interface::StorageMod::PhysicalDrive::ATTR_NAME_ROTATIONAL_SPEED)
+        return text + " RPM";
+    if (innerName == Composite::ATTR_NAME_ASSOCIATION) {
+        const Core::AttributeMap* held = innerValue.GetAs<Core::AttributeMap>();
+        const std::string associated =
+            GetAssociatedDeviceDisplayName(held ? *held : Core::AttributeMap(), device);
+        return associated.empty() ? display : associated;
+    }
+    const std::string numeric = FormatNumericAttribute(innerName, text, deviceTypeOf(device), blockSizeOf(device));
+    if (numeric != text)
+        return numeric;
+    return constantToWords(stripAttrValuePrefix(innerName, text), " ");
+}
+
+} // namespace YLMSDL_PRIVATE

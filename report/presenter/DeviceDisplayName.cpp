@@ -1,0 +1,142 @@
+#include "report/presenter/DeviceDisplayName.h"
+
+#include "common/NumberParsing.h"
+#include "common/StringUtils.h"
+#include "core/DeviceFinder.h"
+#include "core/vocabulary/StorageMod.h"
+#include "core/vocabulary/ZOLTMod.h"
+#include "report/presenter/ByteSizeText.h"
+#include "report/presenter/KRUPresenter.h"
+#include "report/presenter/NameWords.h"
+#include "schema/vocabulary/EnclosureNames.h"
+#include "schema/vocabulary/HostBusAdapterNames.h"
+#include "schema/vocabulary/PhysicalDriveNames.h"
+
+namespace YLMSDL_PRIVATE {
+
+namespace {
+
+namespace Storage = Interface::StorageMod;
+namespace Drive = Interface::StorageMod::PhysicalDrive;
+
+const std::string& typeName()
+{
+    static const std::string name(Interface::ZOLTMod::Device::ATTR_NAME_TYPE);
+    return name;
+}
+
+std::string hostBusAdapterName(Core::Device& adapter)
+{
+    const std::string marketingName = adapter.GetAttributeString(Storage::HostBusAdapter::ATTR_NAME_MARKETING_NAME);
+    return marketingName.empty() ? "Host Bus Adapter" : marketingName;
+}
+
+std::string driveCageName(Core::Device& cage)
+{
+    if (!cage.HasAttribute(Storage::DriveCage::ATTR_NAME_PORT))
+        return "Drive Cage";
+    return "Drive Cage on Port " + cage.GetAttributeString(Storage::DriveCage::ATTR_NAME_PORT);
+}
+
+std::string expanderName(Core::Device& expander)
+{
+    // An expander in a tree always has a parent; a lone copy is named plainly.
+    const Common::shared_ptr<Core::Device> parent = expander.HasParent() ? expander.GetParent()
+                                                                         : Common::shared_ptr<Core::Device>();
+    const std::string parentType = parent ? parent->GetAttributeString(typeName()) : std::string();
+    if (parentType == Storage::StorageEnclosure::ATTR_VALUE_TYPE_STORAGE_ENCLOSURE)
+        return "Enclosure Expander";
+    if (parentType == Storage::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER)
+        return "Controller Expander";
+    return "Expander";
+}
+
+struct InterfaceWords {
+    const char* value;
+    const char* words;
+};
+
+const InterfaceWords kDriveInterfaces[] = {
+    {Drive::ATTR_VALUE_INTERFACE_SAS, "SAS HDD"},
+    {Drive::ATTR_VALUE_INTERFACE_SATA, "SATA HDD"},
+    {Drive::ATTR_VALUE_INTERFACE_SAS_SSD, "SAS SSD"},
+    {Drive::ATTR_VALUE_INTERFACE_SATA_SSD, "SATA SSD"},
+    {Drive::ATTR_VALUE_INTERFACE_NVME, "NVMe SSD"},
+};
+
+// Size, interface and serial number; a missing piece leaves its place empty, blank kept.
+std::string outsideDriveName(Core::Device& drive)
+{
+    std::string size;
+    if (drive.HasAttribute(Drive::ATTR_NAME_TOTAL_BLOCKS)) {
+        // Counted in 512-byte blocks whatever the drive's own block size.
+        size = formatCapacity(ToNumber<unsigned long long>(drive.GetAttributeString(Drive::ATTR_NAME_TOTAL_BLOCKS)) * 512);
+    }
+    std::string interfaceWords;
+    const std::string interfaceValue = drive.GetAttributeString(Drive::ATTR_NAME_INTERFACE);
+    for (const InterfaceWords& row : kDriveInterfaces) {
+        if (interfaceValue == row.value)
+            interfaceWords = row.words;
+    }
+    std::string serial;
+    if (drive.HasAttribute(Drive::ATTR_NAME_SERIAL_NUMBER))
+        serial = " (SN: " + Trim(drive.GetAttributeString(Drive::ATTR_NAME_SERIAL_NUMBER)) + ")";
+    return size + " " + interfaceWords + serial;
+}
+
+} // namespace
+
+std::string getDeviceDisplayName(const Common::shared_ptr<Core::Device>& device)
+{
+    if (!device)
+        return std::string();
+    const std::string type = device->GetAttributeString(typeName());
+    if (type == Storage::HostBusAdapter::ATTR_VALUE_TYPE_HBA)
+        return hostBusAdapterName(*device);
+    if (type == Storage::DriveCage::ATTR_VALUE_TYPE_DRIVE_CAGE)
+        return driveCageName(*device);
+    if (type == Storage::Expander::ATTR_VALUE_TYPE_EXPANDER)
+        return expanderName(*device);
+    if (type == Storage::NonVeltraPhysicalDrive::ATTR_VALUE_TYPE_NON_VELTRA_PHYSICAL_DRIVE)
+        return outsideDriveName(*device);
+    return std::string();
+}
+
+bool isTopLevelController(Common::shared_ptr<Core::Device> device)
+{
+    return device && (device->HasAttributeValue(typeName(), Storage::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER) ||
+                      device->HasAttributeValue(typeName(), Storage::HostBusAdapter::ATTR_VALUE_TYPE_HBA));
+}
+
+Common::shared_ptr<Core::Device> findOwningTopLevelController(Common::shared_ptr<Core::Device> device)
+{
+    Common::shared_ptr<Core::Device> current = device;
+    while (current && !isTopLevelController(current) && current->HasParent())
+        current = current->GetParent();
+    return isTopLevelController(current) ? current : device;
+}
+
+std::string CKRUPresenter::GetAttributeLabel(const Core::Attribute& attribute)
+{
+    const Common::pair<std::string, Core::AttributeValue>* meta =
+        attribute.second.GetAs<Common::pair<std::string, Core::AttributeValue> >();
+    return meta ? constantToWords(stripAttrNamePrefix(meta->first), " ") : std::string();
+}
+
+std::string CKRUPresenter::GetAssociatedDeviceDisplayName(Core::AttributeMap criteria,
+                                                          Common::shared_ptr<Core::Device> device)
+{
+    // Without criteria every device would match: an association that names nothing
+    // points at no device.
+    if (!device || criteria.empty())
+        return std::string();
+    Core::DeviceFinder finder(findOwningTopLevelController(device));
+    for (Core::AttributeMap::const_iterator criterion = criteria.begin(); criterion != criteria.end(); ++criterion)
+        finder.AddCriterion(*criterion);
+    const Common::shared_ptr<Core::Device> found = finder.FindFirst(Core::DeviceFinder::DIRECTION_DOWN);
+    if (!found || found->HasAttributeValue(typeName(), Interface::ZOLTMod::ModRoot::ATTR_VALUE_TYPE_MOD_ROOT))
+        return std::string();
+    return getDeviceDisplayName(found);
+}
+
+} // namespace YLMSDL_PRIVATE
