@@ -16,6 +16,10 @@ class LogicalIOCommand;
 // Controller (BMIC) commands.
 class BMICDevice {
 public:
+    // A controller beyond these counts reports per-drive data in the extended forms of its replies.
+    static constexpr std::uint16_t REGULAR_MAX_LOGICAL_DEVICES = 32;
+    static constexpr std::uint16_t REGULAR_MAX_PHYSICAL_DEVICES = 128;
+
     virtual std::uint16_t getMaxLogicalDevices() = 0;
     virtual std::uint16_t getMaxPhysicalDevices() = 0;
     virtual bool sendBMIC(BmicCommand& command) = 0;

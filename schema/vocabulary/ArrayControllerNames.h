@@ -2,6 +2,7 @@
 
 #include "core/vocabulary/StorageMod.h"
 #include "core/vocabulary/Vocabulary.h"
+#include "identity/ControllerNames.h"
 
 // The array controller's own names: its state, the value texts of the controller codes
 // that the controller's text conversions give, and the capabilities that the logical-drive
@@ -24,7 +25,6 @@ QV_VOCABULARY(ATTR_VALUE_CONTROLLER_STATE_INCOMPATIBLE_CACHE_MODULE_ATTACHED);
 QV_VOCABULARY(ATTR_VALUE_CONTROLLER_STATE_CACHE_PROBLEM);
 
 QV_VOCABULARY(ATTR_NAME_CONTROLLER_FIRMWARE_FAMILY);
-QV_VOCABULARY(ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_ASTRIV);
 
 QV_VOCABULARY(ATTR_NAME_NDX_SUPPORT);
 QV_VOCABULARY(ATTR_VALUE_NDX_SUPPORT_DRIVE_SUPPORTED);

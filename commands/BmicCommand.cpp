@@ -1,0 +1,150 @@
+#include "commands/BmicCommand.h"
+
+#include "commands/FixedSense.h"
+#include "common/DebugLog.h"
+#include "common/Timer.h"
+
+#include <cstring>
+
+namespace {
+
+const std::uint8_t CHECK_CONDITION = 0x02;
+const std::uint8_t NOT_READY = 0x02;
+const std::uint8_t ILLEGAL_REQUEST = 0x05;
+const std::uint8_t UNIT_ATTENTION = 0x06;
+const std::uint8_t BECOMING_READY = 0x04; // additional sense code "not ready, cause ..."
+
+const std::uint16_t DATA_UNDERRUN = 2;
+const std::uint16_t DATA_OVERRUN = 3;
+
+} // namespace
+
+BmicCommand::BmicCommand()
+    : request(), noCacheUpdate(false), bypassCache(false), timeout(0), retryCount(DEFAULT_RETRY_COUNT)
+{
+    std::memset(&request, 0, sizeof request);
+}
+
+BmicCommand::~BmicCommand() = default;
+
+void BmicCommand::setNoCacheUpdate(const bool& value)
+{
+    noCacheUpdate = value;
+}
+
+void BmicCommand::setBypassCache(const bool& value)
+{
+    bypassCache = value;
+}
+
+void BmicCommand::setTimeout(const int& seconds)
+{
+    timeout = seconds;
+}
+
+void BmicCommand::setRetryCount(const std::uint8_t& count)
+{
+    retryCount = count;
+}
+
+bool BmicCommand::getNoCacheUpdate() const
+{
+    return noCacheUpdate;
+}
+
+bool BmicCommand::getBypassCache() const
+{
+    return bypassCache;
+}
+
+Interface::SysMod::Command::BMICRequest& BmicCommand::getRequest()
+{
+    return request;
+}
+
+void BmicCommand::encodePayload()
+{
+}
+
+bool BmicCommand::send(BMICDevice& device)
+{
+    return device.sendBMIC(*this);
+}
+
+void BmicCommand::decodePayload()
+{
+}
+
+bool BmicCommand::execute(BMICDevice& device)
+{
+    transportOk = true;
+    lowLevelStatus = 0;
+    commandStatus = 0;
+    scsiStatus = 0;
+    senseKey = 0;
+    asc = 0;
+    ascq = 0;
+
+    // Zeroed once: an attempt that brings no fresh sense is judged by what an earlier one left.
+    std::uint8_t sense[SENSE_BUFFER_LENGTH] = {};
+    request.sense = sense;
+    request.senseLength = SENSE_BUFFER_LENGTH;
+    request.timeout = static_cast<std::uint32_t>(timeout);
+
+    encodePayload();
+    bool result = sendWithRetries(device);
+    decodePayload();
+    result = takeStatus(result);
+
+    // The buffer dies with this call; leave no pointer to it behind.
+    if (request.sense == sense) {
+        request.sense = nullptr;
+        request.senseLength = 0;
+    }
+    return result;
+}
+
+bool BmicCommand::sendWithRetries(BMICDevice& device)
+{
+    for (unsigned attempt = 0;; ++attempt) {
+        bool result = send(device);
+        if (!callsForRetry())
+            return result;
+        if (retryCount != 0) {
+            DebugLogPrintf(LOG_GENERAL, "BMIC COMMAND RETRY");
+            SleepMilliseconds(RETRY_PAUSE_MILLISECONDS);
+        }
+        if (attempt + 1 > retryCount)
+            return result;
+    }
+}
+
+// Unit attention, or a controller that is becoming ready. A subclass may have put a caller's
+// sense buffer in the request, so the bytes are read only where that buffer holds them.
+bool BmicCommand::callsForRetry() const
+{
+    if (request.scsiStatus != CHECK_CONDITION || !FixedSense::holdsKeyAndAsc(request.sense, request.senseLength))
+        return false;
+    FixedSense sense = FixedSense::read(request.sense, request.senseLength);
+    return sense.senseKey == UNIT_ATTENTION
+        || ((sense.senseKey == NOT_READY || sense.senseKey == ILLEGAL_REQUEST) && sense.asc == BECOMING_READY);
+}
+
+bool BmicCommand::takeStatus(bool lastResult)
+{
+    if (request.lowLevelStatus != 0) {
+        lowLevelStatus = static_cast<std::int32_t>(request.lowLevelStatus);
+        transportOk = false;
+        return false;
+    }
+    if (request.commandStatus == 0 && request.scsiStatus == 0)
+        return lastResult;
+
+    commandStatus = request.commandStatus;
+    scsiStatus = request.scsiStatus;
+    FixedSense sense = FixedSense::read(request.sense, request.senseLength);
+    senseKey = sense.senseKey;
+    asc = sense.asc;
+    ascq = sense.ascq;
+    return commandStatus == DATA_UNDERRUN || commandStatus == DATA_OVERRUN;
+}
