@@ -21,6 +21,13 @@ std::string toHexString(const unsigned short& value)
     return text;
 }
 
+std::string toHexString(const unsigned int& value)
+{
+    char text[9];
+    std::snprintf(text, sizeof text, "%08X", value);
+    return text;
+}
+
 std::string toHexString(const void* data, unsigned count, const std::string& separator)
 {
     std::string text;

@@ -13,6 +13,9 @@ std::string toHexString(const unsigned char& value);
 // Four digits ("%04X").
 std::string toHexString(const unsigned short& value);
 
+// Eight digits ("%08X"), the most significant first.
+std::string toHexString(const unsigned int& value);
+
 // The two-digit texts of `count` bytes from `data` in memory order, the
 // separator between two bytes; empty for null data or a count of 0. Any
 // record's bytes may be shown this way, so the data is untyped.
