@@ -7,6 +7,7 @@
 #include "report/library/ReportLibrary.h"
 #include "report/library/SerialOutputFiles.h"
 #include "schema/vocabulary/ArrayControllerNames.h"
+#include "core/vocabulary/StorageMod.h"
 #include "schema/vocabulary/PhysicalDriveNames.h"
 #include "support/LibraryTree.h"
 #include "support/RootedMachine.h"

@@ -19,6 +19,8 @@ void refreshAll(const DevicePtr& device)
 
 } // namespace
 
+const char* const NoDiagnosticData = "TEST_NO_DIAGNOSTIC_DATA";
+
 NodePtr diagnosticNode(const std::string& kind, const std::map<std::string, std::string>& attributes)
 {
     Core::AttributeMap map;
@@ -98,6 +100,8 @@ Common::shared_ptr<ScriptedOperation> LibraryTree::offerDiagnostics(const std::v
     return offer(Interface::DiagnosticMod::Device::OPERATION_READ_DEVICE_DIAGNOSTIC_INFO, kindsOf(kinds),
                  [](Node& node, ScriptedOperation&) {
                      Core::OperationReturn result;
+                     if (node.HasAttribute(NoDiagnosticData))
+                         return result;
                      const std::string kind = node.GetAttributeString(Interface::ZOLTMod::Device::ATTR_NAME_TYPE);
                      result.SetAttribute(Core::Attribute(
                          ATTR_NAME_DIAGNOSTIC_DATA,

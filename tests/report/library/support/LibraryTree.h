@@ -133,6 +133,9 @@ private:
     Body m_body;
 };
 
+// A device carrying this attribute answers the diagnostic operation without a data tree.
+extern const char* const NoDiagnosticData;
+
 // Diagnostic attribute trees as the dump engine publishes them.
 NodePtr diagnosticNode(const std::string& kind, const std::map<std::string, std::string>& attributes);
 NodePtr addChild(const NodePtr& parent, const NodePtr& child);

@@ -9,6 +9,7 @@
 #include "report/library/ConsoleMonitor.h"
 #include "report/library/ReportLibrary.h"
 #include "schema/vocabulary/ArrayControllerNames.h"
+#include "core/vocabulary/StorageMod.h"
 #include "schema/vocabulary/PhysicalDriveNames.h"
 #include "support/ConsoleController.h"
 #include "support/LibraryTree.h"
