@@ -16,13 +16,11 @@ const std::uint32_t POWER_MODE_TARGET = 1;
 // Samples whose records carry their own positions.
 const std::uint32_t RECORD_OFFSETS_FLAG = 0x0400;
 
-std::uint32_t cacheVolumeTarget(std::uint32_t subcommand, std::uint16_t lun)
+// The target carries the subcommand and the volume.
+void addressCacheVolume(std::uint32_t& target, Interface::SysMod::Command::BMICRequest& request,
+                        std::uint32_t subcommand, std::uint16_t lun)
 {
-    return (subcommand << 16) | lun;
-}
-
-void selectCacheVolumePage(Interface::SysMod::Command::BMICRequest& request)
-{
+    target = (subcommand << 16) | lun;
     request.index = static_cast<std::uint16_t>((request.index & 0xFF00) | CACHE_VOLUME_PAGE);
 }
 
@@ -48,8 +46,7 @@ SenseControllerCacheConfigStatusBase::SenseControllerCacheConfigStatusBase(std::
 
 bool SenseControllerCacheConfigStatusBase::send(BMICDevice& device)
 {
-    target = cacheVolumeTarget(subcommand, lun);
-    selectCacheVolumePage(request);
+    addressCacheVolume(target, request, subcommand, lun);
     return SenseControllerCommand<SenseSSDCacheLUNTrait>::send(device);
 }
 
@@ -119,8 +116,7 @@ SetSSDCacheConfigBase::SetSSDCacheConfigBase(std::uint32_t subcommand, std::uint
 
 bool SetSSDCacheConfigBase::send(BMICDevice& device)
 {
-    target = cacheVolumeTarget(subcommand, lun);
-    selectCacheVolumePage(request);
+    addressCacheVolume(target, request, subcommand, lun);
     return SetControllerCommand<SetSSDCacheLUNTrait>::send(device);
 }
 

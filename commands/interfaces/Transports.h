@@ -22,8 +22,11 @@ public:
 
     virtual std::uint16_t getMaxLogicalDevices() = 0;
     virtual std::uint16_t getMaxPhysicalDevices() = 0;
+    // One attempt of the command's request; true when it reached the controller and its SCSI
+    // status is 0. The command decides success from the status fields.
     virtual bool sendBMIC(BmicCommand& command) = 0;
-    // The remembered transfer size of an opcode; 0 when none was set.
+    // The reply size remembered per opcode for this controller (devices below a controller share
+    // their controller's); 0 when none was set.
     virtual std::uint32_t getTransferSize(const unsigned char& opcode) = 0;
     virtual void setTransferSize(const unsigned char& opcode, const std::uint32_t& size) = 0;
     virtual ~BMICDevice();

@@ -129,8 +129,7 @@ std::string CKRUPresenter::GetAttributeValueText(Core::AttributeMap::const_itera
         return text + " RPM";
     if (innerName == Composite::ATTR_NAME_ASSOCIATION) {
         const Core::AttributeMap* held = innerValue.GetAs<Core::AttributeMap>();
-        const std::string associated =
-            GetAssociatedDeviceDisplayName(held ? *held : Core::AttributeMap(), device);
+        const std::string associated = GetAssociatedDeviceDisplayName(held ? *held : Core::AttributeMap(), device);
         return associated.empty() ? display : associated;
     }
     const std::string numeric = FormatNumericAttribute(innerName, text, deviceTypeOf(device), blockSizeOf(device));

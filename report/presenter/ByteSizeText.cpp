@@ -30,15 +30,9 @@ const Unit* unitFor(std::uint64_t count, bool binary)
     return nullptr;
 }
 
-const std::uint64_t kTerabyte = 1000000000000ull;
-const std::uint64_t kGigabyte = 1000000000ull;
-// 143,374,738 blocks of 512 bytes: the one drive size that its label names one lower.
-const std::uint64_t kSeventyTwoGigabyteDrive = 73407865856ull;
-
 } // namespace
 
-std::string scaleByteCount(std::uint64_t count, bool binary, int& unitExponent, bool showTenths,
-                           bool suppressTenths)
+std::string scaleByteCount(std::uint64_t count, bool binary, int& unitExponent, bool showTenths, bool suppressTenths)
 {
     const Unit* unit = unitFor(count, binary);
     std::uint64_t whole = count;
@@ -65,19 +59,6 @@ std::string formatByteSize(std::uint64_t count, bool binary, bool showTenths, bo
             text += (binary && !plainUnitNames) ? unit.binaryName : unit.plainName;
     }
     return text;
-}
-
-std::string formatCapacity(std::uint64_t count)
-{
-    if (count < kTerabyte) {
-        const std::uint64_t gigabytes = count == kSeventyTwoGigabyteDrive ? 72 : count / kGigabyte;
-        return std::to_string(gigabytes) + " GB";
-    }
-    std::string text = std::to_string(count / kTerabyte);
-    const std::uint64_t tenths = (count % kTerabyte) * 10 / kTerabyte;
-    if (tenths != 0)
-        text += "." + std::to_string(tenths);
-    return text + " TB";
 }
 
 } // namespace YLMSDL_PRIVATE

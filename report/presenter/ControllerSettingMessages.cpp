@@ -15,10 +15,12 @@ const MessageRule kPowerModeRules[] = {
      "damaging components."},
     {Controller::ATTR_NAME_POWER_MODE_WARNING_CHANGED_MODE, Controller::ATTR_VALUE_POWER_MODE_WARNING_CHANGED_MODE_TRUE,
      SEVERITY_INFO, "A new power mode was configured."},
-    {Controller::ATTR_NAME_POWER_MODE_WARNING_CHANGED_DRIVE, Controller::ATTR_VALUE_POWER_MODE_WARNING_CHANGED_DRIVE_TRUE,
-     SEVERITY_INFO, "Drive configuration has changed while using configuration based power settings."},
-    {Controller::ATTR_NAME_POWER_MODE_WARNING_REBOOT, Controller::ATTR_VALUE_POWER_MODE_WARNING_REBOOT_REQUIRED_NO_REASON,
-     SEVERITY_INFO, "The controller's configured power mode requires a reboot."},
+    {Controller::ATTR_NAME_POWER_MODE_WARNING_CHANGED_DRIVE,
+     Controller::ATTR_VALUE_POWER_MODE_WARNING_CHANGED_DRIVE_TRUE, SEVERITY_INFO,
+     "Drive configuration has changed while using configuration based power settings."},
+    {Controller::ATTR_NAME_POWER_MODE_WARNING_REBOOT,
+     Controller::ATTR_VALUE_POWER_MODE_WARNING_REBOOT_REQUIRED_NO_REASON, SEVERITY_INFO,
+     "The controller's configured power mode requires a reboot."},
     {Controller::ATTR_NAME_POWER_MODE_WARNING_REBOOT,
      Controller::ATTR_VALUE_POWER_MODE_WARNING_REBOOT_REQUIRED_POWER_SAVINGS, SEVERITY_INFO,
      "A reboot will enable additional power savings."},
@@ -32,7 +34,8 @@ void addModeMessages(const Core::Device& controller, MessageLists& lists)
 {
     const std::string mode = controller.GetAttributeString(Controller::ATTR_NAME_CONTROLLER_MODE);
     const std::string hbaModeAsked = controller.GetAttributeString(Controller::ATTR_NAME_HBA_MODE_ENABLED);
-    if (mode == Controller::ATTR_VALUE_CONTROLLER_MODE_HBA && hbaModeAsked == Controller::ATTR_VALUE_HBA_MODE_ENABLED_FALSE)
+    if (mode == Controller::ATTR_VALUE_CONTROLLER_MODE_HBA &&
+        hbaModeAsked == Controller::ATTR_VALUE_HBA_MODE_ENABLED_FALSE)
         lists.add(SEVERITY_WARNING, "The controller is in HBA Mode. Rebooting will enable RAID Mode.");
     else if (mode == Controller::ATTR_VALUE_CONTROLLER_MODE_VELTRA &&
              hbaModeAsked == Controller::ATTR_VALUE_HBA_MODE_ENABLED_TRUE)
@@ -50,7 +53,8 @@ const MessageRule kNvramRules[] = {
      SEVERITY_WARNING,
      "NVRAM Error: Bootstrap NVRAM image failed checksum test, but a backup image was found and successfully "
      "restored. A system restart is needed."},
-    {Controller::ATTR_NAME_NVRAM_CHECKSUM_STATUS, Controller::ATTR_VALUE_NVRAM_CHECKSUM_STATUS_FAILED, SEVERITY_CRITICAL,
+    {Controller::ATTR_NAME_NVRAM_CHECKSUM_STATUS, Controller::ATTR_VALUE_NVRAM_CHECKSUM_STATUS_FAILED,
+     SEVERITY_CRITICAL,
      "NVRAM Error: Bootstrap NVRAM image failed checksum test and could not be restored. This error may or may not be "
      "recoverable. A firmware update might be able to correct the error."},
 };
@@ -157,7 +161,8 @@ void addEncryptionDisabledMessage(const Core::Device& controller, MessageLists& 
 {
     if (controller.GetAttributeString(Controller::ATTR_NAME_ENCRYPTION_CRYPTO_OFFICER_PASSWORD_SET) ==
             Controller::ATTR_VALUE_ENCRYPTION_CRYPTO_OFFICER_PASSWORD_SET_TRUE &&
-        controller.GetAttributeString(Controller::ATTR_NAME_ENCRYPTION_ENABLED) == Controller::ATTR_VALUE_ENCRYPTION_ENABLED_FALSE)
+        controller.GetAttributeString(Controller::ATTR_NAME_ENCRYPTION_ENABLED) ==
+            Controller::ATTR_VALUE_ENCRYPTION_ENABLED_FALSE)
         lists.add(SEVERITY_WARNING, "Encryption is disabled for the array controller.");
 }
 

@@ -74,7 +74,8 @@ const ValueMessage kCacheStateMessages[] = {
     {Controller::ATTR_VALUE_CACHE_STATE_DISABLED_REQUIRES_REBOOT, SEVERITY_WARNING,
      "The cache for this controller is temporarily disabled. The controller requires a reboot to enable the cache. "
      "Until the reboot happens, caching operations such as Expansion, Extension, and Migration are disabled."},
-    {Controller::ATTR_VALUE_CACHE_STATE_DISABLED_RUN_KRU, SEVERITY_WARNING, "The cache is disabled for an unknown reason."},
+    {Controller::ATTR_VALUE_CACHE_STATE_DISABLED_RUN_KRU, SEVERITY_WARNING,
+     "The cache is disabled for an unknown reason."},
     {Controller::ATTR_VALUE_CACHE_STATE_DISABLED_SNAPSHOT_IN_PROGRESS, SEVERITY_WARNING,
      "Caching: The cache for this controller is temporarily disabled since a snapshot is in progress. The controller "
      "requires a reboot to enable the cache. Until the reboot occurs, caching operations such as Expansion, "
@@ -107,7 +108,8 @@ const ValueMessage kCacheStateMessages[] = {
      "The cache is disabled because the charger circuit on the flash-backed write cache module has failed."},
     {Controller::ATTR_VALUE_CACHE_STATE_ERROR_POSSIBLE_DATA_LOSS_FROM_LOW_BATT, SEVERITY_WARNING,
      "The cache detected a possible data loss from low batteries."},
-    {Controller::ATTR_VALUE_CACHE_STATE_ERROR_DETECTED_RUN_KRU, SEVERITY_WARNING, "An unknown cache error was detected."},
+    {Controller::ATTR_VALUE_CACHE_STATE_ERROR_DETECTED_RUN_KRU, SEVERITY_WARNING,
+     "An unknown cache error was detected."},
     {Controller::ATTR_VALUE_CACHE_STATE_VALID_DATA_FOUND_IN_CACHE, SEVERITY_WARNING,
      "This controller had valid data stored in its battery backed write cache the last time it was reset or was "
      "powered up.  This indicates that the system may not have been shut down gracefully.  The array controller has "
@@ -147,13 +149,15 @@ void addStateMessages(const Core::Device& controller, MessageLists& lists)
 bool inHbaMode(const Core::Device& controller)
 {
     if (controller.HasAttribute(Controller::ATTR_NAME_CONTROLLER_MODE))
-        return controller.GetAttributeString(Controller::ATTR_NAME_CONTROLLER_MODE) == Controller::ATTR_VALUE_CONTROLLER_MODE_HBA;
-    return controller.GetAttributeString(Controller::ATTR_NAME_HBA_MODE_ENABLED) == Controller::ATTR_VALUE_HBA_MODE_ENABLED_TRUE;
+        return controller.GetAttributeString(Controller::ATTR_NAME_CONTROLLER_MODE) ==
+               Controller::ATTR_VALUE_CONTROLLER_MODE_HBA;
+    return controller.GetAttributeString(Controller::ATTR_NAME_HBA_MODE_ENABLED) ==
+           Controller::ATTR_VALUE_HBA_MODE_ENABLED_TRUE;
 }
 
 // Appends the logical drives of that type (and accelerator, when given) below the controller.
-void findLogicalDrives(const Common::shared_ptr<Core::Device>& controller, const char* driveType, const char* accelerator,
-                       Core::DeviceList& found)
+void findLogicalDrives(const Common::shared_ptr<Core::Device>& controller, const char* driveType,
+                       const char* accelerator, Core::DeviceList& found)
 {
     Core::DeviceFinder finder(controller);
     finder.AddCriterion(Interface::ZOLTMod::Device::ATTR_NAME_TYPE, Volume::ATTR_VALUE_TYPE_LOGICAL_DRIVE);

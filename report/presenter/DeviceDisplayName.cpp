@@ -5,10 +5,13 @@
 #include "core/DeviceFinder.h"
 #include "core/vocabulary/StorageMod.h"
 #include "core/vocabulary/ZOLTMod.h"
-#include "report/presenter/ByteSizeText.h"
+#include "identity/display/CapacityText.h"
+#include "identity/display/DisplayNames.h"
+#include "identity/display/DisplayValueTexts.h"
 #include "report/presenter/KRUPresenter.h"
 #include "report/presenter/NameWords.h"
 #include "schema/vocabulary/EnclosureNames.h"
+#include "schema/vocabulary/FailedArrayControllerNames.h"
 #include "schema/vocabulary/HostBusAdapterNames.h"
 #include "schema/vocabulary/PhysicalDriveNames.h"
 
@@ -25,24 +28,27 @@ const std::string& typeName()
     return name;
 }
 
-std::string hostBusAdapterName(Core::Device& adapter)
+std::string hostBusAdapterName(const Common::shared_ptr<Core::Device>& device)
 {
+    Core::Device& adapter = *device;
     const std::string marketingName = adapter.GetAttributeString(Storage::HostBusAdapter::ATTR_NAME_MARKETING_NAME);
     return marketingName.empty() ? "Host Bus Adapter" : marketingName;
 }
 
-std::string driveCageName(Core::Device& cage)
+std::string driveCageName(const Common::shared_ptr<Core::Device>& device)
 {
+    Core::Device& cage = *device;
     if (!cage.HasAttribute(Storage::DriveCage::ATTR_NAME_PORT))
         return "Drive Cage";
     return "Drive Cage on Port " + cage.GetAttributeString(Storage::DriveCage::ATTR_NAME_PORT);
 }
 
-std::string expanderName(Core::Device& expander)
+std::string expanderName(const Common::shared_ptr<Core::Device>& device)
 {
+    Core::Device& expander = *device;
     // An expander in a tree always has a parent; a lone copy is named plainly.
-    const Common::shared_ptr<Core::Device> parent = expander.HasParent() ? expander.GetParent()
-                                                                         : Common::shared_ptr<Core::Device>();
+    const Common::shared_ptr<Core::Device> parent =
+        expander.HasParent() ? expander.GetParent() : Common::shared_ptr<Core::Device>();
     const std::string parentType = parent ? parent->GetAttributeString(typeName()) : std::string();
     if (parentType == Storage::StorageEnclosure::ATTR_VALUE_TYPE_STORAGE_ENCLOSURE)
         return "Enclosure Expander";
@@ -51,38 +57,52 @@ std::string expanderName(Core::Device& expander)
     return "Expander";
 }
 
-struct InterfaceWords {
-    const char* value;
-    const char* words;
-};
-
-const InterfaceWords kDriveInterfaces[] = {
-    {Drive::ATTR_VALUE_INTERFACE_SAS, "SAS HDD"},
-    {Drive::ATTR_VALUE_INTERFACE_SATA, "SATA HDD"},
-    {Drive::ATTR_VALUE_INTERFACE_SAS_SSD, "SAS SSD"},
-    {Drive::ATTR_VALUE_INTERFACE_SATA_SSD, "SATA SSD"},
+const DisplayValueText kOutsideDriveInterfaces[] = {
+    {Drive::ATTR_VALUE_INTERFACE_SAS, "SAS HDD"},     {Drive::ATTR_VALUE_INTERFACE_SATA, "SATA HDD"},
+    {Drive::ATTR_VALUE_INTERFACE_SAS_SSD, "SAS SSD"}, {Drive::ATTR_VALUE_INTERFACE_SATA_SSD, "SATA SSD"},
     {Drive::ATTR_VALUE_INTERFACE_NVME, "NVMe SSD"},
 };
 
 // Size, interface and serial number; a missing piece leaves its place empty, blank kept.
-std::string outsideDriveName(Core::Device& drive)
+std::string outsideDriveName(const Common::shared_ptr<Core::Device>& device)
 {
+    Core::Device& drive = *device;
     std::string size;
     if (drive.HasAttribute(Drive::ATTR_NAME_TOTAL_BLOCKS)) {
         // Counted in 512-byte blocks whatever the drive's own block size.
-        size = formatCapacity(ToNumber<unsigned long long>(drive.GetAttributeString(Drive::ATTR_NAME_TOTAL_BLOCKS)) * 512);
+        size =
+            formatCapacity(ToNumber<unsigned long long>(drive.GetAttributeString(Drive::ATTR_NAME_TOTAL_BLOCKS)) * 512);
     }
-    std::string interfaceWords;
-    const std::string interfaceValue = drive.GetAttributeString(Drive::ATTR_NAME_INTERFACE);
-    for (const InterfaceWords& row : kDriveInterfaces) {
-        if (interfaceValue == row.value)
-            interfaceWords = row.words;
-    }
+    const char* interfaceWords =
+        findDisplayValueText(kOutsideDriveInterfaces, drive.GetAttributeString(Drive::ATTR_NAME_INTERFACE));
     std::string serial;
     if (drive.HasAttribute(Drive::ATTR_NAME_SERIAL_NUMBER))
         serial = " (SN: " + Trim(drive.GetAttributeString(Drive::ATTR_NAME_SERIAL_NUMBER)) + ")";
-    return size + " " + interfaceWords + serial;
+    return size + " " + (interfaceWords ? interfaceWords : "") + serial;
 }
+
+typedef std::string (*DisplayNamer)(const Common::shared_ptr<Core::Device>&);
+
+struct KindNamer {
+    const char* type;
+    DisplayNamer name;
+};
+
+const KindNamer kKindNamers[] = {
+    {Storage::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, getControllerDisplayName},
+    {Storage::FailedArrayController::ATTR_VALUE_TYPE_FAILED_ARRAY_CONTROLLER, getControllerDisplayName},
+    {Storage::HostBusAdapter::ATTR_VALUE_TYPE_HBA, hostBusAdapterName},
+    {Drive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, getDriveDisplayName},
+    {Storage::PhysicalDrive4KN::ATTR_VALUE_TYPE_PHYSICAL_DRIVE4KN, getDriveDisplayName},
+    {Storage::TapeDrive::ATTR_VALUE_TYPE_TAPE_DRIVE, getDriveDisplayName},
+    {Storage::StorageEnclosure::ATTR_VALUE_TYPE_STORAGE_ENCLOSURE, getStorageEnclosureDisplayName},
+    {Storage::DriveCage::ATTR_VALUE_TYPE_DRIVE_CAGE, driveCageName},
+    {Storage::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE, getLogicalDriveDisplayName},
+    {Storage::Array::ATTR_VALUE_TYPE_ARRAY, getArrayDisplayName},
+    {Storage::SEP::ATTR_VALUE_TYPE_SEP, getSEPDisplayName},
+    {Storage::Expander::ATTR_VALUE_TYPE_EXPANDER, expanderName},
+    {Storage::NonVeltraPhysicalDrive::ATTR_VALUE_TYPE_NON_VELTRA_PHYSICAL_DRIVE, outsideDriveName},
+};
 
 } // namespace
 
@@ -91,21 +111,18 @@ std::string getDeviceDisplayName(const Common::shared_ptr<Core::Device>& device)
     if (!device)
         return std::string();
     const std::string type = device->GetAttributeString(typeName());
-    if (type == Storage::HostBusAdapter::ATTR_VALUE_TYPE_HBA)
-        return hostBusAdapterName(*device);
-    if (type == Storage::DriveCage::ATTR_VALUE_TYPE_DRIVE_CAGE)
-        return driveCageName(*device);
-    if (type == Storage::Expander::ATTR_VALUE_TYPE_EXPANDER)
-        return expanderName(*device);
-    if (type == Storage::NonVeltraPhysicalDrive::ATTR_VALUE_TYPE_NON_VELTRA_PHYSICAL_DRIVE)
-        return outsideDriveName(*device);
+    for (const KindNamer& namer : kKindNamers) {
+        if (type == namer.type)
+            return namer.name(device);
+    }
     return std::string();
 }
 
 bool isTopLevelController(Common::shared_ptr<Core::Device> device)
 {
-    return device && (device->HasAttributeValue(typeName(), Storage::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER) ||
-                      device->HasAttributeValue(typeName(), Storage::HostBusAdapter::ATTR_VALUE_TYPE_HBA));
+    return device &&
+           (device->HasAttributeValue(typeName(), Storage::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER) ||
+            device->HasAttributeValue(typeName(), Storage::HostBusAdapter::ATTR_VALUE_TYPE_HBA));
 }
 
 Common::shared_ptr<Core::Device> findOwningTopLevelController(Common::shared_ptr<Core::Device> device)
@@ -119,7 +136,7 @@ Common::shared_ptr<Core::Device> findOwningTopLevelController(Common::shared_ptr
 std::string CKRUPresenter::GetAttributeLabel(const Core::Attribute& attribute)
 {
     const Common::pair<std::string, Core::AttributeValue>* meta =
-        attribute.second.GetAs<Common::pair<std::string, Core::AttributeValue> >();
+        attribute.second.GetAs<Common::pair<std::string, Core::AttributeValue>>();
     return meta ? constantToWords(stripAttrNamePrefix(meta->first), " ") : std::string();
 }
 

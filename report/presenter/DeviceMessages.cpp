@@ -25,8 +25,8 @@ void addFailedControllerMessages(const Core::Device& controller, MessageLists& l
     namespace Failed = Storage::FailedArrayController;
     std::string code;
     if (controller.HasAttribute(Failed::ATTR_NAME_FAILED_ARRAY_CONTROLLER_LOCKUP_CODE)) {
-        const unsigned short number =
-            ToNumber<unsigned short>(controller.GetAttributeString(Failed::ATTR_NAME_FAILED_ARRAY_CONTROLLER_LOCKUP_CODE));
+        const unsigned short number = ToNumber<unsigned short>(
+            controller.GetAttributeString(Failed::ATTR_NAME_FAILED_ARRAY_CONTROLLER_LOCKUP_CODE));
         if (number != 0)
             code = " (code: " + Common::toHexString(number) + "h)";
     }

@@ -36,8 +36,8 @@ void addParityMessages(const Core::Device& drive, const std::string& status, Mes
     if (!drive.HasAttribute(Volume::ATTR_NAME_PARITY_INITIALIZATION_STATUS))
         return;
     if (!addFirstMatch(status, kRapidParityMessages, lists))
-        addFirstMatch(drive.GetAttributeString(Volume::ATTR_NAME_PARITY_INITIALIZATION_STATUS), kBackgroundParityMessages,
-                      lists);
+        addFirstMatch(drive.GetAttributeString(Volume::ATTR_NAME_PARITY_INITIALIZATION_STATUS),
+                      kBackgroundParityMessages, lists);
 }
 
 const ValueMessage kStatusMessages[] = {
@@ -67,7 +67,8 @@ const ValueMessage kStatusMessages[] = {
      "Logical drive status: The logical drive is not configured."},
     {Volume::ATTR_VALUE_STATUS_NOT_YET_AVAILABLE, SEVERITY_WARNING,
      "Logical drive status: The logical drive is not yet available."},
-    {Volume::ATTR_VALUE_STATUS_EJECTED, SEVERITY_WARNING, "Logical drive status: The logical drive is offline from being ejected."},
+    {Volume::ATTR_VALUE_STATUS_EJECTED, SEVERITY_WARNING,
+     "Logical drive status: The logical drive is offline from being ejected."},
     {Volume::ATTR_VALUE_STATUS_QUEUED_FOR_EXPANSION, SEVERITY_WARNING,
      "Logical drive status: The logial drive is queued for expansion"},
     {Volume::ATTR_VALUE_STATUS_READY_FOR_RECOVERY, SEVERITY_WARNING,
@@ -83,7 +84,8 @@ const ValueMessage kStatusMessages[] = {
      "Logical drive status: Plaintext logical drive rejected in encryption mode."},
     {Volume::ATTR_VALUE_STATUS_ENCRYPTION_MIGRATION, SEVERITY_INFO,
      "Logical drive status: Performing encryption migration from plaintext to encrypted text."},
-    {Volume::ATTR_VALUE_STATUS_ENCRYPTED_VOLUME_REKEYING, SEVERITY_INFO, "Logical drive status: Performing encryption rekey."},
+    {Volume::ATTR_VALUE_STATUS_ENCRYPTED_VOLUME_REKEYING, SEVERITY_INFO,
+     "Logical drive status: Performing encryption rekey."},
     {Volume::ATTR_VALUE_STATUS_VOLUME_ENCODE_REQUESTED, SEVERITY_INFO,
      "Logical drive status: Converting plaintext to encrypted text requested."},
     {Volume::ATTR_VALUE_STATUS_ENCRYPTED_VOLUME_REKEY_REQUESTED, SEVERITY_INFO,
@@ -95,12 +97,15 @@ const ValueMessage kStatusMessages[] = {
 void addEraseMessages(const Core::Device& drive, MessageLists& lists)
 {
     if (!drive.HasAttribute(Volume::ATTR_NAME_ERASE_STATUS))
-        lists.add(SEVERITY_WARNING, "Logical drive status: The logical drive is offline from having an erase in progress.");
-    else if (drive.GetAttributeString(Volume::ATTR_NAME_ERASE_STATUS) == Volume::ATTR_VALUE_ERASE_STATUS_QUEUED_FOR_ERASE)
+        lists.add(SEVERITY_WARNING,
+                  "Logical drive status: The logical drive is offline from having an erase in progress.");
+    else if (drive.GetAttributeString(Volume::ATTR_NAME_ERASE_STATUS) ==
+             Volume::ATTR_VALUE_ERASE_STATUS_QUEUED_FOR_ERASE)
         lists.add(SEVERITY_WARNING, "Logical drive status: The logical drive is queued for erase.");
     else
-        lists.add(SEVERITY_WARNING,
-                  "Drive Offline due to Erase Operation: The logical drive is offline from having an erase in progress.");
+        lists.add(
+            SEVERITY_WARNING,
+            "Drive Offline due to Erase Operation: The logical drive is offline from having an erase in progress.");
 }
 
 void addStatusMessages(const Core::Device& drive, const std::string& status, MessageLists& lists)
@@ -142,7 +147,8 @@ const MessageRule kKeyRules[] = {
 bool isHiddenDataDrive(const Core::Device& drive)
 {
     return drive.GetAttributeString(Volume::ATTR_NAME_IS_VOLUME_HIDDEN) == Volume::ATTR_VALUE_IS_VOLUME_HIDDEN_TRUE &&
-           drive.GetAttributeString(Volume::ATTR_NAME_LOGICAL_DRIVE_TYPE) != Volume::ATTR_VALUE_LOGICAL_DRIVE_TYPE_CACHE;
+           drive.GetAttributeString(Volume::ATTR_NAME_LOGICAL_DRIVE_TYPE) !=
+               Volume::ATTR_VALUE_LOGICAL_DRIVE_TYPE_CACHE;
 }
 
 // The data offset is not a multiple of the array's alignment, counted in 512-byte blocks.
@@ -154,9 +160,11 @@ bool isMisaligned(Core::Device& drive)
     if (!array || !array->HasAttribute(Interface::StorageMod::Array::ATTR_NAME_ALIGNMENT_SIZE) ||
         !drive.HasAttribute(Volume::ATTR_NAME_DATA_OFFSET))
         return false;
-    const unsigned long long alignment =
-        ToNumber<unsigned long long>(array->GetAttributeString(Interface::StorageMod::Array::ATTR_NAME_ALIGNMENT_SIZE)) / 512;
-    const unsigned long long offset = ToNumber<unsigned long long>(drive.GetAttributeString(Volume::ATTR_NAME_DATA_OFFSET));
+    const unsigned long long alignment = ToNumber<unsigned long long>(array->GetAttributeString(
+                                             Interface::StorageMod::Array::ATTR_NAME_ALIGNMENT_SIZE)) /
+                                         512;
+    const unsigned long long offset =
+        ToNumber<unsigned long long>(drive.GetAttributeString(Volume::ATTR_NAME_DATA_OFFSET));
     return alignment != 0 && offset % alignment != 0;
 }
 
@@ -172,10 +180,11 @@ void addLogicalDriveMessages(Core::Device& drive, MessageLists& lists)
         lists.add(SEVERITY_INFO, "This logical drive is hidden and not accessible from the operating system.");
     addEachMatch(drive, kBackupRules, lists);
     if (isMisaligned(drive))
-        lists.add(SEVERITY_WARNING,
-                  "Logical drive status: This logical drive is not aligned to the array's optimal physical drive block "
-                  "size. Performance of this logical drive will be degraded until it is re-aligned using the QVX Orbisk "
-                  "Administrator.");
+        lists.add(
+            SEVERITY_WARNING,
+            "Logical drive status: This logical drive is not aligned to the array's optimal physical drive block "
+            "size. Performance of this logical drive will be degraded until it is re-aligned using the QVX Orbisk "
+            "Administrator.");
     addEachMatch(drive, kKeyRules, lists);
 }
 

@@ -109,8 +109,8 @@ void addWearMessages(const Core::Device& drive, MessageLists& lists)
                                     "replaced immediately.");
         return;
     }
-    const bool days56 =
-        drive.GetAttributeString(Drive::ATTR_NAME_EXINFO_HAS_56DAY_WARNING) == Drive::ATTR_VALUE_EXINFO_HAS_56DAY_WARNING_TRUE;
+    const bool days56 = drive.GetAttributeString(Drive::ATTR_NAME_EXINFO_HAS_56DAY_WARNING) ==
+                        Drive::ATTR_VALUE_EXINFO_HAS_56DAY_WARNING_TRUE;
     const std::string utilization = drive.GetAttributeString(Drive::ATTR_NAME_EXINFO_HAS_UTILIZATION_WARNING);
     const bool below5 = utilization == Drive::ATTR_VALUE_EXINFO_HAS_UTILIZATION_WARNING_5PERCENT;
     const bool below2 = utilization == Drive::ATTR_VALUE_EXINFO_HAS_UTILIZATION_WARNING_2PERCENT;
@@ -145,8 +145,8 @@ const MessageRule kHealthRules[] = {
      OutsideDrive::ATTR_VALUE_WARNING_DEVICE_RELIABILITY_DEGRADED_TRUE, SEVERITY_WARNING,
      "Device reliability has been degraded due to significant media related errors or any internal error that "
      "degrades the device's reliabiity."},
-    {OutsideDrive::ATTR_NAME_WARNING_MEDIA_IN_READ_ONLY_MODE, OutsideDrive::ATTR_VALUE_WARNING_MEDIA_IN_READ_ONLY_MODE_TRUE,
-     SEVERITY_WARNING, "Media in read only mode."},
+    {OutsideDrive::ATTR_NAME_WARNING_MEDIA_IN_READ_ONLY_MODE,
+     OutsideDrive::ATTR_VALUE_WARNING_MEDIA_IN_READ_ONLY_MODE_TRUE, SEVERITY_WARNING, "Media in read only mode."},
     {OutsideDrive::ATTR_NAME_WARNING_VOLATILE_MEMORY_BACKUP_DEVICE_FAILED,
      OutsideDrive::ATTR_VALUE_WARNING_VOLATILE_MEMORY_BACKUP_DEVICE_FAILED_TRUE, SEVERITY_WARNING,
      "Volatile memory backup device failed."},
@@ -177,7 +177,8 @@ const MessageRule kHealthRules[] = {
 
 std::string firmwareUpdateSentence(const Core::Device& drive)
 {
-    std::string sentence = "Firmware update recommended. Drive model: " + drive.GetAttributeString(Drive::ATTR_NAME_DRIVE_MODEL);
+    std::string sentence =
+        "Firmware update recommended. Drive model: " + drive.GetAttributeString(Drive::ATTR_NAME_DRIVE_MODEL);
     if (drive.HasAttribute(Drive::ATTR_NAME_MIN_GOOD_FIRMWARE_REVISION))
         sentence += ". Minimum required firmware version: " +
                     drive.GetAttributeString(Drive::ATTR_NAME_MIN_GOOD_FIRMWARE_REVISION);
@@ -210,7 +211,8 @@ void addPhysicalDriveMessages(const Core::Device& drive, MessageLists& lists)
     addEachMatch(drive, kPathRules, lists);
     addWearMessages(drive, lists);
     addEachMatch(drive, kHealthRules, lists);
-    if (drive.GetAttributeString(Drive::ATTR_NAME_DRIVE_REQUIRES_FW_UPDATE) == Drive::ATTR_VALUE_DRIVE_REQUIRES_FW_UPDATE_TRUE)
+    if (drive.GetAttributeString(Drive::ATTR_NAME_DRIVE_REQUIRES_FW_UPDATE) ==
+        Drive::ATTR_VALUE_DRIVE_REQUIRES_FW_UPDATE_TRUE)
         lists.add(SEVERITY_WARNING, firmwareUpdateSentence(drive));
     addEachMatch(drive, kKeyRules, lists);
 }

@@ -17,9 +17,8 @@ std::string formatDateTime()
     const unsigned hour = static_cast<unsigned>(now.m_local.tm_hour);
     const unsigned shownHour = hour % 12 == 0 ? 12 : hour % 12;
     char text[160];
-    std::snprintf(text, sizeof text, "%s %u:%02u:%02u%s", date, shownHour,
-                  static_cast<unsigned>(now.m_local.tm_min), static_cast<unsigned>(now.m_local.tm_sec),
-                  hour < 12 ? "AM" : "PM");
+    std::snprintf(text, sizeof text, "%s %u:%02u:%02u%s", date, shownHour, static_cast<unsigned>(now.m_local.tm_min),
+                  static_cast<unsigned>(now.m_local.tm_sec), hour < 12 ? "AM" : "PM");
     return text;
 }
 

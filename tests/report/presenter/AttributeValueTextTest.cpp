@@ -106,7 +106,8 @@ typedef Common::pair<std::string, Core::AttributeValue> MetaValue;
 // The text of a meta value held on the device under the meta-value name.
 std::string metaText(const DevicePtr& owner, const std::string& innerName, const Core::AttributeValue& innerValue)
 {
-    owner->SetAttribute(Core::Attribute("ATTR_NAME_META_VALUE", Core::AttributeValue(MetaValue(innerName, innerValue))));
+    owner->SetAttribute(
+        Core::Attribute("ATTR_NAME_META_VALUE", Core::AttributeValue(MetaValue(innerName, innerValue))));
     Core::AttributeMap::const_iterator entry = owner->AttributesBegin();
     while (entry != owner->AttributesEnd() && entry->first != "ATTR_NAME_META_VALUE")
         ++entry;
@@ -176,7 +177,8 @@ TEST(PresenterAttributeValueText, MissingDeviceReadsAsPlainDevice)
 TEST(PresenterAttributeValueText, AssociationNamesTheAssociatedDevice)
 {
     Tree tree;
-    const DevicePtr controller = add(tree.root, kind("ATTR_VALUE_TYPE_HBA", {{"ATTR_NAME_MARKETING_NAME", "Tulvo 8i"}}));
+    const DevicePtr controller =
+        add(tree.root, kind("ATTR_VALUE_TYPE_HBA", {{"ATTR_NAME_MARKETING_NAME", "Tulvo 8i"}}));
     const DevicePtr cage = add(controller, kind("ATTR_VALUE_TYPE_DRIVE_CAGE", {{"ATTR_NAME_PORT", "2I"}}));
     const DevicePtr expander = add(cage, kind("ATTR_VALUE_TYPE_EXPANDER", {{"ATTR_NAME_DEVICE_NUMBER", "9"}}));
 

@@ -19,7 +19,7 @@
 namespace PresenterTest {
 
 typedef Common::shared_ptr<Core::Device> DevicePtr;
-typedef std::vector<std::pair<std::string, std::string> > Attributes;
+typedef std::vector<std::pair<std::string, std::string>> Attributes;
 
 // A device of any kind: what the presenter reads is its attributes and its place in the tree.
 class TestDevice : public Common::CloneableInherit<Core::DeviceComposite, DevicePtr, TestDevice> {
@@ -32,8 +32,7 @@ public:
     TestDevice(const TestDevice& other)
         : Common::CloneableInherit<Core::DeviceComposite, DevicePtr, TestDevice>(other), m_key(other.m_key),
           m_owner(nullptr)
-    {
-    }
+    {}
 
     // The top of a test tree hands out its owners' pointer, as the module root does.
     void ownedBy(const DevicePtr* owner) { m_owner = owner; }
@@ -69,7 +68,8 @@ inline DevicePtr device(const std::string& key, const Attributes& attributes)
 inline DevicePtr kind(const std::string& type, Attributes attributes = Attributes())
 {
     static unsigned made = 0;
-    attributes.insert(attributes.begin(), std::make_pair(std::string(Interface::ZOLTMod::Device::ATTR_NAME_TYPE), type));
+    attributes.insert(attributes.begin(),
+                      std::make_pair(std::string(Interface::ZOLTMod::Device::ATTR_NAME_TYPE), type));
     return device(type + "#" + std::to_string(++made), attributes);
 }
 
@@ -90,6 +90,8 @@ inline DevicePtr add(const DevicePtr& parent, const DevicePtr& child)
 }
 
 typedef std::map<std::string, std::string> Messages;
+// A sentence and its severity.
+typedef Messages::value_type Message;
 
 inline Messages asMessages(const YLMSDL_PRIVATE::DeviceMessageMap& map)
 {

@@ -26,8 +26,8 @@ TEST(PresenterValueText, PrintableRangeIsBlankToTilde)
     const struct {
         char c;
         bool nonAscii;
-    } cases[] = {{' ', false}, {'~', false}, {'A', false}, {'\t', true}, {'\0', true}, {'\x1F', true},
-                 {'\x7F', true}, {'\x80', true}, {'\xC3', true}, {'\xFF', true}};
+    } cases[] = {{' ', false},   {'~', false},   {'A', false},   {'\t', true},   {'\0', true},
+                 {'\x1F', true}, {'\x7F', true}, {'\x80', true}, {'\xC3', true}, {'\xFF', true}};
     for (const auto& c : cases)
         EXPECT_EQ(c.nonAscii, isNonASCIIChar(c.c)) << static_cast<int>(static_cast<unsigned char>(c.c));
 }
@@ -35,10 +35,15 @@ TEST(PresenterValueText, PrintableRangeIsBlankToTilde)
 TEST(PresenterValueText, HexadecimalTextsReadAsScanfReadsThem)
 {
     const TextCase cases[] = {
-        {"0x0", "0"},          {"0x200", "512"},   {"0X1F", "31"},  {"  0x10", "16"},
-        {"ff", "255"},         {"0x0064", "100"},  {"0xFFFFFFFFFFFFFFFF", "18446744073709551615"},
-        {"0x12zz", "18"},      // digits up to the first other character
-        {"", "0"},             // no number at all: 0, never an undefined value
+        {"0x0", "0"},
+        {"0x200", "512"},
+        {"0X1F", "31"},
+        {"  0x10", "16"},
+        {"ff", "255"},
+        {"0x0064", "100"},
+        {"0xFFFFFFFFFFFFFFFF", "18446744073709551615"},
+        {"0x12zz", "18"}, // digits up to the first other character
+        {"", "0"},        // no number at all: 0, never an undefined value
         {"zz", "0"},
         {"0x", "0"},
     };
@@ -51,8 +56,14 @@ TEST(PresenterValueText, HexadecimalTextsReadAsScanfReadsThem)
 TEST(PresenterValueText, OneBasedNumbers)
 {
     const TextCase cases[] = {
-        {"0", "1"}, {"7", "8"}, {"", "1"}, {"abc", "1"}, {" 41", "42"}, {"12x", "13"},
-        {"-1", "0"}, {"2147483647", "2147483648"}, // wraps in 32 bits instead of overflowing
+        {"0", "1"},
+        {"7", "8"},
+        {"", "1"},
+        {"abc", "1"},
+        {" 41", "42"},
+        {"12x", "13"},
+        {"-1", "0"},
+        {"2147483647", "2147483648"}, // wraps in 32 bits instead of overflowing
         {"-2", "4294967295"},
     };
     for (const TextCase& c : cases)
@@ -65,8 +76,8 @@ TEST(PresenterValueText, Percentages)
         std::string value;
         int decimals;
         std::string expected;
-    } cases[] = {{"45", 0, "45%"},      {"12.5", 2, "12.50%"}, {"45.25", 2, "45.25%"}, {"", 0, "0%"},
-                 {"abc", 2, "0.00%"},   {"99.6", 0, "100%"},   {"7 of 10", 0, "7%"}};
+    } cases[] = {{"45", 0, "45%"},    {"12.5", 2, "12.50%"}, {"45.25", 2, "45.25%"}, {"", 0, "0%"},
+                 {"abc", 2, "0.00%"}, {"99.6", 0, "100%"},   {"7 of 10", 0, "7%"}};
     for (const auto& c : cases)
         EXPECT_EQ(c.expected, formatPercent(c.value, c.decimals)) << c.value << " " << c.decimals;
 }
@@ -96,8 +107,14 @@ TEST(PresenterNameWords, CamelCaseSplitting)
 TEST(PresenterNameWords, ConstantsToWords)
 {
     const TextCase cases[] = {
-        {"DRIVE_NUMBER", "Drive Number"}, {"SAS_SSD", "Sas Ssd"}, {"_OK", "Ok"},  {"__A__b", "A B"},
-        {"", ""},                         {"___", ""},            {"x_", "X"},    {"mixedCase_WORD", "Mixedcase Word"},
+        {"DRIVE_NUMBER", "Drive Number"},
+        {"SAS_SSD", "Sas Ssd"},
+        {"_OK", "Ok"},
+        {"__A__b", "A B"},
+        {"", ""},
+        {"___", ""},
+        {"x_", "X"},
+        {"mixedCase_WORD", "Mixedcase Word"},
     };
     for (const TextCase& c : cases)
         EXPECT_EQ(c.expected, constantToWords(c.input, " ")) << c.input;
@@ -116,12 +133,12 @@ TEST(PresenterNameWords, PrefixStripping)
         std::string expected;
     } cases[] = {
         {"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK", "_OK"},
-        {"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS", "ATTR_VALUE_STATUS"},     // not longer than the name plus one
+        {"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS", "ATTR_VALUE_STATUS"}, // not longer than the name plus one
         {"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_", "_"},
         {"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_X", "_X"},
         {"ATTR_NAME_STATUS", "VALUE_STATUS_OK_LONGER", "VALUE_STATUS_OK_LONGER"}, // no value prefix
-        {"STATUS", "ATTR_VALUE_STATUS_OK", "ATTR_VALUE_STATUS_OK"},             // no name prefix
-        {"ATTR_NAME_SIZE", "ATTR_VALUE_STATUS_OK", "US_OK"},                     // counts, never compares
+        {"STATUS", "ATTR_VALUE_STATUS_OK", "ATTR_VALUE_STATUS_OK"},               // no name prefix
+        {"ATTR_NAME_SIZE", "ATTR_VALUE_STATUS_OK", "US_OK"},                      // counts, never compares
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.expected, stripAttrValuePrefix(c.name, c.value)) << c.name << " " << c.value;
@@ -167,9 +184,9 @@ TEST(PresenterByteSize, TenthsAndUnitExponent)
         std::string expected;
         int exponent;
     } cases[] = {
-        {1536, true, false, false, "1.5", 3},   {1536, true, false, true, "1", 3},
-        {1024, true, false, false, "1", 3},     {1024, true, true, true, "1.0", 3},
-        {512, true, true, false, "512.0", 0},   {2500000, false, false, false, "2.5", 6},
+        {1536, true, false, false, "1.5", 3},         {1536, true, false, true, "1", 3},
+        {1024, true, false, false, "1", 3},           {1024, true, true, true, "1.0", 3},
+        {512, true, true, false, "512.0", 0},         {2500000, false, false, false, "2.5", 6},
         {3000000000ull, false, false, false, "3", 9},
     };
     for (const auto& c : cases) {
@@ -177,27 +194,6 @@ TEST(PresenterByteSize, TenthsAndUnitExponent)
         EXPECT_EQ(c.expected, scaleByteCount(c.count, c.binary, exponent, c.showTenths, c.suppressTenths)) << c.count;
         EXPECT_EQ(c.exponent, exponent) << c.count;
     }
-}
-
-TEST(PresenterByteSize, DriveCapacities)
-{
-    const struct {
-        std::uint64_t count;
-        std::string expected;
-    } cases[] = {
-        {0, "0 GB"},
-        {146000000000ull, "146 GB"},
-        {999999999999ull, "999 GB"},
-        {1000000000000ull, "1 TB"},
-        {1049999999999ull, "1 TB"},
-        {1150000000000ull, "1.1 TB"},
-        {1920383410176ull, "1.9 TB"},
-        {73407865856ull, "72 GB"},
-        {73407865855ull, "73 GB"},
-        {73407865857ull, "73 GB"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(c.expected, formatCapacity(c.count)) << c.count;
 }
 
 // Sets the time zone for one test and puts the previous one back.

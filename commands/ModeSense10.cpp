@@ -1,0 +1,31 @@
+#include "commands/ModeSense10.h"
+
+#include "commands/BigEndian.h"
+#include "commands/ModePages.h"
+
+#include <vector>
+
+using Interface::SysMod::Command::DIRECTION_IN;
+
+namespace {
+
+const std::uint8_t MODE_SENSE_10 = 0x5A;
+const std::uint8_t ALL_PAGES = 0x3F;
+
+} // namespace
+
+ModeSense10::ModeSense10() = default;
+
+ModeSense10::~ModeSense10() = default;
+
+bool ModeSense10::send(SCSIDevice& device)
+{
+    m_header.clear();
+    m_pages.clear();
+    std::vector<std::uint8_t> reply(REPLY_LENGTH, 0);
+    std::uint8_t cdb[10] = {MODE_SENSE_10, 0, ALL_PAGES};
+    ByteOrder::writeBigEndian16(cdb + 7, REPLY_LENGTH);
+    if (!transfer(device, cdb, sizeof cdb, DIRECTION_IN, reply.data(), REPLY_LENGTH))
+        return false;
+    return decodeModePages(reply.data(), REPLY_LENGTH, m_header, m_pages);
+}

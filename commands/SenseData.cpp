@@ -1,0 +1,26 @@
+#include "commands/SenseData.h"
+
+namespace {
+
+std::uint8_t heldByte(const std::uint8_t* bytes, std::uint32_t length, std::uint32_t offset)
+{
+    return offset < length ? bytes[offset] : 0;
+}
+
+} // namespace
+
+FixedSense readFixedSense(const void* sense, std::uint32_t length)
+{
+    FixedSense fields = {};
+    if (sense == nullptr)
+        return fields;
+    const std::uint8_t* bytes = static_cast<const std::uint8_t*>(sense);
+    fields.key = heldByte(bytes, length, 2) & 0x0F;
+    for (std::uint32_t i = 3; i <= 6; ++i)
+        fields.information = (fields.information << 8) | heldByte(bytes, length, i);
+    fields.asc = heldByte(bytes, length, 12);
+    fields.ascq = heldByte(bytes, length, 13);
+    for (std::uint32_t i = 0; i < 3; ++i)
+        fields.specific[i] = heldByte(bytes, length, 15 + i);
+    return fields;
+}

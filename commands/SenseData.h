@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+
+// The fields of sense data read at their fixed-format positions, whatever the response code.
+// A field that lies beyond the bytes held reads as 0.
+struct FixedSense {
+    std::uint8_t key;            // byte 2 bits 3-0
+    std::uint32_t information;   // bytes 3-6, big-endian
+    std::uint8_t asc;            // byte 12
+    std::uint8_t ascq;           // byte 13
+    std::uint8_t specific[3];    // bytes 15-17
+};
+
+FixedSense readFixedSense(const void* sense, std::uint32_t length);

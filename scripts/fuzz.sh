@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Builds the reply-decoder fuzz targets with clang (libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer) in build/fuzz and runs each for the given number of seconds
+# (default 30), starting from the hand-written byte fixtures. Any finding fails the run and
+# leaves its input in build/fuzz/findings.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+seconds="${1:-30}"
+build="$root/build/fuzz"
+export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
+
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_FUZZ=ON \
+  -DQV_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)" --target qv_fuzz_targets
+
+# Seeds: each fixture of the target's folders, behind the bytes that target reads first.
+seeds="$build/seeds"
+rm -rf "$seeds"
+python3 - "$root/tests/fixtures/bytes" "$seeds" <<'PY'
+import os, sys
+fixtures, seeds = sys.argv[1], sys.argv[2]
+
+def read(path):
+    data, pos, sizing = bytearray(), 0, False
+    for line in open(path):
+        for token in line.split('#')[0].split():
+            if sizing:
+                data, sizing = bytearray(int(token, 0)), False
+            elif token == 'size':
+                sizing = True
+            elif token.startswith('@'):
+                pos = int(token[1:], 0)
+            else:
+                data[pos] = int(token, 16)
+                pos += 1
+    return bytes(data)
+
+targets = {
+    'fuzz_vpd83': [('vpd83', b'')],
+    'fuzz_mode_pages': [('mode-sense10', b'')],
+    'fuzz_lun_lists': [('lun-reports', b'\x00'), ('lun-reports', b'\x01')],
+    'fuzz_sense': [('sense', b'\x02\x00')],
+    'fuzz_scsi_pages': [('log-pages', b'\x00'), ('element-descriptors', b'\x01\x40'),
+                        ('enclosure-components', b'\x02'), ('read-sob', b'\x03'), ('read-sob', b'\x04'),
+                        ('host-attributes', b'\x05'), ('host-modes', b'\x05'), ('acl', b'\x05')],
+    'fuzz_ata_nvme': [('ata-identify', bytes(11))],
+}
+for target, sources in targets.items():
+    os.makedirs(os.path.join(seeds, target), exist_ok=True)
+    for folder, prefix in sources:
+        for name in sorted(os.listdir(os.path.join(fixtures, folder))):
+            # The zeros closing a fixture only slow the fuzzer down: replies are zero-padded anyway.
+            seed = prefix + (read(os.path.join(fixtures, folder, name)).rstrip(b'\0') or b'\0')
+            out = os.path.join(seeds, target, '%s-%s-%s' % (folder, prefix.hex(), name[:-4]))
+            open(out, 'wb').write(seed)
+os.makedirs(os.path.join(seeds, 'fuzz_srecord'), exist_ok=True)
+open(os.path.join(seeds, 'fuzz_srecord', 'records'), 'wb').write(
+    b'\r\nS00600004844521B\r\nS30900000000DEADBEEFD0\r\nS70500000000FA\r\n')
+PY
+
+findings="$build/findings"
+mkdir -p "$findings"
+for target in fuzz_vpd83 fuzz_mode_pages fuzz_lun_lists fuzz_sense fuzz_scsi_pages fuzz_ata_nvme fuzz_srecord; do
+  corpus="$build/corpus/$target"
+  mkdir -p "$corpus"
+  echo "== $target: ${seconds}s"
+  "$build/tests/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 \
+    -artifact_prefix="$findings/$target-" "$corpus" "$seeds/$target"
+done
