@@ -1,5 +1,7 @@
 #include "common/ZipArchive.h"
 
+#include "common/Clock.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -12,7 +14,7 @@ const int kCaseSensitive = 0; // minizip's default comparison, exact on Linux
 
 zip_fileinfo MemberInfo(const time_t* when)
 {
-    time_t stamp = when ? *when : std::time(nullptr);
+    time_t stamp = when ? *when : Common::Clock::current().now();
     struct tm local;
     std::memset(&local, 0, sizeof local);
     localtime_r(&stamp, &local);
