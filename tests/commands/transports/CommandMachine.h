@@ -55,7 +55,7 @@ public:
     CommandMachine() : controller(m_machine.node(CONTROLLER_NODE, Emu::NodeKind::LegacyController)) {}
 
     RootedMachine& machine() { return m_machine; }
-    Emu::Kernel& kernel() { return m_machine.kernel(); }
+    Emu::Kernel& kernel() const { return m_machine.kernel(); }
 
     // Whole cache on, new entries on, and the controller's entry made.
     void cacheOn()
