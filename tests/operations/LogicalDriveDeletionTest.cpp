@@ -47,8 +47,7 @@ Emu::ScsiReply checkCondition()
 class DeletionTest : public ::testing::Test {
 protected:
     DeletionTest()
-        : controller(SchemaTest::add(tree.root, SchemaTest::make(new Schema::ArrayController(
-                                                    controllerRecord(), 0, 32, 128, "C0"))))
+        : controller(addController(tree.root))
     {
         machine.controller->onScsi([this](const Emu::ScsiRequest& request, Emu::ScsiReply& reply) {
             return answer(request, reply);

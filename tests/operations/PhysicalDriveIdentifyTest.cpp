@@ -16,10 +16,8 @@ namespace Return = Interface::ZOLTMod::OperationReturn;
 class PhysicalDriveIdentifyTest : public ::testing::Test {
 protected:
     PhysicalDriveIdentifyTest()
-        : controller(SchemaTest::add(tree.root, SchemaTest::make(new Schema::ArrayController(
-                                                    controllerRecord(), 0, 32, 128, "C0")))),
-          drive(SchemaTest::add(controller, SchemaTest::make(new Schema::PhysicalDrive(
-                                                deviceRecord("0000000000000501", "PHYSICAL_DRIVE", "5"), 5, 0))))
+        : controller(addController(tree.root)),
+          drive(addPhysicalDrive(controller, 5))
     {
     }
 
@@ -78,8 +76,7 @@ TEST_F(PhysicalDriveIdentifyTest, NoControllerAboveTheDriveIsAFailure)
 {
     SchemaTest::DevicePtr adapter =
         SchemaTest::add(tree.root, SchemaTest::make(new Schema::HostBusAdapter(addressRecord({{3, "/hba"}}))));
-    SchemaTest::DevicePtr orphan = SchemaTest::add(
-        adapter, SchemaTest::make(new Schema::PhysicalDrive(deviceRecord("0000000000000601", "PHYSICAL_DRIVE", "6"), 6, 0)));
+    SchemaTest::DevicePtr orphan = addPhysicalDrive(adapter, 6);
     Common::copy_ptr<_PHYSICAL_DRIVE_STATUS> reply;
     const Core::OperationReturn result =
         Operations::sendIdentifyPhysicalDrive(dynamic_cast<BMICDevice&>(*orphan), 6, reply);

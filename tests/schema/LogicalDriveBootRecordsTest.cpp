@@ -23,8 +23,7 @@ class BootRecordsTest : public ::testing::Test {
 protected:
     BootRecordsTest()
         : blocks(*machine.controller, "lun:" + DRIVE_LUN),
-          controller(SchemaTest::add(tree.root, SchemaTest::make(new Schema::ArrayController(
-                                                    controllerRecord(), 0, 32, 128, "C0")))),
+          controller(addController(tree.root)),
           array(SchemaTest::add(controller, SchemaTest::make(SchemaTest::newArray(
                                                 0, SchemaTest::drives({1}), SchemaTest::logicalDrives({0}))))),
           drive(SchemaTest::add(array, SchemaTest::make(new Schema::LogicalDrive(

@@ -21,7 +21,7 @@ using SchemaTest::DevicePtr;
 
 namespace {
 
-const std::string DRIVE_LUN = "0000000000000501";
+const std::string DRIVE_LUN = physicalLun(5);
 
 // Command profiling on for a scope.
 class ScopedProfiling {
@@ -39,10 +39,8 @@ private:
 class CommandTransportRouteTest : public ::testing::Test {
 protected:
     CommandTransportRouteTest()
-        : controller(SchemaTest::add(tree.root, SchemaTest::make(new Schema::ArrayController(
-                                                    controllerRecord(), 0, 32, 128, "C0")))),
-          drive(SchemaTest::add(controller, SchemaTest::make(new Schema::PhysicalDrive(
-                                                deviceRecord(DRIVE_LUN, "PHYSICAL_DRIVE", "5"), 5, 0)))),
+        : controller(addController(tree.root)),
+          drive(addPhysicalDrive(controller, 5)),
           nvme(SchemaTest::make(new Schema::NonVeltraPhysicalDrive(nvmeRecord(), nvmeRecord())))
     {
         Emu::ScsiReply checkCondition;

@@ -26,9 +26,7 @@ protected:
 
     static std::string drive(unsigned number, const std::string& kind = "PHYSICAL_DRIVE")
     {
-        char lun[17];
-        std::snprintf(lun, sizeof lun, "000000000000%02X01", number);
-        return deviceRecord(lun, kind, std::to_string(number));
+        return deviceRecord(physicalLun(number), kind, std::to_string(number));
     }
 
     static std::vector<std::string> all(UnmaskedDeviceMap& devices)

@@ -23,8 +23,8 @@ using SchemaTest::DevicePtr;
 
 namespace {
 
-const std::string DRIVE_LUN = "0000000000000501";
-const std::string SEP_LUN = "0000000000000801";
+const std::string DRIVE_LUN = physicalLun(5);
+const std::string SEP_LUN = physicalLun(8);
 const std::string NVME_NODE = "/dev/nvme0";
 
 Bytes withBytes(std::size_t length, std::initializer_list<std::pair<std::size_t, std::uint8_t>> set)
@@ -56,10 +56,8 @@ Emu::ScsiReply ataReturn(const Bytes& data, std::uint8_t status)
 class EndToEndTest : public ::testing::Test {
 protected:
     EndToEndTest()
-        : controller(SchemaTest::add(tree.root, SchemaTest::make(new Schema::ArrayController(
-                                                    controllerRecord(), 0, 32, 128, "C0")))),
-          drive(SchemaTest::add(controller, SchemaTest::make(new Schema::PhysicalDrive(
-                                                deviceRecord(DRIVE_LUN, "PHYSICAL_DRIVE", "5"), 5, 0)))),
+        : controller(addController(tree.root)),
+          drive(addPhysicalDrive(controller, 5)),
           sep(SchemaTest::add(controller, SchemaTest::make(new Schema::SEP(deviceRecord(SEP_LUN, "SEP", "8"))))),
           nvme(SchemaTest::add(tree.root, SchemaTest::make(new Schema::NonVeltraPhysicalDrive(nvmeRecord(),
                                                                                             nvmeRecord()))))

@@ -32,8 +32,7 @@ class WriteCacheSettingsTest : public ::testing::Test {
 protected:
     WriteCacheSettingsTest()
         : root((new Schema::ModRoot())->GetSharedThis()),
-          controller(SchemaTest::add(tree.root, SchemaTest::make(new Schema::ArrayController(
-                                                    controllerRecord(), 0, 32, 128, "C0"))))
+          controller(addController(tree.root))
     {
         machine.controller->onBmic(0x11, dataReply(Bytes(512, 0)));
     }
