@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/Clock.h"
+#include "tests/common/RecordingStream.h"
 #include "support/RootedMachine.h"
 #include "tests/sysmod/AddressRecord.h"
 #include "support/SysfsBuilder.h"
@@ -197,16 +198,56 @@ TEST(CsmiDevices, AnAdapterThatDoesNotAnswerHasNoDevices)
     EXPECT_TRUE(devices.empty());
 }
 
-TEST(CsmiDevices, PhyCountsPastTheBufferAreCut)
+TEST(CsmiDevices, CountsAndTextsPastTheirBuffersAreCut)
 {
     RootedMachine machine;
+    AttachedSink sink(LOG_DISCOVERY);
     auto target = machine.node("/dev/mpt2ctl", Emu::NodeKind::Csmi);
     Bytes output = PhyInformation({{0x10, 0x08, Sas(0x0A, 0x01)}});
     output[0] = 200;
     target->onControl("CSMI_PHY_INFO", Emu::ControlReply{0, 0, output});
-    Inquiry(*target, Sas(0x0A, 0x01), 0, "DISK");
+    Inquiry(*target, Sas(0x0A, 0x01), 0, std::string(100, 'P')); // no terminator in the reply
     PhysicalDeviceMap devices;
     EXPECT_EQ(1, DiscoverUnmaskedPhysicalDevices(Adapter(), devices));
+    EXPECT_NE(std::string::npos, sink->text().find("Product ID: " + std::string(100, 'P') + "\n"));
+}
+
+std::vector<std::string> Messages(const RecordingStream& stream)
+{
+    std::vector<std::string> messages;
+    for (const std::string& line : stream.lines())
+        messages.push_back(line.substr(line.find("] ") + 2));
+    return messages;
+}
+
+TEST(CsmiDevices, TheWalkIsLogged)
+{
+    RootedMachine machine;
+    Common::FakeClock clock(1000);
+    Common::ScopedClock installed(clock);
+    auto target = machine.node("/dev/mpt2ctl", Emu::NodeKind::Csmi);
+    target->onControl("CSMI_PHY_INFO", Emu::ControlReply{0, 0,
+                                                         PhyInformation({{0x10, 0x08, Sas(0x0A, 0x01)},
+                                                                         {0x10, 0x04, Sas(0x0A, 0x02)},
+                                                                         {0x30, 0x02, Sas(0x0E, 0x01)}})});
+    Inquiry(*target, Sas(0x0A, 0x01), 0, "DISK-A");
+    Expanders(*target, {{"sas:" + SasText(0x0E, 0x01), {}}});
+    AttachedSink sink(LOG_DISCOVERY);
+    PhysicalDeviceMap devices;
+    DiscoverUnmaskedPhysicalDevices(Adapter(), devices);
+    const std::vector<std::string> expected = {
+        "Entered DiscoverUnmaskedPhysicalDevices",
+        "Entered DiscoverCSMIPhysicalDevices.",
+        "CSMI GetPhysInfo returns 3 phys",
+        "Phy 0: End device.",
+        "Direct Access Device. Product ID: DISK-A",
+        "Phy 1: Unknown or not connected.",
+        "Phy 2: Expander.",
+        "Expander reports 0 phys",
+        "DiscoverCSMIPhysicalDevices discovered 2 devices",
+        "DiscoverUnmaskedPhysicalDevices discovered 2 devices",
+    };
+    EXPECT_EQ(expected, Messages(*sink));
 }
 
 // The configuration after the 20-byte header of a controller at bus 5, device 0, function 0.

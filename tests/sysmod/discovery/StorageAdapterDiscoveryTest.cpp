@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/StringUtils.h"
+#include "tests/common/RecordingStream.h"
 #include "identity/ControllerNameLookup.h"
 #include "support/RootedMachine.h"
 #include "tests/sysmod/AddressRecord.h"
@@ -155,9 +156,23 @@ TEST_F(StorageAdapterDiscoveryTest, AControllerWhoseNodeDoesNotOpenIsLeftOut)
 {
     SysfsBuilder::PciDevice device;
     m_sysfs.scsiDevice(m_sysfs.scsiHost(m_sysfs.pciDevice(device), 0, "qvra"), 0, 0, "12", 2);
+    AttachedSink sink(LOG_DISCOVERY);
     const Lists lists = Discover();
     EXPECT_TRUE(lists.controllers.empty());
     EXPECT_TRUE(lists.otherAdapters.empty());
+    EXPECT_NE(std::string::npos, sink->text().find("] Unable to open node for Veltra. BaseID: " + PCI + ". Node: /dev/sg2\n"));
+}
+
+TEST_F(StorageAdapterDiscoveryTest, TheProbeLogsWhatItFound)
+{
+    Controller("qvra");
+    AttachedSink sink(LOG_DISCOVERY);
+    Discover();
+    const std::string text = sink->text();
+    EXPECT_NE(std::string::npos, text.find("] SCSI Inquiry command failed. Code: "));
+    EXPECT_NE(std::string::npos, text.find(". BaseID: " + PCI + ". Node: /dev/sg2\n"));
+    EXPECT_NE(std::string::npos,
+              text.find("] Discovered Veltra Controller. BaseID: " + PCI + ". Node: /dev/sg2. Driver ID: qvra\n"));
 }
 
 TEST_F(StorageAdapterDiscoveryTest, ControllersTheSettingOrTheTablesRefuseAreGenericAdapters)
