@@ -219,6 +219,14 @@ TEST_F(CommandCacheTest, NothingIsKeptWithoutAnEnabledEntry)
              CommandCache::createDeviceEntry(controllerRecord());
          },
          addressRecord({{3, "/sys/devices/pci0000:00/0000:06:00.0"}, {4, CONTROLLER_NODE}, {20, "0"}})},
+        // Such records would all share one entry, and the replies of unrelated devices.
+        {"a record without an adapter path",
+         [] {
+             CommandCache::setEnabled(true);
+             CommandCache::setDeviceDefaultEnabled(true);
+             CommandCache::createDeviceEntry(addressRecord({{4, CONTROLLER_NODE}, {20, "0"}}));
+         },
+         addressRecord({{4, CONTROLLER_NODE}, {20, "0"}})},
     };
     for (const auto& row : rows) {
         row.prepare();
