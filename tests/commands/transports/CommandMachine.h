@@ -104,6 +104,16 @@ public:
 
     std::size_t sendCount() const { return sends().size(); }
 
+    // A new target behind the controller's node, for a case of its own; the log starts empty.
+    std::shared_ptr<Emu::ScriptedTarget> replaceController(const Emu::ScriptedTarget& from = Emu::ScriptedTarget())
+    {
+        controller = std::make_shared<Emu::ScriptedTarget>(from);
+        kernel().removeNode(CONTROLLER_NODE);
+        kernel().addNode(CONTROLLER_NODE, Emu::NodeKind::LegacyController, controller);
+        kernel().clearLog();
+        return controller;
+    }
+
 private:
     mutable RootedMachine m_machine;
     Transports::ScopedCommandTransports m_transports;
