@@ -40,6 +40,14 @@ std::string toHexString(const unsigned short& value)
     return text;
 }
 
+std::string toHexString(const unsigned int& value)
+{
+    std::string text;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        appendHexByte(text, static_cast<unsigned char>(value >> shift));
+    return text;
+}
+
 std::string toHexString(const void* data, unsigned count, const std::string& separator)
 {
     std::string text;
