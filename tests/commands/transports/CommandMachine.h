@@ -60,6 +60,13 @@ inline SchemaTest::DevicePtr addPhysicalDrive(const SchemaTest::DevicePtr& paren
                                        number, 0)));
 }
 
+// A device kind's transport of one command family.
+template <class Interface>
+Interface& transport(const SchemaTest::DevicePtr& device)
+{
+    return dynamic_cast<Interface&>(*device);
+}
+
 inline Emu::ScsiReply dataReply(const Bytes& data)
 {
     Emu::ScsiReply reply;
