@@ -1,5 +1,8 @@
 #include "common/HexText.h"
 
+#include "common/NumberParsing.h"
+
+#include <algorithm>
 #include <cstdio>
 
 namespace Common {
@@ -18,6 +21,13 @@ std::string toHexString(const unsigned short& value)
     return text;
 }
 
+std::string toHexString(const unsigned int& value)
+{
+    char text[9];
+    std::snprintf(text, sizeof text, "%08X", value);
+    return text;
+}
+
 std::string toHexString(const void* data, unsigned count, const std::string& separator)
 {
     std::string text;
@@ -30,6 +40,15 @@ std::string toHexString(const void* data, unsigned count, const std::string& sep
         text += toHexString(bytes[i]);
     }
     return text;
+}
+
+void hexToBytes(const std::string& text, unsigned char* buffer, unsigned int length)
+{
+    if (buffer == nullptr)
+        return;
+    const std::string::size_type count = std::min<std::string::size_type>(length, text.size() / 2);
+    for (std::string::size_type index = 0; index < count; ++index)
+        buffer[index] = HexToByte(text.substr(2 * index, 2));
 }
 
 } // namespace Common

@@ -13,9 +13,17 @@ std::string toHexString(const unsigned char& value);
 // Four digits ("%04X").
 std::string toHexString(const unsigned short& value);
 
+// Eight digits ("%08X"), the most significant first.
+std::string toHexString(const unsigned int& value);
+
 // The two-digit texts of `count` bytes from `data` in memory order, the
 // separator between two bytes; empty for null data or a count of 0. Any
 // record's bytes may be shown this way, so the data is untyped.
 std::string toHexString(const void* data, unsigned count, const std::string& separator);
+
+// Fills the buffer with the bytes that the hexadecimal text spells, two characters each, as
+// far as both reach: an odd last character is left out, and bytes beyond the text keep their
+// values. A null buffer is left alone.
+void hexToBytes(const std::string& text, unsigned char* buffer, unsigned int length);
 
 } // namespace Common

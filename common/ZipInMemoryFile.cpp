@@ -1,5 +1,6 @@
 #include "common/ZipInMemoryFile.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -120,19 +121,24 @@ unsigned char* _ZipInMemoryFile::startFreshImage()
     return m_data;
 }
 
-// Grows in whole steps to 1..4096 bytes beyond the need; the image is limited
-// to what the 32-bit offsets can address.
+// Grows to at least twice the capacity, so that writing an archive copies each
+// byte a bounded number of times, and always to 1..4096 bytes beyond the need in
+// whole steps; when the doubled buffer cannot be had, the smaller one will do. The
+// image is limited to what the 32-bit offsets can address.
 bool _ZipInMemoryFile::reserve(uint64_t needed)
 {
     if (needed <= m_capacity)
         return true;
     if (needed > UINT32_MAX)
         return false;
-    uint64_t extra = (needed - m_capacity) / kGrowthStep * kGrowthStep + kGrowthStep;
-    uint64_t grown = m_capacity + extra;
-    if (grown > UINT32_MAX)
-        grown = UINT32_MAX;
+    const uint64_t least = std::min<uint64_t>(
+        m_capacity + (needed - m_capacity) / kGrowthStep * kGrowthStep + kGrowthStep, UINT32_MAX);
+    uint64_t grown = std::min<uint64_t>(std::max<uint64_t>(least, uint64_t(m_capacity) * 2), UINT32_MAX);
     unsigned char* buffer = new (std::nothrow) unsigned char[grown];
+    if (!buffer && grown > least) {
+        grown = least;
+        buffer = new (std::nothrow) unsigned char[grown];
+    }
     if (!buffer)
         return false;
     std::memcpy(buffer, m_data, m_length);

@@ -22,6 +22,7 @@ namespace Core {
 
 class DeviceEventPublisher;
 class DeviceEventSubscriber;
+class ScopedDeviceEventPublisher;
 class OperationRegistry;
 
 typedef Common::list<Common::shared_ptr<AttributeSource> > UnavailableOperationList;
@@ -149,6 +150,8 @@ protected:
     Common::Synchronization::RecursiveProcessMutex* TreeMutex() const { return m_mutex.get(); }
 
 private:
+    friend class ScopedDeviceEventPublisher;
+
     static void PrepareReenumerate(Common::shared_ptr<Device> d, ReenumeratePredicate& predicate);
     static void TopDownReenumerate(Common::shared_ptr<Device> d, ReenumeratePredicate& predicate,
                                    const Common::shared_ptr<OperationContext>& context, OperationReturnList& results);

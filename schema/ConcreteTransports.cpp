@@ -1,6 +1,6 @@
 #include "schema/ConcreteTransports.h"
 
-#include "schema/DeviceAddress.h"
+#include "sysmod/DeviceAddress.h"
 #include "schema/TransportRoute.h"
 
 namespace Schema {

@@ -8,7 +8,7 @@ namespace Operations {
 
 // The work of this operation is not built yet: its visits say so rather than succeed.
 
-DiscoverLicensedFeature::DiscoverLicensedFeature() : Core::DeviceOperation(7)
+DiscoverLicensedFeature::DiscoverLicensedFeature() : Core::DeviceOperation(MASK_TOP_DOWN_AND_ASSOCIATION)
 {
 }
 

@@ -9,8 +9,12 @@
 // Every file, directory, device-node, ioctl and shared-library call of the program goes
 // through Platform::current(); sleeping and the clocks stay on Common::Clock.
 //
-// Production installs nothing and gets LinuxPlatform over "/". A program (or a test)
-// that wants another machine installs it once, before the first call to current():
+// Production installs nothing and gets LinuxPlatform over "/". A program that runs on
+// another machine installs it once, before the first call to current():
+//
+//     Platform::install(emulated);                      // aborts if current() ran already
+//
+// Tests install one for a scope instead:
 //
 //     Platform::LinuxPlatform tree("/tmp/fixture");     // a rooted copy of a server
 //     Platform::ScopedPlatform installed(tree.platform()); // previous one back at scope end
@@ -77,6 +81,11 @@ struct Machine {
 
 // The machine every platform call goes to: the installed one, else Linux over "/".
 Machine& current();
+
+// Makes the machine the one current() returns for the rest of the process. Allowed once,
+// and only before anything asked current(): the process aborts otherwise, since calls
+// already made would have gone to another machine.
+void install(Machine& machine);
 
 // Installs a machine for the lifetime of a scope and then restores the previous one.
 class ScopedPlatform {

@@ -116,7 +116,7 @@ TEST(ZipInMemoryFile, OpenModes)
     EXPECT_EQ(file.getPosition(), 0u);
 }
 
-// The buffer grows in whole 4096-byte steps to 1..4096 bytes beyond the need.
+// One write grows the buffer in whole 4096-byte steps to 1..4096 bytes beyond the need.
 TEST(ZipInMemoryFile, GrowthSteps)
 {
     struct Case { size_t write; uint32_t capacity; };
@@ -132,6 +132,34 @@ TEST(ZipInMemoryFile, GrowthSteps)
         EXPECT_EQ(file.getCapacity(), c.capacity);
         EXPECT_EQ(file.getLength(), c.write);
         EXPECT_EQ(Image(file), bytes);
+    }
+}
+
+// Successive writes at least double the buffer whenever it grows, so writing an archive
+// copies its image a bounded number of times, and never hold more than twice the image
+// and a step.
+TEST(ZipInMemoryFile, SuccessiveWritesGrowGeometrically)
+{
+    struct Case { size_t piece; size_t pieces; };
+    const Case cases[] = {{65536, 40}, {4096, 100}, {100000, 12}, {1, 10000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.piece);
+        _ZipInMemoryFile file;
+        Io io(file);
+        ASSERT_NE(io.open(kCreate), nullptr);
+        const std::string piece(c.piece, 'g');
+        uint32_t capacity = file.getCapacity();
+        for (size_t i = 0; i < c.pieces; ++i) {
+            ASSERT_EQ(io.write(piece), c.piece);
+            if (file.getCapacity() != capacity) {
+                EXPECT_GE(file.getCapacity(), 2ull * capacity) << "after piece " << i;
+            }
+            capacity = file.getCapacity();
+            EXPECT_LE(capacity, 2ull * file.getLength() + 4096) << "after piece " << i;
+            if (HasFailure())
+                return;
+        }
+        EXPECT_EQ(file.getLength(), c.piece * c.pieces);
     }
 }
 

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "core/AttributeValue.h"
-#include "schema/DeviceAddress.h"
 #include "schema/ExternalArrayController.h"
 #include "schema/Phy.h"
 #include "schema/vocabulary/ExternalArrayControllerNames.h"
@@ -9,34 +8,6 @@
 #include "tests/schema/KindTestSupport.h"
 
 using namespace SchemaTest;
-
-TEST(DeviceAddressTest, DeviceNumberIsALenientDecimalModulo65536)
-{
-    const struct {
-        std::string record;
-        unsigned short number;
-    } rows[] = {
-        {addressRecord({{19, "12"}}), 12},
-        {addressRecord({{19, ""}}), 0},
-        {addressRecord({{19, "  +34x"}}), 34},
-        {addressRecord({{19, "abc"}}), 0},
-        {addressRecord({{19, "70000"}}), 4464},
-        {addressRecord({{19, "-1"}}), 65535},
-        {"only\r\nthree\r\nfields", 0},
-        {"", 0},
-    };
-    for (const auto& row : rows)
-        EXPECT_EQ(row.number, DeviceAddress::GetDeviceNumber(row.record)) << row.record;
-}
-
-TEST(DeviceAddressTest, FieldsOutsideTheRecordAreEmpty)
-{
-    const std::string record = addressRecord({{0, "first"}, {26, "last"}});
-    EXPECT_EQ("first", DeviceAddress::GetField(record, 0));
-    EXPECT_EQ("last", DeviceAddress::GetField(record, 26));
-    EXPECT_EQ("", DeviceAddress::GetField(record, 27));
-    EXPECT_EQ("", DeviceAddress::GetField("no separators", 1));
-}
 
 // An empty device number still gives the digit 0, in the attribute and in the key.
 TEST(DeviceAddressTest, ExternalControllerPublishesItsDeviceNumber)

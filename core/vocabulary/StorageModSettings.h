@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/vocabulary/Vocabulary.h"
+
+// The arguments of the program's own settings: the command reply cache and the
+// allowed-controller mask.
+namespace Interface {
+namespace StorageMod {
+
+namespace ModRoot {
+QV_VOCABULARY(ATTR_NAME_COMMAND_CACHE);
+QV_VOCABULARY(ATTR_VALUE_COMMAND_CACHE_ENABLED);
+QV_VOCABULARY(ATTR_VALUE_COMMAND_CACHE_DISABLED);
+QV_VOCABULARY(ATTR_NAME_DEVICE_CACHE_DEFAULT);
+QV_VOCABULARY(ATTR_VALUE_DEVICE_CACHE_DEFAULT_ENABLED);
+QV_VOCABULARY(ATTR_NAME_MASK_TYPE);
+QV_VOCABULARY(ATTR_VALUE_MASK_TYPE_ENABLED);
+QV_VOCABULARY(ATTR_VALUE_MASK_TYPE_DISABLED);
+} // namespace ModRoot
+
+namespace ArrayController {
+QV_VOCABULARY(ATTR_NAME_DEVICE_CACHE);
+QV_VOCABULARY(ATTR_VALUE_DEVICE_CACHE_ENABLED);
+QV_VOCABULARY(ATTR_NAME_CLEAR_DEVICE_CACHE);
+QV_VOCABULARY(ATTR_VALUE_CLEAR_DEVICE_CACHE_TRUE);
+QV_VOCABULARY(ATTR_NAME_CONTROLLER_NAME);
+} // namespace ArrayController
+
+} // namespace StorageMod
+} // namespace Interface

@@ -1,0 +1,288 @@
+#include "sysmod/platform/RootedFileSystem.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <deque>
+#include <vector>
+
+namespace Platform {
+
+namespace {
+
+// As many links as the kernel follows in one lookup before it gives up with ELOOP.
+const unsigned MAX_LINKS = 40;
+
+void appendComponents(const std::string& path, std::deque<std::string>& components, bool atFront)
+{
+    std::vector<std::string> pieces;
+    std::string::size_type start = 0;
+    while (start <= path.size()) {
+        std::string::size_type end = path.find('/', start);
+        if (end == std::string::npos)
+            end = path.size();
+        const std::string piece = path.substr(start, end - start);
+        if (!piece.empty() && piece != ".")
+            pieces.push_back(piece);
+        start = end + 1;
+    }
+    if (atFront)
+        components.insert(components.begin(), pieces.begin(), pieces.end());
+    else
+        components.insert(components.end(), pieces.begin(), pieces.end());
+}
+
+std::string joined(const std::vector<std::string>& components)
+{
+    std::string path;
+    for (const std::string& component : components)
+        path += "/" + component;
+    return path.empty() ? "/" : path;
+}
+
+int linkTarget(const std::string& host, std::string& target)
+{
+    std::vector<char> buffer(PATH_MAX + 1);
+    const ssize_t length = ::readlink(host.c_str(), buffer.data(), buffer.size() - 1);
+    if (length < 0)
+        return errno;
+    target.assign(buffer.data(), static_cast<size_t>(length));
+    return 0;
+}
+
+FileStatus::Type typeOf(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return FileStatus::Regular;
+    if (S_ISDIR(mode))
+        return FileStatus::Directory;
+    if (S_ISLNK(mode))
+        return FileStatus::Symlink;
+    if (S_ISCHR(mode))
+        return FileStatus::CharDevice;
+    return FileStatus::Other;
+}
+
+} // namespace
+
+RootedFileSystem::RootedFileSystem(const std::string& root)
+{
+    char* canonical = ::realpath(root.c_str(), nullptr);
+    m_root = canonical != nullptr ? canonical : root;
+    std::free(canonical);
+    while (!m_root.empty() && m_root.back() == '/')
+        m_root.pop_back();
+}
+
+int RootedFileSystem::resolve(const std::string& path, bool followLast, std::string& inside) const
+{
+    std::deque<std::string> pending;
+    appendComponents(path, pending, false);
+    std::vector<std::string> done;
+    unsigned links = 0;
+    while (!pending.empty()) {
+        const std::string component = pending.front();
+        pending.pop_front();
+        if (component == "..") {
+            if (done.empty())
+                return EACCES;
+            done.pop_back();
+            continue;
+        }
+        done.push_back(component);
+        if (pending.empty() && !followLast)
+            break;
+        struct stat status;
+        if (::lstat(outside(joined(done)).c_str(), &status) != 0) {
+            if (errno == ENOENT && pending.empty())
+                break; // a name still to be made
+            return errno;
+        }
+        if (!S_ISLNK(status.st_mode))
+            continue;
+        if (++links > MAX_LINKS)
+            return ELOOP;
+        std::string target;
+        if (const int error = linkTarget(outside(joined(done)), target))
+            return error;
+        done.pop_back();
+        if (!target.empty() && target[0] == '/')
+            done.clear();
+        appendComponents(target, pending, true);
+    }
+    inside = joined(done);
+    return 0;
+}
+
+int RootedFileSystem::hostPath(const std::string& path, bool followLast, std::string& host) const
+{
+    if (m_root.empty()) {
+        host = path;
+        return 0;
+    }
+    std::string inside;
+    if (const int error = resolve(path, followLast, inside))
+        return error;
+    host = outside(inside);
+    return 0;
+}
+
+int RootedFileSystem::lstat(const std::string& path, FileStatus& status)
+{
+    status = FileStatus();
+    std::string host;
+    if (const int error = hostPath(path, false, host))
+        return error;
+    struct stat system;
+    if (::lstat(host.c_str(), &system) != 0)
+        return errno;
+    status.type = typeOf(system.st_mode);
+    status.size = static_cast<uint64_t>(system.st_size);
+    if (status.type == FileStatus::CharDevice) {
+        status.major = major(system.st_rdev);
+        status.minor = minor(system.st_rdev);
+    }
+    return 0;
+}
+
+int RootedFileSystem::access(const std::string& path)
+{
+    std::string host;
+    if (const int error = hostPath(path, true, host))
+        return error;
+    return ::access(host.c_str(), F_OK) == 0 ? 0 : errno;
+}
+
+int RootedFileSystem::listDirectory(const std::string& path, std::vector<std::string>& names)
+{
+    names.clear();
+    std::string host;
+    if (const int error = hostPath(path, true, host))
+        return error;
+    DIR* directory = ::opendir(host.c_str());
+    if (directory == nullptr)
+        return errno;
+    while (const dirent* entry = ::readdir(directory)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    ::closedir(directory);
+    return 0;
+}
+
+int RootedFileSystem::readLink(const std::string& path, std::string& target)
+{
+    target.clear();
+    std::string host;
+    if (const int error = hostPath(path, false, host))
+        return error;
+    if (const int error = linkTarget(host, target))
+        return error;
+    // A fixture may have been made with links that name the tree by its system path.
+    if (!m_root.empty() && target.compare(0, m_root.size() + 1, m_root + "/") == 0)
+        target.erase(0, m_root.size());
+    return 0;
+}
+
+std::string RootedFileSystem::realPath(const std::string& path)
+{
+    if (m_root.empty()) {
+        char* resolved = ::realpath(path.c_str(), nullptr);
+        const std::string result = resolved != nullptr ? resolved : "";
+        std::free(resolved);
+        return result;
+    }
+    std::string inside;
+    if (resolve(path, true, inside) != 0)
+        return std::string();
+    struct stat status;
+    return ::lstat(outside(inside).c_str(), &status) == 0 ? inside : std::string();
+}
+
+FILE* RootedFileSystem::openStream(const std::string& path, const char* mode)
+{
+    std::string host;
+    if (const int error = hostPath(path, true, host)) {
+        errno = error;
+        return nullptr;
+    }
+    return std::fopen(host.c_str(), mode);
+}
+
+int RootedFileSystem::readFile(const std::string& path, std::string& contents, size_t max)
+{
+    contents.clear();
+    std::string host;
+    if (const int error = hostPath(path, true, host))
+        return error;
+    // Non-blocking, so that a FIFO placed where a file was expected cannot hang the read.
+    const int descriptor = ::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return errno;
+    std::vector<char> buffer(4096);
+    int error = 0;
+    while (contents.size() < max) {
+        const size_t wanted = std::min(buffer.size(), max - contents.size());
+        const ssize_t got = ::read(descriptor, buffer.data(), wanted);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            error = errno;
+        if (got <= 0)
+            break;
+        contents.append(buffer.data(), static_cast<size_t>(got));
+    }
+    ::close(descriptor);
+    return error;
+}
+
+int RootedFileSystem::writeFile(const std::string& path, const std::string& contents, int flags)
+{
+    std::string host;
+    if (const int error = hostPath(path, true, host))
+        return error;
+    const int descriptor = ::open(host.c_str(), (flags & ~(O_CREAT | O_TRUNC)) | O_CLOEXEC);
+    if (descriptor < 0)
+        return errno;
+    int error = 0;
+    size_t written = 0;
+    while (written < contents.size()) {
+        const ssize_t put = ::write(descriptor, contents.data() + written, contents.size() - written);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0) {
+            error = put < 0 ? errno : EIO;
+            break;
+        }
+        written += static_cast<size_t>(put);
+    }
+    if (::close(descriptor) != 0 && error == 0)
+        error = errno;
+    return error;
+}
+
+int RootedFileSystem::unlink(const std::string& path)
+{
+    std::string host;
+    if (const int error = hostPath(path, false, host))
+        return error;
+    return ::unlink(host.c_str()) == 0 ? 0 : errno;
+}
+
+int RootedFileSystem::makeCharDevice(const std::string& path, unsigned major, unsigned minor)
+{
+    std::string host;
+    if (const int error = hostPath(path, false, host))
+        return error;
+    return ::mknod(host.c_str(), S_IFCHR, makedev(major, minor)) == 0 ? 0 : errno;
+}
+
+} // namespace Platform
