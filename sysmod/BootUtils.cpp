@@ -1,7 +1,7 @@
 #include "sysmod/BootUtils.h"
 
 #include "sysmod/BootRecordStore.h"
-#include "sysmod/ByteFields.h"
+#include "sysmod/BlockBytes.h"
 #include "sysmod/EfiVariables.h"
 #include "sysmod/SystemRomInterface.h"
 
@@ -56,7 +56,7 @@ bool BootUtils::IsFirstBootRecord(std::uint8_t type, std::uint32_t identifier)
     LoadRecords();
     if (m_recordsLength <= 0)
         return false;
-    return m_records[4] == type && SysModBytes::BigEndian32(m_records) == identifier;
+    return m_records[4] == type && BlockBytes::big32(m_records) == identifier;
 }
 
 int BootUtils::FindRecord(std::uint8_t type, std::uint32_t identifier)
@@ -64,7 +64,7 @@ int BootUtils::FindRecord(std::uint8_t type, std::uint32_t identifier)
     LoadRecords();
     for (int index = 0; index < RecordsInUse(); ++index) {
         const std::uint8_t* record = Record(index);
-        if (record[4] == type && SysModBytes::BigEndian32(record) == identifier)
+        if (record[4] == type && BlockBytes::big32(record) == identifier)
             return index;
     }
     return -1;
@@ -143,7 +143,7 @@ std::uint16_t BootUtils::AddRecord(std::uint32_t identifier, std::uint8_t type, 
         return TABLE_FULL;
     }
     std::uint8_t* record = Record(index);
-    SysModBytes::PutBigEndian32(record, identifier);
+    BlockBytes::putBig32(record, identifier);
     record[4] = type;
     record[5] = byte5;
     record[6] = byte6;
@@ -155,7 +155,7 @@ std::uint16_t BootUtils::AddRecord(std::uint32_t identifier, std::uint8_t type, 
 std::int32_t BootUtils::GetFirstRecordId(std::string& text)
 {
     LoadRecords();
-    const std::int32_t identifier = static_cast<std::int32_t>(SysModBytes::BigEndian32(m_records));
+    const std::int32_t identifier = static_cast<std::int32_t>(BlockBytes::big32(m_records));
     char digits[16];
     std::snprintf(digits, sizeof digits, "%d", identifier);
     text = digits;

@@ -1,6 +1,6 @@
 #include "sysmod/LunReport.h"
 
-#include "sysmod/ByteFields.h"
+#include "sysmod/BlockBytes.h"
 #include "sysmod/SendEntryPoints.h"
 
 #include <algorithm>
@@ -25,7 +25,7 @@ namespace Discovery {
 bool LunReport::Send(const std::string& controller, std::uint8_t opcode, std::uint8_t form, std::uint32_t length)
 {
     std::uint8_t cdb[12] = {opcode, form};
-    SysModBytes::PutBigEndian32(cdb + 6, length);
+    BlockBytes::putBig32(cdb + 6, length);
     m_reply.assign(length, 0);
     m_allocationLengths.push_back(length);
     Command::SCSIRequest request = {};
@@ -44,7 +44,7 @@ bool LunReport::Read(const std::string& controller, std::uint8_t opcode, std::ui
     m_allocationLengths.clear();
     if (!Send(controller, opcode, form, HEADER_SIZE))
         return false;
-    const std::uint32_t announced = std::min(SysModBytes::BigEndian32(m_reply.data()), MAX_LIST_LENGTH);
+    const std::uint32_t announced = std::min(BlockBytes::big32(m_reply.data()), MAX_LIST_LENGTH);
     if (announced / ENTRY_SIZE == 0)
         return false;
     const std::uint32_t length = static_cast<std::uint32_t>(announced + HEADER_SIZE);
@@ -52,7 +52,7 @@ bool LunReport::Read(const std::string& controller, std::uint8_t opcode, std::ui
         return false;
     // The list may have shrunk between the sends; it is never read past what the first
     // reply announced or the buffer holds.
-    const std::uint32_t listed = std::min(announced, SysModBytes::BigEndian32(m_reply.data()));
+    const std::uint32_t listed = std::min(announced, BlockBytes::big32(m_reply.data()));
     m_count = std::min<std::size_t>(listed, m_reply.size() - HEADER_SIZE) / ENTRY_SIZE;
     return m_count > 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Containers.h"
+#include "sysmod/ControllerPassThrough.h"
 #include "sysmod/OsNode.h"
 
 #include <cstdint>
@@ -45,6 +46,15 @@ int DiscoverCISSPhysicalDevices(const std::string& adapter, PhysicalDeviceMap& d
 // controller commands; false, with nothing appended, for any other adapter.
 bool MakeControllerBmicAddress(const std::string& adapter, unsigned short number, unsigned short kind,
                                Common::list<std::string>& records);
+
+// The CSMI walk's steps for one phy entity (the 64-byte layout of the phy information): an end
+// device is identified by an inquiry, an expander is walked phy by phy (once, which also ends
+// loops in the topology). parent, when the entity lies behind an expander, is the adapter phy
+// and the 8-byte SAS address of that expander; phyIndex is the phy the entity was seen on.
+void ClassifyInquiryDevice(PassThroughContext& context, const OsNode& node, const std::uint8_t* entity, bool behind,
+                           const std::uint8_t* parent, CsmiDeviceMap& devices, std::uint8_t phyIndex);
+void DiscoverExpanderPhys(PassThroughContext& context, const OsNode& node, const std::uint8_t* entity, bool behind,
+                          const std::uint8_t* parent, CsmiDeviceMap& devices, std::uint8_t phyIndex);
 
 } // namespace Discovery
 } // namespace SysMod

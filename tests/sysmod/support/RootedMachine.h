@@ -1,20 +1,33 @@
 #pragma once
 
+#include "emulator/kernel/EmulatedMachine.h"
+#include "emulator/kernel/ScriptedTarget.h"
 #include "support/FixtureTree.h"
-#include "sysmod/platform/LinuxPlatform.h"
 #include "sysmod/platform/Platform.h"
 
+#include <memory>
+#include <string>
+
 // A fixture tree seen as the whole machine: while it lives, every platform call of the program
-// goes to the real system through a root at the tree.
+// goes to the tree through a root at it, device nodes to the emulated kernel, and libraries to
+// the real loader.
 class RootedMachine {
 public:
-    RootedMachine() : m_system(m_tree.root()), m_installed(m_system.platform()) {}
+    RootedMachine() : m_machine(m_tree.root()), m_installed(m_machine.platform()) {}
 
     FixtureTree& tree() { return m_tree; }
-    Platform::LinuxPlatform& system() { return m_system; }
+    Emu::Kernel& kernel() { return m_machine.kernel(); }
+
+    // A node with a scripted target behind it.
+    std::shared_ptr<Emu::ScriptedTarget> node(const std::string& path, Emu::NodeKind kind)
+    {
+        auto target = std::make_shared<Emu::ScriptedTarget>();
+        kernel().addNode(path, kind, target);
+        return target;
+    }
 
 private:
     FixtureTree m_tree;
-    Platform::LinuxPlatform m_system;
+    Emu::EmulatedMachine m_machine;
     Platform::ScopedPlatform m_installed;
 };

@@ -1,0 +1,109 @@
+#include "emulator/kernel/Driver.h"
+#include "emulator/kernel/Wire.h"
+
+#include <cstdio>
+
+namespace Emu {
+namespace Exchange {
+
+namespace {
+
+const uint8_t CHECK_CONDITION = 0x02;
+const uint8_t ILLEGAL_REQUEST = 0x05;
+const uint8_t INVALID_COMMAND_OPCODE = 0x20;
+const uint16_t CONTROLLER_INVALID_COMMAND = 4;
+
+std::string hex32(uint32_t value)
+{
+    char text[9];
+    std::snprintf(text, sizeof text, "%08X", value);
+    return text;
+}
+
+void logRequest(LogEntry& entry, const ScsiRequest& request)
+{
+    entry.set("carrier", request.carrier);
+    entry.set("address", request.address);
+    if (!request.via.empty())
+        entry.set("via", request.via);
+    entry.set("cdb", Wire::hex(request.cdb));
+    entry.set("transfer", transferText(request.transfer));
+    entry.set("dataOut", request.dataOut.size());
+    entry.set("dataIn", request.dataInLength);
+    entry.set("timeoutMs", request.timeoutMs);
+    entry.set("senseRoom", request.senseRoom);
+    if (request.message)
+        entry.set("message", "yes");
+    ScsiRequest::Bmic bmic;
+    if (request.bmic(bmic)) {
+        entry.set("bmic.opcode", Wire::hex(&bmic.opcode, 1));
+        entry.set("bmic.target", hex32(bmic.target));
+        entry.set("bmic.index", bmic.index);
+        entry.set("bmic.length", bmic.length);
+    }
+}
+
+} // namespace
+
+std::vector<uint8_t> fixedSense(uint8_t key, uint8_t asc, uint8_t ascq)
+{
+    std::vector<uint8_t> sense(18, 0);
+    sense[0] = 0x70;
+    sense[2] = key;
+    sense[7] = 10;
+    sense[12] = asc;
+    sense[13] = ascq;
+    return sense;
+}
+
+ScsiReply scsi(Call& call, const ScsiRequest& request, bool carrierHasCommandStatus)
+{
+    logRequest(call.entry, request);
+    ScsiReply reply;
+    if (call.target == nullptr || !call.target->scsi(request, reply)) {
+        call.entry.unhandled = true;
+        reply = ScsiReply();
+        ScsiRequest::Bmic bmic;
+        if (carrierHasCommandStatus && request.bmic(bmic)) {
+            reply.commandStatus = CONTROLLER_INVALID_COMMAND;
+        } else {
+            reply.status = CHECK_CONDITION;
+            reply.sense = fixedSense(ILLEGAL_REQUEST, INVALID_COMMAND_OPCODE, 0);
+        }
+    }
+    call.entry.set("reply.status", reply.status);
+    call.entry.set("reply.commandStatus", reply.commandStatus);
+    if (reply.error != 0)
+        call.entry.set("reply.error", static_cast<unsigned long long>(reply.error));
+    return reply;
+}
+
+bool control(Call& call, const ControlRequest& request, ControlReply& reply)
+{
+    call.entry.set("control", request.name);
+    if (request.code != 0)
+        call.entry.set("code", request.code);
+    if (call.target != nullptr && call.target->control(request, reply))
+        return true;
+    call.entry.unhandled = true;
+    return false;
+}
+
+SmpReply smp(Call& call, const SmpRequest& request)
+{
+    call.entry.set("smp.address", request.address);
+    if (!request.via.empty())
+        call.entry.set("via", request.via);
+    call.entry.set("smp.frame", Wire::hex(request.frame));
+    SmpReply reply;
+    if (call.target == nullptr || !call.target->smp(request, reply)) {
+        call.entry.unhandled = true;
+        // An SMP target answers an unknown function with result 0x01 (unknown function).
+        reply = SmpReply();
+        reply.frame = {0x41, request.frame.size() > 1 ? request.frame[1] : uint8_t(0), 0x01, 0x00};
+    }
+    return reply;
+}
+
+} // namespace Exchange
+} // namespace Emu

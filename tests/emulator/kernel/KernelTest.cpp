@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include "emulator/kernel/EmulatedMachine.h"
+#include "emulator/kernel/ScriptedTarget.h"
+#include "tests/sysmod/platform/TempRoot.h"
+
+#include <fcntl.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+// Blocks are built here by hand, byte by byte, so that the drivers' own offsets are
+// checked against a third transcription.
+void putPointer(std::vector<uint8_t>& block, size_t offset, const void* pointer)
+{
+    const uint64_t value = reinterpret_cast<uintptr_t>(pointer);
+    std::memcpy(&block[offset], &value, 8);
+}
+
+void put32(std::vector<uint8_t>& block, size_t offset, uint32_t value)
+{
+    std::memcpy(&block[offset], &value, 4);
+}
+
+uint32_t get32(const std::vector<uint8_t>& block, size_t offset)
+{
+    uint32_t value;
+    std::memcpy(&value, &block[offset], 4);
+    return value;
+}
+
+class KernelTest : public ::testing::Test {
+protected:
+    KernelTest() : machine(root.path()) {}
+
+    int open(const std::string& path) { return machine.platform().dev.open(path, O_RDWR); }
+
+    TempRoot root;
+    Emu::EmulatedMachine machine;
+};
+
+TEST_F(KernelTest, NodesShowThroughTheOverlayAndMknodBindsARegisteredMajor)
+{
+    auto target = std::make_shared<Emu::ScriptedTarget>();
+    machine.kernel().addNode("/dev/sg1", Emu::NodeKind::ScsiGeneric, target, 21, 1);
+    machine.kernel().registerMajor(250, Emu::NodeKind::Aacraid, [target](unsigned) { return target; });
+    root.file("/dev/aac9", "not a node");
+    Platform::FileSystem& files = machine.platform().fs;
+
+    Platform::FileStatus status;
+    ASSERT_EQ(0, files.lstat("/dev/sg1", status));
+    EXPECT_EQ(Platform::FileStatus::CharDevice, status.type);
+    EXPECT_EQ(21u, status.major);
+    EXPECT_EQ(1u, status.minor);
+
+    EXPECT_EQ(EEXIST, files.makeCharDevice("/dev/aac9", 250, 9));
+    EXPECT_EQ(0, files.makeCharDevice("/dev/aac0", 250, 0));
+    EXPECT_EQ(0, files.makeCharDevice("/dev/odd0", 77, 0));
+    EXPECT_GE(open("/dev/aac0"), 0);
+    EXPECT_EQ(-ENXIO, open("/dev/odd0"));
+
+    std::vector<std::string> names;
+    ASSERT_EQ(0, files.listDirectory("/dev", names));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ((std::vector<std::string>{"aac0", "aac9", "odd0", "sg1"}), names);
+
+    EXPECT_EQ(0, files.unlink("/dev/sg1"));
+    EXPECT_EQ(ENOENT, files.lstat("/dev/sg1", status));
+    EXPECT_EQ(-ENOENT, open("/dev/sg1"));
+    EXPECT_EQ(0, files.unlink("/dev/aac9"));
+    EXPECT_EQ(ENOENT, files.lstat("/dev/aac9", status));
+}
+
+// A request nobody scripted is answered as a device would answer it, and logged unhandled.
+TEST_F(KernelTest, UnscriptedRequestsGetADevicesRefusal)
+{
+    auto target = std::make_shared<Emu::ScriptedTarget>();
+    machine.kernel().addNode("/dev/sg2", Emu::NodeKind::ScsiGeneric, target);
+    machine.kernel().addNode("/dev/tciss/c0d0", Emu::NodeKind::LegacyController, target);
+    machine.kernel().addNode("/dev/nvme0", Emu::NodeKind::Nvme, target);
+    Platform::DeviceIo& io = machine.platform().dev;
+
+    // SG_IO version 3: INQUIRY, 32 bytes of sense room.
+    const uint8_t inquiry[6] = {0x12, 0, 0, 0, 96, 0};
+    uint8_t sense[32] = {}, data[96];
+    std::vector<uint8_t> header(88, 0);
+    put32(header, 0, 'S');
+    put32(header, 4, static_cast<uint32_t>(-3));
+    header[8] = 6;
+    header[9] = sizeof sense;
+    put32(header, 12, sizeof data);
+    putPointer(header, 16, data);
+    putPointer(header, 24, inquiry);
+    putPointer(header, 32, sense);
+    const int sg = open("/dev/sg2");
+    EXPECT_EQ(0, io.ioctl(sg, 0x2285, header.data()));
+    EXPECT_EQ(0x02, header[64]);
+    EXPECT_EQ(18, header[67]);
+    EXPECT_EQ(0x70, sense[0]);
+    EXPECT_EQ(0x05, sense[2]);
+    EXPECT_EQ(0x20, sense[12]);
+    EXPECT_EQ(0x00, sense[13]);
+    EXPECT_EQ(-ENOTTY, io.ioctl(sg, 0x5382, header.data()));
+
+    // The legacy pass-through of a controller command: command status 4.
+    std::vector<uint8_t> block(88, 0);
+    const uint8_t bmic[10] = {0x26, 0, 0, 0, 0, 0, 0x11, 0x02, 0x00, 0};
+    block[8] = 10;
+    block[9] = 0x20 + 64 * 2;
+    std::memcpy(&block[12], bmic, 10);
+    uint8_t reply[512];
+    block[76] = 0x00;
+    block[77] = 0x02;
+    putPointer(block, 80, reply);
+    EXPECT_EQ(0, io.ioctl(open("/dev/tciss/c0d0"), 0xC058420B, block.data()));
+    EXPECT_EQ(4, block[30]);
+    EXPECT_EQ(0, block[28]);
+
+    // NVMe: invalid opcode, do not retry.
+    std::vector<uint8_t> command(72, 0);
+    command[0] = 0x06;
+    EXPECT_EQ(0x4001, io.ioctl(open("/dev/nvme0"), 0xC0484E41, command.data()));
+
+    const std::vector<Emu::LogEntry> unhandled = machine.kernel().unhandled();
+    ASSERT_EQ(4u, unhandled.size());
+    EXPECT_EQ("120000006000", unhandled[0].get("cdb"));
+    EXPECT_EQ("in", unhandled[0].get("transfer"));
+    EXPECT_EQ("96", unhandled[0].get("dataIn"));
+    EXPECT_EQ("11", unhandled[2].get("bmic.opcode"));
+    EXPECT_EQ("512", unhandled[2].get("bmic.length"));
+    EXPECT_EQ("lun:0000000000000000", unhandled[2].get("address"));
+}
+
+// Replies are cut to what the caller's block says it holds; bytes past it stay as they were.
+TEST_F(KernelTest, RepliesNeverRunPastTheCallersLengths)
+{
+    auto target = std::make_shared<Emu::ScriptedTarget>();
+    Emu::ScsiReply big;
+    big.status = 0x02;
+    big.data.assign(200, 0xAB);
+    big.sense.assign(60, 0x70);
+    target->onScsi("", {0x12}, big);
+    Emu::ControlReply version;
+    version.output.assign(64, 0x11);
+    target->onControl("GETDRIVVER", version);
+    machine.kernel().addNode("/dev/sg2", Emu::NodeKind::ScsiGeneric, target);
+    Platform::DeviceIo& io = machine.platform().dev;
+    const int sg = open("/dev/sg2");
+
+    const uint8_t inquiry[6] = {0x12, 0, 0, 0, 36, 0};
+    std::vector<uint8_t> data(40, 0xEE), sense(40, 0xEE);
+    std::vector<uint8_t> header(88, 0);
+    put32(header, 0, 'S');
+    put32(header, 4, static_cast<uint32_t>(-3));
+    header[8] = 6;
+    header[9] = 24;
+    put32(header, 12, 36);
+    putPointer(header, 16, data.data());
+    putPointer(header, 24, inquiry);
+    putPointer(header, 32, sense.data());
+    ASSERT_EQ(0, io.ioctl(sg, 0x2285, header.data()));
+    EXPECT_EQ(std::vector<uint8_t>(36, 0xAB), std::vector<uint8_t>(data.begin(), data.begin() + 36));
+    EXPECT_EQ(std::vector<uint8_t>(4, 0xEE), std::vector<uint8_t>(data.begin() + 36, data.end()));
+    EXPECT_EQ(0xEE, sense[24]);
+    EXPECT_EQ(24, header[67]);
+    EXPECT_EQ(0u, get32(header, 72));
+
+    uint8_t word[8];
+    std::memset(word, 0xEE, sizeof word);
+    EXPECT_EQ(0, io.ioctl(sg, 0x80044209, word));
+    EXPECT_EQ(0x11, word[3]);
+    EXPECT_EQ(0xEE, word[4]);
+    EXPECT_TRUE(machine.kernel().unhandled().empty());
+}
+
+TEST_F(KernelTest, TheLogRecordsOpensIoctlsAndCloses)
+{
+    machine.kernel().addNode("/dev/sg2", Emu::NodeKind::ScsiGeneric, nullptr);
+    Platform::DeviceIo& io = machine.platform().dev;
+    const int handle = open("/dev/sg2");
+    io.ioctl(handle, 0x420E, nullptr);
+    io.close(handle);
+    EXPECT_EQ(-EBADF, io.ioctl(handle, 0x420E, nullptr));
+    std::vector<std::string> lines;
+    for (const Emu::LogEntry& entry : machine.kernel().log())
+        lines.push_back(entry.text());
+    EXPECT_EQ((std::vector<std::string>{
+                  "1 open /dev/sg2 sg flags=2 -> 1000",
+                  "2 ioctl /dev/sg2 sg 0x420E argument=none control=RESCAN -> -25 unhandled",
+                  "3 close /dev/sg2  -> 0",
+                  "4 ioctl   0x420E argument=none -> -9",
+              }),
+              lines);
+    EXPECT_EQ(0u, machine.kernel().openHandles());
+}
+
+} // namespace
