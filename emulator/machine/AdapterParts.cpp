@@ -263,7 +263,7 @@ void readNvme(JsonReader& r, const Json& j, const std::string& path, Model::Nvme
 void readHost(JsonReader& r, const Json& j, const std::string& path, Model::Host& host)
 {
     if (!r.only(j, path, {"efi", "efiVars", "agentLibrary", "bios", "mtab", "fstab", "serialOutput", "pciIds",
-                          "scsiHosts"}))
+                          "scsiHosts", "links"}))
         return;
     r.flag(j, path, "efi", host.efi);
     readList(r, j, path, "efiVars", host.efiVars, readEfiVariable);
@@ -282,6 +282,14 @@ void readHost(JsonReader& r, const Json& j, const std::string& path, Model::Host
         r.texts(j["pciIds"], R::member(path, "pciIds"), "lines", host.pciIdsLines);
     }
     readList(r, j, path, "scsiHosts", host.scsiHosts, readScsiHost);
+    std::vector<std::vector<std::string>> links;
+    readRows(r, j, path, "links", links);
+    for (size_t i = 0; i < links.size(); ++i) {
+        if (links[i].size() != 2 || links[i][0].empty() || links[i][0][0] != '/')
+            r.fail(R::element(R::member(path, "links"), i), "expected [absolute path, target]");
+        else
+            host.links.emplace_back(links[i][0], links[i][1]);
+    }
 }
 
 } // namespace MachineReader

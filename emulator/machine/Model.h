@@ -371,6 +371,8 @@ struct Host {
     std::string pciIdsLocation = "hwdata"; // "hwdata", "share" or "none"
     std::vector<std::string> pciIdsLines;  // appended to the generated database
     std::vector<ScsiHost> scsiHosts;
+    // Extra symbolic links written as given (path, target): oddities such as a link loop.
+    std::vector<std::pair<std::string, std::string>> links;
 };
 
 // A request an emulated device sees, and what it should do instead of answering normally.

@@ -12,7 +12,7 @@ typedef nlohmann::json Json;
 const uint64_t MOST_COPIES = 65536;
 
 // Works out EXPR for copy i; false on a malformed expression or a division by zero.
-bool evaluate(const std::string& expression, uint64_t i, long long& result)
+bool evaluate(const std::string& expression, uint64_t i, uint64_t j, long long& result)
 {
     size_t at = 0;
     char op = '+';
@@ -33,8 +33,8 @@ bool evaluate(const std::string& expression, uint64_t i, long long& result)
             continue;
         }
         long long term = 0;
-        if (c == 'i' || c == 'n') {
-            term = static_cast<long long>(i) + (c == 'n' ? 1 : 0);
+        if (c == 'i' || c == 'n' || c == 'j') {
+            term = c == 'j' ? static_cast<long long>(j) : static_cast<long long>(i) + (c == 'n' ? 1 : 0);
             ++at;
         } else if (std::isdigit(static_cast<unsigned char>(c))) {
             size_t end = at;
@@ -61,10 +61,10 @@ bool evaluate(const std::string& expression, uint64_t i, long long& result)
 }
 
 // One placeholder's text: the expression and its optional format.
-bool placeholder(const std::string& inside, uint64_t i, std::string& text, long long& value)
+bool placeholder(const std::string& inside, uint64_t i, uint64_t j, std::string& text, long long& value)
 {
     const size_t colon = inside.find(':');
-    if (!evaluate(inside.substr(0, colon), i, value))
+    if (!evaluate(inside.substr(0, colon), i, j, value))
         return false;
     std::string format = colon == std::string::npos ? "" : inside.substr(colon + 1);
     const bool hex = !format.empty() && format[0] == 'x';
@@ -85,7 +85,7 @@ bool placeholder(const std::string& inside, uint64_t i, std::string& text, long 
     return true;
 }
 
-bool substitute(const std::string& pattern, uint64_t i, Json& result)
+bool substitute(const std::string& pattern, uint64_t i, uint64_t j, Json& result)
 {
     std::string text;
     size_t at = 0;
@@ -104,7 +104,7 @@ bool substitute(const std::string& pattern, uint64_t i, Json& result)
         text += pattern.substr(at, open - at);
         std::string piece;
         const std::string inside = pattern.substr(open + 1, close - open - 1);
-        if (!placeholder(inside, i, piece, lastValue))
+        if (!placeholder(inside, i, j, piece, lastValue))
             return false;
         bare = open == 0 && close + 1 == pattern.size() && inside.find(':') == std::string::npos;
         ++placeholders;
@@ -115,6 +115,25 @@ bool substitute(const std::string& pattern, uint64_t i, Json& result)
         result = static_cast<uint64_t>(lastValue);
     else
         result = text;
+    return true;
+}
+
+// A varied value: a pattern, or {"repeat": n, "pattern": p} for a list of n values of p, its
+// own index being j.
+bool varied(const Json& spec, uint64_t i, Json& value)
+{
+    if (spec.is_string())
+        return substitute(spec.get<std::string>(), i, 0, value);
+    if (!spec.is_object() || spec.size() != 2 || !spec.contains("repeat") || !spec.contains("pattern") ||
+        !spec["repeat"].is_number_unsigned() || !spec["pattern"].is_string() || spec["repeat"].get<uint64_t>() > MOST_COPIES)
+        return false;
+    value = Json::array();
+    for (uint64_t j = 0; j < spec["repeat"].get<uint64_t>(); ++j) {
+        Json item;
+        if (!substitute(spec["pattern"].get<std::string>(), i, j, item))
+            return false;
+        value.push_back(item);
+    }
     return true;
 }
 
@@ -157,8 +176,9 @@ bool expandElement(const Json& element, const std::string& path, JsonReader& rea
             const std::string at = JsonReader::member(JsonReader::member(path, "vary"), it.key());
             Json* target = reach(copy, it.key());
             Json value;
-            if (target == nullptr || !it->is_string() || !substitute(it->get<std::string>(), i, value)) {
-                reader.fail(at, "expected a pattern such as \"d{i}\" or \"{i%25+1}\" for a key of the element");
+            if (target == nullptr || !varied(*it, i, value)) {
+                reader.fail(at, "expected a pattern such as \"d{i}\" or \"{i%25+1}\", or {\"repeat\": n, "
+                                "\"pattern\": ...}, for a key of the element");
                 return false;
             }
             *target = value;

@@ -12,8 +12,9 @@ namespace Emu {
 // varied key (a dotted path reaches into nested objects) set from its pattern. A pattern holds
 // placeholders {EXPR} or {EXPR:W} (zero-padded to W digits) or {EXPR:xW} (upper-case hex):
 // EXPR is i (0-based), n (1-based) and whole numbers joined by + - * / %, worked left to right.
-// A pattern that is one bare placeholder gives a number, anything else a string. Templates
-// nest: the copies are expanded in turn.
+// A pattern that is one bare placeholder gives a number, anything else a string. A varied key
+// may also be {"repeat": m, "pattern": "d{i*20+j}"}: a list of m values, j counting them.
+// Templates nest: the copies are expanded in turn.
 bool expandTemplates(nlohmann::json& value, const std::string& path, JsonReader& reader);
 
 } // namespace Emu

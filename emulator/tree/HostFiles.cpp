@@ -211,6 +211,8 @@ void writeHostFiles(const Model::Machine& m, const TreeOptions& options, TreeWri
     pciIds(m, w);
     agentLibrary(m.host, options, w);
     serialOutput(m.host, w);
+    for (const auto& link : m.host.links)
+        w.link(link.first, link.second);
 }
 
 } // namespace Emu

@@ -75,7 +75,7 @@ TEST(MachineLoader, BadFilesAreRefusedWithTheFileTheKeyPathAndTheReason)
          "m.json: nvme[0].pci.addr: expected a PCI address \"DDDD:BB:DD.F\", got \"05:00.0\""},
         {"phy to nothing", R"({"hbas": [{"id": "h0", "phys": [{"phy": 0, "to": "x9"}]}]})",
          "m.json: hbas[0].phys[0].to: nothing of this adapter is \"x9\""},
-        {"bad template pattern", R"({"nvme": [{"repeat": 2, "vary": {"id": "n{j}"}, "pci": {"addr": "0000:01:00.0"}}]})",
+        {"bad template pattern", R"({"nvme": [{"repeat": 2, "vary": {"id": "n{k}"}, "pci": {"addr": "0000:01:00.0"}}]})",
          "m.json: nvme[0].vary.id: expected a pattern"},
         {"bad start time", R"({"start": "May 1st"})", "m.json: start: expected a UTC time"},
         {"hostile without the flag", R"({"hostile": true})",
@@ -124,7 +124,8 @@ TEST(MachineLoader, RepeatTemplatesExpandWithTheirVariations)
     const std::string text = R"({"controllers": [{)" + CONTROLLER_HEAD + R"(,
         "enclosures": [{"repeat": 2, "vary": {"id": "e{i}", "box": "{n}"}, "bays": 3}],
         "drives": [{"repeat": 6, "vary": {"id": "d{i}", "box": "{i/3+1}", "bay": "{i%3+1}",
-                                           "serial": "SN{i*16:x4}"}, "model": "M"}]}]})";
+                                           "serial": "SN{i*16:x4}"}, "model": "M"}],
+        "arrays": [{"repeat": 2, "vary": {"drives": {"repeat": 3, "pattern": "d{i*3+j}"}}}]}]})";
     Machine machine;
     std::string error;
     ASSERT_TRUE(Emu::loadMachineText(text, "m.json", LoadOptions(), machine, error)) << error;
@@ -136,6 +137,8 @@ TEST(MachineLoader, RepeatTemplatesExpandWithTheirVariations)
     EXPECT_EQ("SN0050", drives[5].serial);
     EXPECT_EQ("M", drives[5].model);
     EXPECT_EQ(2u, machine.controllers[0].enclosures.size());
+    ASSERT_EQ(2u, machine.controllers[0].arrays.size());
+    EXPECT_EQ((std::vector<std::string>{"d3", "d4", "d5"}), machine.controllers[0].arrays[1].drives);
 }
 
 TEST(MachineLoader, FaultTextTakesOneRuleOrAList)
