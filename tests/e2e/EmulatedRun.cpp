@@ -196,6 +196,13 @@ bool HaveTool(const std::string& tool)
     return Shell("command -v " + tool, ignored) == 0;
 }
 
+int Python(const ScratchFolder& folder, const std::string& script, const std::string& file, std::string& output)
+{
+    const std::string path = folder.file("check.py");
+    WriteFile(path, script);
+    return Shell("python3 '" + path + "' '" + file + "'", output);
+}
+
 std::string ReadFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);

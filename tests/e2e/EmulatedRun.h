@@ -62,6 +62,8 @@ std::string StrictProblems(const std::string& commandLog);
 // Runs a command through the shell and returns its exit status, with its output in output.
 int Shell(const std::string& command, std::string& output);
 bool HaveTool(const std::string& tool);
+// Runs a Python script, kept in the folder, on one file.
+int Python(const ScratchFolder& folder, const std::string& script, const std::string& file, std::string& output);
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);
 
