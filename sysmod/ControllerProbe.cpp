@@ -11,9 +11,6 @@ namespace {
 
 namespace Address = DeviceAddress;
 
-const std::uint32_t TCISS_GETDRIVVER = 0x80044209;
-const std::uint32_t TCISS_GETPCIINFO = 0x80084201;
-const std::uint8_t SERIAL_NUMBER_PAGE = 0x80;
 
 // The legacy driver's PCI information: bus, device and function, domain, board id.
 struct LegacyPciInfo {
@@ -26,14 +23,14 @@ struct LegacyPciInfo {
 void ReadLegacyInformation(OsNode& node, DeviceAddressFields& fields)
 {
     std::uint32_t version = 0;
-    if (NodeCommands::Ioctl(node, TCISS_GETDRIVVER, &version)) {
+    if (NodeCommands::Ioctl(node, NodeCommands::TCISS_GETDRIVVER, &version)) {
         char text[32];
         std::snprintf(text, sizeof text, "%d.%d.%d", static_cast<int>(version >> 16),
                       static_cast<int>((version >> 8) & 0xFF), static_cast<int>(version & 0xFF));
         fields[Address::FIELD_DRIVER_VERSION] = text;
     }
     LegacyPciInfo pci = {};
-    if (NodeCommands::Ioctl(node, TCISS_GETPCIINFO, &pci)) {
+    if (NodeCommands::Ioctl(node, NodeCommands::TCISS_GETPCIINFO, &pci)) {
         char text[16];
         std::snprintf(text, sizeof text, "%04X%02X%02X%02X", pci.domain, pci.bus, pci.deviceFunction >> 3,
                       pci.deviceFunction & 0x07);
@@ -45,7 +42,7 @@ void ReadSerialNumber(OsNode& node, DeviceAddressFields& fields)
 {
     std::uint8_t reply[96] = {};
     std::uint32_t status = 0;
-    if (!NodeCommands::InquireVpdPage(node, Address::KIND_ARRAY_CONTROLLER, SERIAL_NUMBER_PAGE, reply, &status)) {
+    if (!NodeCommands::InquireVpdPage(node, Address::KIND_ARRAY_CONTROLLER, NodeCommands::VPD_SERIAL_NUMBER, reply, &status)) {
         DebugLogPrintf(LOG_DISCOVERY, "SCSI Inquiry command failed. Code: %d. BaseID: %s. Node: %s",
                        static_cast<int>(status), fields[Address::FIELD_SYSFS_PATH].c_str(),
                        fields[Address::FIELD_NODE].c_str());

@@ -17,11 +17,7 @@ namespace {
 
 namespace Address = DeviceAddress;
 
-const char* const VOLUME_KIND = "STORAGE_VOLUME";
-const unsigned long LEGACY_GET_LUN_INFO = 0x800C4211;
-const unsigned long HDIO_GET_IDENTITY_REQUEST = 0x030D;
 const std::size_t IDENTIFY_LENGTH = 512;
-const std::uint8_t SERIAL_NUMBER_PAGE = 0x80;
 
 // The legacy driver's logical-volume information.
 struct LegacyLunInfo {
@@ -116,7 +112,7 @@ std::string InUse(OsNode& node, const DeviceAddressFields& adapter, const std::s
 {
     if (adapter[Address::FIELD_KIND] == Address::KIND_ARRAY_CONTROLLER && adapter[Address::FIELD_DRIVER] == "tciss") {
         LegacyLunInfo info = {};
-        if (!NodeCommands::Ioctl(node, LEGACY_GET_LUN_INFO, &info))
+        if (!NodeCommands::Ioctl(node, NodeCommands::TCISS_GETLUNINFO, &info))
             return "UNKNOWN";
         return info.openCount > 1 ? "YES" : "NO";
     }
@@ -138,12 +134,12 @@ bool ListsPage(const std::uint8_t (&reply)[96], std::uint8_t page)
 bool InquireSerialNumber(OsNode& node, DeviceAddressFields& volume)
 {
     std::uint8_t reply[96] = {};
-    if (!NodeCommands::InquireVpdPage(node, VOLUME_KIND, 0x00, reply))
+    if (!NodeCommands::InquireVpdPage(node, NodeCommands::VOLUME_KIND, NodeCommands::VPD_SUPPORTED_PAGES, reply))
         return false;
-    if (ListsPage(reply, SERIAL_NUMBER_PAGE)) {
+    if (ListsPage(reply, NodeCommands::VPD_SERIAL_NUMBER)) {
         std::memset(reply, 0, sizeof reply);
         std::string serial;
-        if (NodeCommands::InquireVpdPage(node, VOLUME_KIND, SERIAL_NUMBER_PAGE, reply) &&
+        if (NodeCommands::InquireVpdPage(node, NodeCommands::VOLUME_KIND, NodeCommands::VPD_SERIAL_NUMBER, reply) &&
             NodeCommands::VpdSerialNumber(reply, serial))
             volume[Address::FIELD_SERIAL_NUMBER] = serial;
     }
@@ -164,7 +160,7 @@ std::string WorldWideName(const std::uint8_t* identify)
 bool ReadAtaIdentity(OsNode& node, DeviceAddressFields& volume)
 {
     std::uint8_t identify[IDENTIFY_LENGTH] = {};
-    if (!NodeCommands::Ioctl(node, HDIO_GET_IDENTITY_REQUEST, identify))
+    if (!NodeCommands::Ioctl(node, NodeCommands::HDIO_GET_IDENTITY_REQUEST, identify))
         return false;
     if (volume[Address::FIELD_SERIAL_NUMBER].empty())
         volume[Address::FIELD_SERIAL_NUMBER] = Trim(std::string(reinterpret_cast<const char*>(identify + 20), 20));

@@ -19,8 +19,6 @@ namespace Address = DeviceAddress;
 using Interface::SysMod::Discovery::VolumeGeometry;
 using namespace BlockBytes;
 
-const char* const VOLUME_KIND = "STORAGE_VOLUME";
-const unsigned long HDIO_GETGEO_REQUEST = 0x0301;
 const std::uint8_t FORMAT_DEVICE_PAGE = 0x03;
 const std::uint8_t RIGID_DISK_GEOMETRY_PAGE = 0x04;
 const std::size_t REPLY_LENGTH = 64;
@@ -38,7 +36,7 @@ bool ModeSense(OsNode& node, std::uint8_t page, std::uint8_t (&reply)[REPLY_LENG
 {
     const std::uint8_t cdb[10] = {0x5A, 0x08, page, 0, 0, 0, 0, 0, REPLY_LENGTH, 0};
     std::memset(reply, 0, sizeof reply);
-    return NodeCommands::ReadScsi(node, VOLUME_KIND, cdb, sizeof cdb, reply, sizeof reply) &&
+    return NodeCommands::ReadScsi(node, NodeCommands::VOLUME_KIND, cdb, sizeof cdb, reply, sizeof reply) &&
            (reply[8] & 0x3F) == page;
 }
 
@@ -57,7 +55,7 @@ void ProbeScsiGeometry(OsNode& node, VolumeGeometry& geometry)
     }
     const std::uint8_t readCapacity[16] = {0x9E, 0x10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, REPLY_LENGTH, 0, 0};
     std::memset(reply, 0, sizeof reply);
-    if (NodeCommands::ReadScsi(node, VOLUME_KIND, readCapacity, sizeof readCapacity, reply, sizeof reply)) {
+    if (NodeCommands::ReadScsi(node, NodeCommands::VOLUME_KIND, readCapacity, sizeof readCapacity, reply, sizeof reply)) {
         const std::uint32_t exponent = reply[13] & 0x0F;
         if (exponent >= 1) {
             geometry.nativeBlockSize = static_cast<std::uint64_t>(big32(reply + 8)) << exponent;
@@ -102,7 +100,7 @@ bool IdentifyCompleted(const Interface::SysMod::Command::ATARequest& request, co
 void ProbeAtaGeometry(OsNode& node, const DeviceAddressFields& volume, VolumeGeometry& geometry)
 {
     DiskGeometry disk = {};
-    if (NodeCommands::Ioctl(node, HDIO_GETGEO_REQUEST, &disk)) {
+    if (NodeCommands::Ioctl(node, NodeCommands::HDIO_GETGEO_REQUEST, &disk)) {
         geometry.heads = disk.heads;
         geometry.sectors = disk.sectors;
         geometry.cylinders = disk.cylinders;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 namespace {
 
 TEST(HexText, SingleValues)
@@ -9,6 +12,21 @@ TEST(HexText, SingleValues)
     EXPECT_EQ("0A", Common::toHexString(static_cast<unsigned char>(0x0A)));
     EXPECT_EQ("FF", Common::toHexString(static_cast<unsigned char>(0xFF)));
     EXPECT_EQ("00A5", Common::toHexString(static_cast<unsigned short>(0x00A5)));
+}
+
+// The digit table against the printf conversion it replaces, for every byte.
+TEST(HexText, EveryByteAsPrintfWouldWriteIt)
+{
+    for (unsigned value = 0; value < 256; ++value) {
+        char expected[3];
+        std::snprintf(expected, sizeof expected, "%02X", value);
+        EXPECT_EQ(expected, Common::toHexString(static_cast<unsigned char>(value)));
+        std::string appended = "0x";
+        Common::appendHexByte(appended, static_cast<unsigned char>(value));
+        EXPECT_EQ(std::string("0x") + expected, appended);
+    }
+    EXPECT_EQ("ABCD", Common::toHexString(static_cast<unsigned short>(0xABCD)));
+    EXPECT_EQ("F00F", Common::toHexString(static_cast<unsigned short>(0xF00F)));
 }
 
 TEST(HexText, ByteRunsJoinedBySeparator)

@@ -140,26 +140,24 @@ TEST(ZipInMemoryFile, GrowthSteps)
 // and a step.
 TEST(ZipInMemoryFile, SuccessiveWritesGrowGeometrically)
 {
-    struct Case { size_t piece; size_t pieces; };
-    const Case cases[] = {{65536, 40}, {4096, 100}, {100000, 12}, {1, 10000}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.piece);
+    const uint32_t image = 2500000;
+    for (size_t pieceSize : {65536u, 4096u, 100000u, 999u}) {
+        SCOPED_TRACE(pieceSize);
         _ZipInMemoryFile file;
         Io io(file);
         ASSERT_NE(io.open(kCreate), nullptr);
-        const std::string piece(c.piece, 'g');
+        const std::string piece(pieceSize, 'g');
         uint32_t capacity = file.getCapacity();
-        for (size_t i = 0; i < c.pieces; ++i) {
-            ASSERT_EQ(io.write(piece), c.piece);
+        while (file.getLength() < image) {
+            ASSERT_EQ(io.write(piece), pieceSize);
             if (file.getCapacity() != capacity) {
-                EXPECT_GE(file.getCapacity(), 2ull * capacity) << "after piece " << i;
+                EXPECT_GE(file.getCapacity(), 2ull * capacity) << "at " << file.getLength();
             }
             capacity = file.getCapacity();
-            EXPECT_LE(capacity, 2ull * file.getLength() + 4096) << "after piece " << i;
+            EXPECT_LE(capacity, 2ull * file.getLength() + 4096) << "at " << file.getLength();
             if (HasFailure())
                 return;
         }
-        EXPECT_EQ(file.getLength(), c.piece * c.pieces);
     }
 }
 

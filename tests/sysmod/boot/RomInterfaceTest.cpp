@@ -38,6 +38,7 @@ protected:
     {
         if (m_library != nullptr)
             Platform::current().libs.close(m_library);
+        m_library = nullptr;
         SystemRomInterface::instance().Unload();
     }
 
@@ -73,32 +74,31 @@ protected:
 
 TEST_F(RomInterfaceTest, VersionFromTheLinkChoosesTheRequestForm)
 {
-    Install(QV_AGENT_LIBRARY, "libqvkrmintrfc.so.4.0");
-    ASSERT_TRUE(Core::SysMod::BootUtils::IsRomInterfaceAvailable());
-    EXPECT_EQ(4, rom().MajorVersion());
-    EXPECT_EQ(0, rom().MinorVersion());
-    SetRecord("TVHORD", "abc", true);
-    unsigned char buffer[256] = {};
-    std::int32_t length = 0;
-    ASSERT_TRUE(rom().ReadRecord("TVHORD", buffer, &length));
-    EXPECT_EQ(520, agent.lastBlockSize());
-    EXPECT_EQ(3, length);
-    EXPECT_EQ(0, std::memcmp(buffer, "abc", 3));
-    EXPECT_EQ(0, agent.openHandles());
-}
-
-TEST_F(RomInterfaceTest, OldLibraryTakesThreeArguments)
-{
-    Install(QV_AGENT_LIBRARY_THREE_ARGUMENTS, "libqvkrmintrfc.so.2.9");
-    ASSERT_TRUE(LoadRomInterfaceLibrary());
-    EXPECT_EQ(2, rom().MajorVersion());
-    EXPECT_EQ(9, rom().MinorVersion());
-    SetRecord("TVHIPL", "xy", true);
-    unsigned char buffer[256] = {};
-    std::int32_t length = 0;
-    ASSERT_TRUE(rom().ReadRecord("TVHIPL", buffer, &length));
-    EXPECT_EQ(2, length);
-    EXPECT_EQ(-1, agent.lastBlockSize());
+    const struct {
+        const char* built;
+        const char* versioned;
+        int major, minor;
+        int blockSize; // -1: the form without it
+    } cases[] = {
+        {QV_AGENT_LIBRARY, "libqvkrmintrfc.so.4.0", 4, 0, 520},
+        {QV_AGENT_LIBRARY_THREE_ARGUMENTS, "libqvkrmintrfc.so.2.9", 2, 9, -1},
+    };
+    for (const auto& c : cases) {
+        TearDown();
+        m_machine.tree().remove("/usr/lib");
+        Install(c.built, c.versioned);
+        ASSERT_TRUE(Core::SysMod::BootUtils::IsRomInterfaceAvailable()) << c.versioned;
+        EXPECT_EQ(c.major, rom().MajorVersion());
+        EXPECT_EQ(c.minor, rom().MinorVersion());
+        SetRecord("TVHORD", "abc", true);
+        unsigned char buffer[256] = {};
+        std::int32_t length = 0;
+        ASSERT_TRUE(rom().ReadRecord("TVHORD", buffer, &length)) << c.versioned;
+        EXPECT_EQ(c.blockSize, agent.lastBlockSize()) << c.versioned;
+        EXPECT_EQ(3, length);
+        EXPECT_EQ(0, std::memcmp(buffer, "abc", 3));
+        EXPECT_EQ(0, agent.openHandles());
+    }
 }
 
 TEST_F(RomInterfaceTest, UnusableLibrariesAreNotAvailable)

@@ -71,7 +71,7 @@ TEST(AdapterNode, RulesByDriverAndLayout)
     };
     for (const auto& c : cases) {
         RootedMachine machine;
-        SysfsBuilder sysfs(machine.tree());
+        SysfsBuilder& sysfs = machine.sysfs();
         c.build(machine.tree(), sysfs);
         const NodeResult result = Find(c.driver, "kept");
         EXPECT_EQ(c.recorded, result.recorded) << c.name;

@@ -6,6 +6,7 @@
 
 #include "LunListSupport.h"
 #include "support/RootedMachine.h"
+#include "tests/sysmod/AddressRecord.h"
 #include "sysmod/DeviceAddress.h"
 #include "sysmod/LogicalDeviceEnumeration.h"
 #include "sysmod/PhysicalDeviceDiscovery.h"
@@ -13,24 +14,17 @@
 namespace {
 
 using namespace Interface::SysMod::Discovery;
-using Fields = std::map<unsigned, std::string>;
+using Fields = AddressFields;
 
 const std::string PCI = "/sys/devices/pci0000:00/0000:05:00.0";
 const std::string ZERO_LUN = "CISS:0000000000000000";
 
-std::string Record(const Fields& set)
-{
-    DeviceAddressFields fields;
-    for (const auto& field : set)
-        fields[field.first] = field.second;
-    return JoinDeviceAddress(fields);
-}
 
 // An array controller reached through its sg node by the controller pass-through.
 std::string Controller(const std::string& access = "0", const std::string& pciIds = "9005028D",
                        const std::string& node = "/dev/sg2", const std::string& address = ZERO_LUN)
 {
-    return Record({{0, pciIds}, {3, PCI}, {4, node}, {20, access}, {21, address}, {23, "ARRAY_CONTROLLER"}});
+    return addressRecord({{0, pciIds}, {3, PCI}, {4, node}, {20, access}, {21, address}, {23, "ARRAY_CONTROLLER"}});
 }
 
 std::map<unsigned short, std::vector<std::string>> Texts(const PhysicalDeviceMap& devices)
@@ -44,7 +38,7 @@ std::map<unsigned short, std::vector<std::string>> Texts(const PhysicalDeviceMap
 // A device's record behind the default controller.
 std::string Device(const std::string& lun, const std::string& kind, const std::string& number)
 {
-    return Record({{3, PCI}, {4, "/dev/sg2"}, {19, number}, {20, "0"}, {21, "CISS:" + lun}, {23, kind}, {24, ZERO_LUN}});
+    return addressRecord({{3, PCI}, {4, "/dev/sg2"}, {19, number}, {20, "0"}, {21, "CISS:" + lun}, {23, kind}, {24, ZERO_LUN}});
 }
 
 class CissDevicesTest : public ::testing::Test {
@@ -129,10 +123,10 @@ TEST_F(CissDevicesTest, AFailedReportGivesNoDevices)
 TEST_F(CissDevicesTest, ControllerAccessRecordsOnlyForArrayControllers)
 {
     Common::list<std::string> records;
-    EXPECT_FALSE(MakeControllerBmicAddress(Record({{3, PCI}, {23, "CSMI_HBA"}}), 12, 0, records));
+    EXPECT_FALSE(MakeControllerBmicAddress(addressRecord({{3, PCI}, {23, "CSMI_HBA"}}), 12, 0, records));
     EXPECT_TRUE(records.empty());
     EXPECT_TRUE(MakeControllerBmicAddress(Controller(), 12, 0, records));
-    EXPECT_EQ(std::vector<std::string>{Record({{3, PCI}, {4, "/dev/sg2"}, {19, "12"}, {20, "6"}, {21, "CISS:"}})},
+    EXPECT_EQ(std::vector<std::string>{addressRecord({{3, PCI}, {4, "/dev/sg2"}, {19, "12"}, {20, "6"}, {21, "CISS:"}})},
               std::vector<std::string>(records.begin(), records.end()));
 }
 
@@ -172,10 +166,10 @@ TEST_F(CissDevicesTest, LogicalLunsAreLocalByNumberOrExternal)
         Common::map<unsigned short, std::string> locals;
         EXPECT_EQ(3u, DiscoverCISSLogicalDevices(controller, externals, locals)) << c.name;
         const std::string localRecord =
-            Record({{3, PCI}, {4, c.node}, {18, "FF" + std::string(30, '0')}, {19, "5"}, {20, c.access},
+            addressRecord({{3, PCI}, {4, c.node}, {18, "FF" + std::string(30, '0')}, {19, "5"}, {20, c.access},
                     {21, "CISS:0500004000000000"}, {23, "LOCAL_LOGICAL_DEVICE"}, {24, c.address}});
         const std::string externalRecord =
-            Record({{3, PCI}, {4, c.node}, {18, c.externalIdentifier}, {19, "257"}, {20, c.access},
+            addressRecord({{3, PCI}, {4, c.node}, {18, c.externalIdentifier}, {19, "257"}, {20, c.access},
                     {21, "CISS:0101000001000000"}, {23, "EXTERNAL_LOGICAL_DEVICE"}, {24, c.address}});
         EXPECT_EQ(std::vector<std::string>{externalRecord}, std::vector<std::string>(externals.begin(), externals.end()))
             << c.name;
@@ -200,7 +194,7 @@ TEST_F(CissDevicesTest, LogicalDrivesByNumberAreAddedOnce)
     EXPECT_TRUE(DiscoverBMICLogicalDrives(Controller(), 3, locals));
     EXPECT_FALSE(DiscoverBMICLogicalDrives(Controller("1"), 3, locals));
     ASSERT_EQ(1u, locals.size());
-    EXPECT_EQ(Record({{3, PCI}, {4, "/dev/sg2"}, {19, "3"}, {20, "4"}, {21, "BMIC:3"}, {23, "LOCAL_LOGICAL_DRIVE"},
+    EXPECT_EQ(addressRecord({{3, PCI}, {4, "/dev/sg2"}, {19, "3"}, {20, "4"}, {21, "BMIC:3"}, {23, "LOCAL_LOGICAL_DRIVE"},
                       {24, ZERO_LUN}}),
               locals[3]);
 }

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "common/Clock.h"
+#include "tests/common/RecordingStream.h"
 #include "support/RootedMachine.h"
+#include "tests/sysmod/AddressRecord.h"
 #include "support/SysfsBuilder.h"
 #include "sysmod/CsmiAdapterMatch.h"
 #include "sysmod/DeviceAddress.h"
@@ -15,20 +17,13 @@
 namespace {
 
 using namespace Interface::SysMod::Discovery;
-using Fields = std::map<unsigned, std::string>;
+using Fields = AddressFields;
 typedef std::vector<std::uint8_t> Bytes;
 
 const std::string PCI = "/sys/devices/pci0000:00/0000:05:00.0";
 const std::string ADAPTER_NODE = "/dev/mpt2ctl:CSMIDEVID:0";
 const std::string DIRECT = "CSMI:0:0000000000000000";
 
-std::string Record(const Fields& set)
-{
-    DeviceAddressFields fields;
-    for (const auto& field : set)
-        fields[field.first] = field.second;
-    return JoinDeviceAddress(fields);
-}
 
 // A SAS address 50 00 00 00 00 00 hi lo.
 Bytes Sas(std::uint8_t high, std::uint8_t low)
@@ -133,12 +128,12 @@ std::map<unsigned short, std::vector<std::string>> Texts(const PhysicalDeviceMap
 
 std::string Adapter()
 {
-    return Record({{3, PCI}, {4, ADAPTER_NODE}, {20, "2"}, {23, "CSMI_HBA"}});
+    return addressRecord({{3, PCI}, {4, ADAPTER_NODE}, {20, "2"}, {23, "CSMI_HBA"}});
 }
 
 std::string Device(const std::string& kind, const std::string& address, const std::string& parent)
 {
-    return Record({{3, PCI}, {4, ADAPTER_NODE}, {20, "2"}, {21, address}, {23, kind}, {24, parent}});
+    return addressRecord({{3, PCI}, {4, ADAPTER_NODE}, {20, "2"}, {21, address}, {23, kind}, {24, parent}});
 }
 
 TEST(CsmiDevices, TheWalkFollowsPhysAndExpandersOnce)
@@ -203,16 +198,56 @@ TEST(CsmiDevices, AnAdapterThatDoesNotAnswerHasNoDevices)
     EXPECT_TRUE(devices.empty());
 }
 
-TEST(CsmiDevices, PhyCountsPastTheBufferAreCut)
+TEST(CsmiDevices, CountsAndTextsPastTheirBuffersAreCut)
 {
     RootedMachine machine;
+    AttachedSink sink(LOG_DISCOVERY);
     auto target = machine.node("/dev/mpt2ctl", Emu::NodeKind::Csmi);
     Bytes output = PhyInformation({{0x10, 0x08, Sas(0x0A, 0x01)}});
     output[0] = 200;
     target->onControl("CSMI_PHY_INFO", Emu::ControlReply{0, 0, output});
-    Inquiry(*target, Sas(0x0A, 0x01), 0, "DISK");
+    Inquiry(*target, Sas(0x0A, 0x01), 0, std::string(100, 'P')); // no terminator in the reply
     PhysicalDeviceMap devices;
     EXPECT_EQ(1, DiscoverUnmaskedPhysicalDevices(Adapter(), devices));
+    EXPECT_NE(std::string::npos, sink->text().find("Product ID: " + std::string(100, 'P') + "\n"));
+}
+
+std::vector<std::string> Messages(const RecordingStream& stream)
+{
+    std::vector<std::string> messages;
+    for (const std::string& line : stream.lines())
+        messages.push_back(line.substr(line.find("] ") + 2));
+    return messages;
+}
+
+TEST(CsmiDevices, TheWalkIsLogged)
+{
+    RootedMachine machine;
+    Common::FakeClock clock(1000);
+    Common::ScopedClock installed(clock);
+    auto target = machine.node("/dev/mpt2ctl", Emu::NodeKind::Csmi);
+    target->onControl("CSMI_PHY_INFO", Emu::ControlReply{0, 0,
+                                                         PhyInformation({{0x10, 0x08, Sas(0x0A, 0x01)},
+                                                                         {0x10, 0x04, Sas(0x0A, 0x02)},
+                                                                         {0x30, 0x02, Sas(0x0E, 0x01)}})});
+    Inquiry(*target, Sas(0x0A, 0x01), 0, "DISK-A");
+    Expanders(*target, {{"sas:" + SasText(0x0E, 0x01), {}}});
+    AttachedSink sink(LOG_DISCOVERY);
+    PhysicalDeviceMap devices;
+    DiscoverUnmaskedPhysicalDevices(Adapter(), devices);
+    const std::vector<std::string> expected = {
+        "Entered DiscoverUnmaskedPhysicalDevices",
+        "Entered DiscoverCSMIPhysicalDevices.",
+        "CSMI GetPhysInfo returns 3 phys",
+        "Phy 0: End device.",
+        "Direct Access Device. Product ID: DISK-A",
+        "Phy 1: Unknown or not connected.",
+        "Phy 2: Expander.",
+        "Expander reports 0 phys",
+        "DiscoverCSMIPhysicalDevices discovered 2 devices",
+        "DiscoverUnmaskedPhysicalDevices discovered 2 devices",
+    };
+    EXPECT_EQ(expected, Messages(*sink));
 }
 
 // The configuration after the 20-byte header of a controller at bus 5, device 0, function 0.
@@ -261,8 +296,8 @@ TEST(CsmiAdapters, CandidatesAreMatchedByTheirPciLocation)
         });
         const Fields candidate = {{3, PCI}, {11, "mpt2sas"}, {15, "0000050000"}, {20, "2"}, {23, "CSMI_HBA"}};
         CsmiCandidateMap candidates;
-        candidates["0000050000"] = Record(candidate);
-        candidates["0000060000"] = Record({{15, "0000060000"}});
+        candidates["0000050000"] = addressRecord(candidate);
+        candidates["0000060000"] = addressRecord({{15, "0000060000"}});
         Common::list<std::string> hbas;
         MatchCsmiAdapters(candidates, hbas);
         Fields matched = candidate;
@@ -273,7 +308,7 @@ TEST(CsmiAdapters, CandidatesAreMatchedByTheirPciLocation)
         matched[8] = "1.2-3.4";
         matched[9] = "OK";
         matched[13] = c.revision;
-        EXPECT_EQ(std::vector<std::string>{Record(matched)}, std::vector<std::string>(hbas.begin(), hbas.end()))
+        EXPECT_EQ(std::vector<std::string>{addressRecord(matched)}, std::vector<std::string>(hbas.begin(), hbas.end()))
             << c.name;
         ASSERT_EQ(1u, candidates.size()) << c.name;
         EXPECT_EQ("0000060000", candidates.begin()->first) << c.name;
@@ -288,7 +323,7 @@ TEST(CsmiAdapters, CandidatesAreMatchedByTheirPciLocation)
 TEST(CsmiAdapters, AMatchedAdapterIsReportedAsACsmiAdapter)
 {
     RootedMachine machine;
-    SysfsBuilder sysfs(machine.tree());
+    SysfsBuilder& sysfs = machine.sysfs();
     SysfsBuilder::PciDevice device;
     device.driver = "mpt2sas";
     device.deviceClass = "0x010700";

@@ -7,6 +7,7 @@
 #include "support/RootedMachine.h"
 #include "support/SysfsBuilder.h"
 #include "sysmod/DeviceAddress.h"
+#include "tests/sysmod/AddressRecord.h"
 #include "sysmod/StorageVolumes.h"
 
 namespace {
@@ -21,11 +22,8 @@ struct Expected {
 
 std::string Volume(const std::string& path, const std::string& node, const std::string& driver)
 {
-    DeviceAddressFields fields;
-    fields[DeviceAddress::FIELD_SYSFS_PATH] = path;
-    fields[DeviceAddress::FIELD_NODE] = node;
-    fields[DeviceAddress::FIELD_DRIVER] = driver;
-    return JoinDeviceAddress(fields);
+    return addressRecord({{DeviceAddress::FIELD_SYSFS_PATH, path}, {DeviceAddress::FIELD_NODE, node},
+                          {DeviceAddress::FIELD_DRIVER, driver}});
 }
 
 std::vector<Expected> Found(const std::string& volume)
@@ -58,7 +56,7 @@ protected:
     void TearDown() override { s_PartitionMountMap.clear(); }
 
     RootedMachine m_machine;
-    SysfsBuilder m_sysfs{m_machine.tree()};
+    SysfsBuilder& m_sysfs = m_machine.sysfs();
     std::string m_pci;
 };
 

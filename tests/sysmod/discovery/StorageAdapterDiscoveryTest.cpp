@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "common/StringUtils.h"
+#include "tests/common/RecordingStream.h"
 #include "identity/ControllerNameLookup.h"
 #include "support/RootedMachine.h"
+#include "tests/sysmod/AddressRecord.h"
 #include "support/SysfsBuilder.h"
 #include "sysmod/AllowedControllers.h"
 #include "sysmod/DeviceAddress.h"
@@ -15,18 +17,11 @@
 namespace {
 
 using Interface::SysMod::AllowedControllers;
-using Address = std::map<unsigned, std::string>;
+using Address = AddressFields;
 
 const std::string PCI = SysfsBuilder::pciDirectory("0000:05:00.0");
 const std::string ZERO_LUN = "CISS:0000000000000000";
 
-std::string Record(const Address& set)
-{
-    DeviceAddressFields fields;
-    for (const auto& field : set)
-        fields[field.first] = field.second;
-    return JoinDeviceAddress(fields);
-}
 
 std::vector<std::string> Texts(const Common::list<std::string>& list)
 {
@@ -84,7 +79,7 @@ protected:
     }
 
     RootedMachine m_machine;
-    SysfsBuilder m_sysfs{m_machine.tree()};
+    SysfsBuilder& m_sysfs = m_machine.sysfs();
 };
 
 TEST_F(StorageAdapterDiscoveryTest, AnEmptyMachineHasNoAdapters)
@@ -102,7 +97,7 @@ TEST_F(StorageAdapterDiscoveryTest, AnAllowedControllerIsProbedThroughItsNode)
     AllowedControllers::Set(AllowedControllers::MASK_ENABLED, {"SOMETHING_ELSE", DefaultControllerName()});
     Controller("qvra");
     const Lists lists = Discover();
-    EXPECT_EQ(std::vector<std::string>{Record(SilentController("qvra"))}, lists.controllers);
+    EXPECT_EQ(std::vector<std::string>{addressRecord(SilentController("qvra"))}, lists.controllers);
     EXPECT_TRUE(lists.otherAdapters.empty());
 }
 
@@ -134,7 +129,7 @@ TEST_F(StorageAdapterDiscoveryTest, TheProbeFillsWhatTheControllerAnswers)
     };
     for (const auto& c : cases) {
         RootedMachine machine;
-        SysfsBuilder sysfs(machine.tree());
+        SysfsBuilder& sysfs = machine.sysfs();
         sysfs.scsiDevice(sysfs.scsiHost(sysfs.pciDevice(SysfsBuilder::PciDevice()), 0, "qvra"), 0, 0, "12", 2);
         auto target = machine.node("/dev/sg2", Emu::NodeKind::ScsiGeneric);
         if (c.version)
@@ -153,7 +148,7 @@ TEST_F(StorageAdapterDiscoveryTest, TheProbeFillsWhatTheControllerAnswers)
         if (c.location)
             expected[15] = "0001050102";
         const Lists lists = Discover();
-        EXPECT_EQ(std::vector<std::string>{Record(expected)}, lists.controllers) << c.name;
+        EXPECT_EQ(std::vector<std::string>{addressRecord(expected)}, lists.controllers) << c.name;
     }
 }
 
@@ -161,9 +156,23 @@ TEST_F(StorageAdapterDiscoveryTest, AControllerWhoseNodeDoesNotOpenIsLeftOut)
 {
     SysfsBuilder::PciDevice device;
     m_sysfs.scsiDevice(m_sysfs.scsiHost(m_sysfs.pciDevice(device), 0, "qvra"), 0, 0, "12", 2);
+    AttachedSink sink(LOG_DISCOVERY);
     const Lists lists = Discover();
     EXPECT_TRUE(lists.controllers.empty());
     EXPECT_TRUE(lists.otherAdapters.empty());
+    EXPECT_NE(std::string::npos, sink->text().find("] Unable to open node for Veltra. BaseID: " + PCI + ". Node: /dev/sg2\n"));
+}
+
+TEST_F(StorageAdapterDiscoveryTest, TheProbeLogsWhatItFound)
+{
+    Controller("qvra");
+    AttachedSink sink(LOG_DISCOVERY);
+    Discover();
+    const std::string text = sink->text();
+    EXPECT_NE(std::string::npos, text.find("] SCSI Inquiry command failed. Code: "));
+    EXPECT_NE(std::string::npos, text.find(". BaseID: " + PCI + ". Node: /dev/sg2\n"));
+    EXPECT_NE(std::string::npos,
+              text.find("] Discovered Veltra Controller. BaseID: " + PCI + ". Node: /dev/sg2. Driver ID: qvra\n"));
 }
 
 TEST_F(StorageAdapterDiscoveryTest, ControllersTheSettingOrTheTablesRefuseAreGenericAdapters)
@@ -181,7 +190,7 @@ TEST_F(StorageAdapterDiscoveryTest, ControllersTheSettingOrTheTablesRefuseAreGen
     };
     for (const auto& c : cases) {
         RootedMachine machine;
-        SysfsBuilder sysfs(machine.tree());
+        SysfsBuilder& sysfs = machine.sysfs();
         SysfsBuilder::PciDevice device;
         device.subsystemDevice = c.subsystemDevice;
         sysfs.scsiDevice(sysfs.scsiHost(sysfs.pciDevice(device), 0, "qvra"), 0, 0, "12", 2);
@@ -191,7 +200,7 @@ TEST_F(StorageAdapterDiscoveryTest, ControllersTheSettingOrTheTablesRefuseAreGen
         expected[1] = "9005" + ToUpper(std::string(c.subsystemDevice).substr(2));
         const Lists lists = Discover();
         EXPECT_TRUE(lists.controllers.empty()) << c.name;
-        EXPECT_EQ(std::vector<std::string>{Record(expected)}, lists.otherAdapters) << c.name;
+        EXPECT_EQ(std::vector<std::string>{addressRecord(expected)}, lists.otherAdapters) << c.name;
     }
 }
 
@@ -209,7 +218,7 @@ TEST_F(StorageAdapterDiscoveryTest, TheBypassStateComesFromTheDriversStatusFile)
     };
     for (const auto& c : cases) {
         RootedMachine machine;
-        SysfsBuilder sysfs(machine.tree());
+        SysfsBuilder& sysfs = machine.sysfs();
         SysfsBuilder::PciDevice device;
         device.driver = c.driver;
         const std::string directory = sysfs.pciDevice(device);
@@ -217,7 +226,7 @@ TEST_F(StorageAdapterDiscoveryTest, TheBypassStateComesFromTheDriversStatusFile)
         machine.node("/dev/sg2", Emu::NodeKind::ScsiGeneric);
         if (c.status != nullptr)
             machine.tree().file(directory + "/host0/scsi_host/host0/qv_ssd_lanwy_status", c.status);
-        EXPECT_EQ(std::vector<std::string>{Record(SilentController(c.driver, c.state))}, Discover().controllers)
+        EXPECT_EQ(std::vector<std::string>{addressRecord(SilentController(c.driver, c.state))}, Discover().controllers)
             << c.driver << (c.status ? c.status : "");
     }
 }
@@ -230,7 +239,7 @@ TEST_F(StorageAdapterDiscoveryTest, OnlyStorageClassesAreLookedAt)
     } cases[] = {{"0x010400", true}, {"0x010802", true}, {"0xff0000", true}, {"0x0c0330", false}, {"", false}};
     for (const auto& c : cases) {
         RootedMachine machine;
-        SysfsBuilder sysfs(machine.tree());
+        SysfsBuilder& sysfs = machine.sysfs();
         SysfsBuilder::PciDevice device;
         device.driver = "plainsas";
         device.deviceClass = c.deviceClass;
@@ -255,7 +264,7 @@ TEST_F(StorageAdapterDiscoveryTest, MalformedIdsOrDriversDropTheDevice)
     };
     for (const auto& c : cases) {
         RootedMachine machine;
-        SysfsBuilder sysfs(machine.tree());
+        SysfsBuilder& sysfs = machine.sysfs();
         SysfsBuilder::PciDevice device;
         device.driver = "plainsas";
         sysfs.pciDevice(device);
@@ -276,7 +285,7 @@ TEST_F(StorageAdapterDiscoveryTest, NvmeAndOtherAdaptersCarryTheirLocationAndNam
     expected[2] = "010802";
     expected[17] = "Plumex Veltra Bridge";
     const Lists lists = Discover();
-    EXPECT_EQ(std::vector<std::string>{Record(expected)}, lists.nvmeDevices);
+    EXPECT_EQ(std::vector<std::string>{addressRecord(expected)}, lists.nvmeDevices);
     EXPECT_TRUE(lists.otherAdapters.empty());
 }
 
@@ -288,7 +297,7 @@ TEST_F(StorageAdapterDiscoveryTest, CsmiAdaptersNoControllerAnswersForArePlainAd
     } cases[] = {{"0000:05:00.0", "0000050000"}, {"0001:05:00.0", "0001050000"}};
     for (const auto& c : cases) {
         RootedMachine machine;
-        SysfsBuilder sysfs(machine.tree());
+        SysfsBuilder& sysfs = machine.sysfs();
         SysfsBuilder::PciDevice device;
         device.driver = "mpt2sas";
         device.address = c.address;
@@ -299,7 +308,7 @@ TEST_F(StorageAdapterDiscoveryTest, CsmiAdaptersNoControllerAnswersForArePlainAd
         expected[16] = directory;
         const Lists lists = Discover();
         EXPECT_TRUE(lists.csmiHbas.empty()) << c.address;
-        EXPECT_EQ(std::vector<std::string>{Record(expected)}, lists.otherAdapters) << c.address;
+        EXPECT_EQ(std::vector<std::string>{addressRecord(expected)}, lists.otherAdapters) << c.address;
     }
 }
 
@@ -311,13 +320,13 @@ TEST_F(StorageAdapterDiscoveryTest, ScsiHostsWithoutAnAdapterOfTheirOwn)
     } cases[] = {{"ata_piix", true}, {"qvra", false}, {"usb-storage", false}, {"ahci", false}, {"mpt2sas", false}};
     for (const auto& c : cases) {
         RootedMachine machine;
-        SysfsBuilder sysfs(machine.tree());
+        SysfsBuilder& sysfs = machine.sysfs();
         const std::string host = sysfs.scsiHost("", 3, c.procName);
         const Address expected = {{0, "0000"}, {1, "0000"}, {2, "0000"}, {3, host}, {5, "UNKNOWN"}, {9, "OK"},
                                   {11, c.procName}, {12, c.procName}, {15, "0000000000"}, {16, "host3"},
                                   {17, c.procName}, {22, "OTHER"}, {23, "DUMB_HBA"}};
         const std::vector<std::string> others = Discover().otherAdapters;
-        EXPECT_EQ(c.reported ? std::vector<std::string>{Record(expected)} : std::vector<std::string>{}, others)
+        EXPECT_EQ(c.reported ? std::vector<std::string>{addressRecord(expected)} : std::vector<std::string>{}, others)
             << c.procName;
     }
 }
@@ -330,7 +339,7 @@ TEST_F(StorageAdapterDiscoveryTest, ASoftwareRaidHostWithoutANodeIsAPlainAdapter
                               {20, "0"}, {21, ZERO_LUN}, {22, "OTHER"}, {23, "ARRAY_CONTROLLER"}};
     const Lists lists = Discover();
     EXPECT_TRUE(lists.controllers.empty());
-    EXPECT_EQ(std::vector<std::string>{Record(expected)}, lists.otherAdapters);
+    EXPECT_EQ(std::vector<std::string>{addressRecord(expected)}, lists.otherAdapters);
 }
 
 TEST_F(StorageAdapterDiscoveryTest, AnAacraidControllerGetsACreatedNodeAndItsAddress)
@@ -353,7 +362,7 @@ TEST_F(StorageAdapterDiscoveryTest, AnAacraidControllerGetsACreatedNodeAndItsAdd
                               {5, "UNKNOWN"}, {9, "OK"}, {11, "aacraid"}, {12, "aacraid"}, {13, "1.6.3.12345\n"},
                               {14, "NO"}, {20, "1"}, {21, "SCSI:1:2:0"}, {23, "ARRAY_CONTROLLER"}, {24, "SCSI:1:2:0"}};
     const Lists lists = Discover();
-    EXPECT_EQ(std::vector<std::string>{Record(expected)}, lists.controllers);
+    EXPECT_EQ(std::vector<std::string>{addressRecord(expected)}, lists.controllers);
     EXPECT_TRUE(lists.otherAdapters.empty()); // the aacraid host was reported through its PCI device
     Platform::FileStatus node;
     ASSERT_EQ(0, Platform::current().fs.lstat("/dev/aac0", node));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/RootedMachine.h"
+#include "tests/sysmod/AddressRecord.h"
 #include "support/SysfsBuilder.h"
 #include "sysmod/DeviceAddress.h"
 #include "sysmod/StorageVolumes.h"
@@ -13,22 +14,15 @@
 namespace {
 
 using namespace Interface::SysMod::Discovery;
-using Fields = std::map<unsigned, std::string>;
+using Fields = AddressFields;
 typedef std::vector<std::uint8_t> Bytes;
 
 const std::string PCI = SysfsBuilder::pciDirectory("0000:05:00.0");
 
-std::string Record(const Fields& set)
-{
-    DeviceAddressFields fields;
-    for (const auto& field : set)
-        fields[field.first] = field.second;
-    return JoinDeviceAddress(fields);
-}
 
 std::string Adapter(const std::string& driver, const std::string& kind, const std::string& pciClass = "010400")
 {
-    return Record({{2, pciClass}, {3, PCI}, {11, driver}, {23, kind}});
+    return addressRecord({{2, pciClass}, {3, PCI}, {11, driver}, {23, kind}});
 }
 
 Bytes Vpd(std::uint8_t page, std::uint8_t length, const Bytes& body)
@@ -93,7 +87,7 @@ protected:
     }
 
     RootedMachine m_machine;
-    SysfsBuilder m_sysfs{m_machine.tree()};
+    SysfsBuilder& m_sysfs = m_machine.sysfs();
 };
 
 TEST_F(StorageVolumesTest, MountTablesGiveMountsAndSwap)
@@ -115,7 +109,7 @@ TEST_F(StorageVolumesTest, AControllersVolumeIsDescribedByItsNodeAndSysfs)
     const std::string block = Disk("sdb", 1, "QVX", "LOGICAL VOLUME");
     AnswersVpd(*m_machine.node("/dev/sdb", Emu::NodeKind::Block), "  PLX123  ");
     m_machine.tree().file("/etc/mtab", "/dev/sdb1 /data ext4 rw 0 0\n");
-    const std::string expected = Record({{3, block}, {4, "/dev/sdb"}, {6, "PLX123"}, {11, "qvra"}, {16, "/dev/sdb"},
+    const std::string expected = addressRecord({{3, block}, {4, "/dev/sdb"}, {6, "PLX123"}, {11, "qvra"}, {16, "/dev/sdb"},
                                          {22, "RAID"}, {25, "QVX     LOGICAL VOLUME"}, {26, "YES"}});
     EXPECT_EQ(std::vector<std::string>{expected}, Discover(Adapter("qvra", "ARRAY_CONTROLLER")));
     EXPECT_EQ(0u, m_machine.kernel().openHandles());
@@ -149,7 +143,7 @@ TEST_F(StorageVolumesTest, InterfacesAndIdentifiersByAdapterAndAnswers)
     };
     for (const auto& c : cases) {
         RootedMachine machine;
-        SysfsBuilder sysfs(machine.tree());
+        SysfsBuilder& sysfs = machine.sysfs();
         const std::string device = sysfs.scsiDevice(PCI + "/host0", 0, 1, "0", 1);
         if (!c.uniqueId.empty())
             machine.tree().file(device + "/unique_id", c.uniqueId + "\n");
@@ -165,7 +159,7 @@ TEST_F(StorageVolumesTest, InterfacesAndIdentifiersByAdapterAndAnswers)
             expected[field.first] = field.second;
         Common::list<std::string> volumes;
         DiscoverStorageVolumes(c.adapter, volumes);
-        EXPECT_EQ(std::vector<std::string>{Record(expected)}, std::vector<std::string>(volumes.begin(), volumes.end()))
+        EXPECT_EQ(std::vector<std::string>{addressRecord(expected)}, std::vector<std::string>(volumes.begin(), volumes.end()))
             << c.name;
     }
 }
@@ -177,7 +171,7 @@ TEST_F(StorageVolumesTest, NvmeNamespacesNameThemselves)
     const std::string block = m_sysfs.blockDevice(controller, "nvme0n1", "2000");
     m_machine.node("/dev/nvme0n1", Emu::NodeKind::Block);
     m_machine.tree().file("/etc/mtab", "/dev/nvme0n1p1 /boot vfat rw 0 0\n");
-    const std::string expected = Record({{3, block}, {4, "/dev/nvme0n1"}, {11, "nvme"}, {16, "/dev/nvme0n1"},
+    const std::string expected = addressRecord({{3, block}, {4, "/dev/nvme0n1"}, {11, "nvme"}, {16, "/dev/nvme0n1"},
                                          {18, "/dev/nvme0n1"}, {20, "5"}, {22, "NVME"}, {25, "/dev/nvme0n1"},
                                          {26, "UNKNOWN"}});
     EXPECT_EQ(std::vector<std::string>{expected}, Discover(Adapter("nvme", "NVME_DEVICE", "010802")));
@@ -192,7 +186,7 @@ TEST_F(StorageVolumesTest, LegacyVolumesAskTheDriverWhetherTheyAreOpen)
     } cases[] = {{true, 2, "YES"}, {true, 1, "NO"}, {false, 0, "UNKNOWN"}};
     for (const auto& c : cases) {
         RootedMachine machine;
-        SysfsBuilder sysfs(machine.tree());
+        SysfsBuilder& sysfs = machine.sysfs();
         machine.tree().directory(PCI + "/tciss0/c0d0");
         const std::string block = sysfs.blockDevice(PCI + "/tciss0/c0d0", "tciss!c0d0", "5000");
         auto target = machine.node("/dev/tciss/c0d0", Emu::NodeKind::Block);
@@ -221,7 +215,7 @@ TEST_F(StorageVolumesTest, PartitionsOfTheNodeMakeItInUse)
     };
     for (const auto& c : cases) {
         RootedMachine machine;
-        SysfsBuilder sysfs(machine.tree());
+        SysfsBuilder& sysfs = machine.sysfs();
         sysfs.blockDevice(sysfs.scsiDevice(PCI + "/host0", 0, 1, "0", 1), c.name, "100");
         machine.node(std::string("/dev/") + c.name, Emu::NodeKind::Block);
         machine.tree().file("/etc/mtab", std::string(c.mounted) + " /data ext4 rw 0 0\n");
@@ -246,7 +240,7 @@ TEST_F(StorageVolumesTest, DevicesThatAreNotTheAdaptersVolumesAreLeftOut)
     // Behind aacraid a removable disk is a volume.
     EXPECT_EQ(2u, Discover(Adapter("aacraid", "ARRAY_CONTROLLER")).size());
     // An adapter without a sysfs path claims nothing.
-    EXPECT_TRUE(Discover(Record({{11, "qvra"}, {23, "ARRAY_CONTROLLER"}})).empty());
+    EXPECT_TRUE(Discover(addressRecord({{11, "qvra"}, {23, "ARRAY_CONTROLLER"}})).empty());
 }
 
 TEST_F(StorageVolumesTest, HostileInquiryLengthsStayInTheReply)
@@ -316,7 +310,7 @@ TEST_F(StorageVolumesTest, ScsiVolumesReadTheirGeometryFromModePagesAndCapacity)
     };
     for (const auto& c : cases) {
         RootedMachine machine;
-        SysfsBuilder sysfs(machine.tree());
+        SysfsBuilder& sysfs = machine.sysfs();
         const std::string block = sysfs.blockDevice(sysfs.scsiDevice(PCI + "/host0", 0, 1, "0", 1), "sdb", "8000");
         auto target = machine.node("/dev/sdb", Emu::NodeKind::Block);
         if (c.pages) {
@@ -327,7 +321,7 @@ TEST_F(StorageVolumesTest, ScsiVolumesReadTheirGeometryFromModePagesAndCapacity)
         capacity[10] = 0x02; // 512-byte logical blocks
         capacity[13] = c.exponent;
         target->onScsi("", {0x9E, 0x10}, Data(capacity));
-        EXPECT_EQ(c.expected, Classify(Record({{3, block}, {4, "/dev/sdb"}, {22, "RAID"}}))) << c.name;
+        EXPECT_EQ(c.expected, Classify(addressRecord({{3, block}, {4, "/dev/sdb"}, {22, "RAID"}}))) << c.name;
     }
 }
 
@@ -352,7 +346,7 @@ TEST_F(StorageVolumesTest, OtherVolumesReadTheKernelsGeometryAndIdentifyData)
     };
     for (const auto& c : cases) {
         RootedMachine machine;
-        SysfsBuilder sysfs(machine.tree());
+        SysfsBuilder& sysfs = machine.sysfs();
         const std::string block = sysfs.blockDevice(sysfs.scsiDevice(PCI + "/host0", 0, 1, "0", 1), "sdb", "100");
         auto target = machine.node("/dev/sdb", Emu::NodeKind::Block);
         target->onControl("HDIO_GETGEO", Emu::ControlReply{0, 0, {16, 63, 0xE8, 0x03}});
@@ -371,16 +365,16 @@ TEST_F(StorageVolumesTest, OtherVolumesReadTheKernelsGeometryAndIdentifyData)
             }
             target->onScsi("", {0x85}, reply);
         }
-        EXPECT_EQ(c.expected, Classify(Record({{3, block}, {4, "/dev/sdb"}, {22, "SCSIPT"}}))) << c.name;
+        EXPECT_EQ(c.expected, Classify(addressRecord({{3, block}, {4, "/dev/sdb"}, {22, "SCSIPT"}}))) << c.name;
     }
 }
 
 TEST_F(StorageVolumesTest, VolumesThatCannotBeProbedHaveNoGeometry)
 {
     const std::string block = Disk("sdb", 1, "", "");
-    EXPECT_EQ((Geometry{0, 0, 0, 0, 0, 0, 0}), Classify(Record({{3, block}, {4, "/dev/sdb"}, {22, "RAID"}})));
+    EXPECT_EQ((Geometry{0, 0, 0, 0, 0, 0, 0}), Classify(addressRecord({{3, block}, {4, "/dev/sdb"}, {22, "RAID"}})));
     m_machine.node("/dev/sdb", Emu::NodeKind::Block);
-    EXPECT_EQ((Geometry{0, 0, 0, 0, 0, 0, 0}), Classify(Record({{3, PCI + "/nothing"}, {4, "/dev/sdb"}, {22, "RAID"}})));
+    EXPECT_EQ((Geometry{0, 0, 0, 0, 0, 0, 0}), Classify(addressRecord({{3, PCI + "/nothing"}, {4, "/dev/sdb"}, {22, "RAID"}})));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "emulator/kernel/EmulatedMachine.h"
 #include "emulator/kernel/ScriptedTarget.h"
 #include "support/FixtureTree.h"
+#include "support/SysfsBuilder.h"
 #include "sysmod/platform/Platform.h"
 
 #include <memory>
@@ -13,9 +14,10 @@
 // the real loader.
 class RootedMachine {
 public:
-    RootedMachine() : m_machine(m_tree.root()), m_installed(m_machine.platform()) {}
+    RootedMachine() : m_sysfs(m_tree), m_machine(m_tree.root()), m_installed(m_machine.platform()) {}
 
     FixtureTree& tree() { return m_tree; }
+    SysfsBuilder& sysfs() { return m_sysfs; }
     Emu::Kernel& kernel() { return m_machine.kernel(); }
 
     // A node with a scripted target behind it.
@@ -28,6 +30,7 @@ public:
 
 private:
     FixtureTree m_tree;
+    SysfsBuilder m_sysfs;
     Emu::EmulatedMachine m_machine;
     Platform::ScopedPlatform m_installed;
 };
