@@ -4,7 +4,8 @@
 
 #include "core/DeviceOperation.h"
 #include "core/vocabulary/StorageModOperations.h"
-#include "core/vocabulary/StorageModSettings.h"
+#include "schema/vocabulary/ArrayControllerNames.h"
+#include "schema/vocabulary/ModRootNames.h"
 #include "core/vocabulary/ZOLTMod.h"
 #include "identity/AllowedControllerNames.h"
 #include "report/library/DeviceKinds.h"

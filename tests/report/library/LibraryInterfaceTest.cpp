@@ -7,6 +7,9 @@
 #include "ArchiveSupport.h"
 #include "common/Clock.h"
 #include "common/OutputStreamToReplacedFile.h"
+#include "core/DeviceFactory.h"
+#include "core/Module.h"
+#include "core/OperationRegistrations.h"
 #include "report/library/ArchiveNames.h"
 #include "report/library/ControllerLabel.h"
 #include "report/library/ReportArchive.h"
@@ -48,6 +51,23 @@ TEST(LibraryWithoutTreeTest, EveryCallBeforeInitializeIsSafe)
     YLMSDL::StartKRUReport(false, nullptr, nullptr);
     EXPECT_EQ(2, YLMSDL::GetReportStatus().state);
     EXPECT_EQ(std::string::npos, YLMSDL::GetReportText(2).find("<Device"));
+}
+
+TEST(LibraryInitializeTest, OnlyTheFirstCallInitialises)
+{
+    Core::ScopedDeviceFactoryRoot factory;
+    ScopedOperationRegistrations registrations;
+    ScopedDeviceModule module;
+    YLMSDL_PRIVATE::ScopedLibraryState none{DevicePtr()};
+    EXPECT_EQ(1, YLMSDL::Initialize(false, false, true, nullptr));
+    ASSERT_TRUE(YLMSDL_PRIVATE::SDLGlobals.m_root);
+    EXPECT_EQ("KRU Version", YLMSDL_PRIVATE::SDLGlobals.m_report.m_generator.m_versionName);
+    EXPECT_EQ("2.40.13.0", YLMSDL_PRIVATE::SDLGlobals.m_report.m_generator.m_versionValue);
+    EXPECT_EQ(1, YLMSDL::Initialize(true, true, false, "9.9.9.9"));
+    EXPECT_EQ("2.40.13.0", YLMSDL_PRIVATE::SDLGlobals.m_report.m_generator.m_versionValue);
+    // Discovery is not built yet: the tree holds no controller, and nothing fails.
+    EXPECT_TRUE(YLMSDL::GetDeviceList(YLMSDL::SDLClassAllDevices).empty());
+    EXPECT_EQ(1, YLMSDL::SelectAllDevices(YLMSDL::SDLClassKRUReport));
 }
 
 // A controller in slot 3 with a drive, an adapter, a failed controller and a controller that

@@ -160,6 +160,13 @@ TEST_F(ReportArchiveTest, TamperedCopiesValidateToTheirStatus)
              writeMembers(path, members);
          },
          4},
+        {"a changed byte inside a compressed member",
+         [&](const std::string& path) {
+             std::string bytes = original;
+             bytes[60] = static_cast<char>(bytes[60] ^ 0xFF);
+             writeFile(path, bytes);
+         },
+         3},
         {"a truncated file", [&](const std::string& path) { writeFile(path, original.substr(0, original.size() / 2)); }, 2},
         {"a file that is no archive", [&](const std::string& path) { writeFile(path, "plain text\n"); }, 2},
         {"no file", [&](const std::string&) {}, 2},
