@@ -1,6 +1,8 @@
 #include "emulator/faults/FaultEngine.h"
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 
 namespace Emu {
 
@@ -242,6 +244,12 @@ bool FaultEngine::waitForRelease(const std::string& tag, uint64_t generation)
     const bool released = m_changed.wait_for(lock, std::chrono::milliseconds(m_watchdogMilliseconds),
                                              [&] { return m_releases[tag] > generation; });
     --m_hanging[tag];
+    if (!released) {
+        // A hang nobody releases is a test that lost its way: stop it loudly rather than hang.
+        std::fprintf(stderr, "qvemu: a call hung on \"%s\" for %u ms of real time without release\n", tag.c_str(),
+                     m_watchdogMilliseconds);
+        std::abort();
+    }
     return released;
 }
 

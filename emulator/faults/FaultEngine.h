@@ -74,9 +74,11 @@ public:
 
     // Releases every call that hangs until this tag, now or later, until the next hang of it.
     void release(const std::string& tag);
-    // Blocks the calling thread until released; false when the watchdog ran out first.
+    // Blocks the calling thread until released. When the watchdog runs out first the process
+    // stops with a message: a hang nobody releases fails the test that made it.
     bool waitForRelease(const std::string& tag, uint64_t generation);
-    // Blocks until as many calls as given hang on the tag (the test's side of a hang).
+    // Blocks until as many calls as given hang on the tag (the test's side of a hang); false
+    // when the watchdog runs out first.
     bool awaitHanging(const std::string& tag, unsigned calls = 1);
     unsigned hanging(const std::string& tag) const;
 

@@ -84,24 +84,25 @@ int FaultingDeviceIo::ioctl(int handle, unsigned long request, void* argument)
     return m_kernel.ioctl(handle, request, argument);
 }
 
-long long FaultingDeviceIo::seekRead(int handle, uint64_t offset, void* buffer, size_t length)
+template <typename Read>
+long long FaultingDeviceIo::read(int handle, Read read)
 {
     CallContext call;
     call.op = "read";
     call.node = pathOf(handle);
     CallContext::Scope scope(call);
     const int refused = offer(call);
-    return refused != 0 ? refused : m_kernel.seekRead(handle, offset, buffer, length);
+    return refused != 0 ? refused : read();
+}
+
+long long FaultingDeviceIo::seekRead(int handle, uint64_t offset, void* buffer, size_t length)
+{
+    return read(handle, [&] { return m_kernel.seekRead(handle, offset, buffer, length); });
 }
 
 int FaultingDeviceIo::mapCopy(int handle, uint64_t phys, void* buffer, size_t length)
 {
-    CallContext call;
-    call.op = "read";
-    call.node = pathOf(handle);
-    CallContext::Scope scope(call);
-    const int refused = offer(call);
-    return refused != 0 ? refused : m_kernel.mapCopy(handle, phys, buffer, length);
+    return static_cast<int>(read(handle, [&] { return static_cast<long long>(m_kernel.mapCopy(handle, phys, buffer, length)); }));
 }
 
 } // namespace Emu

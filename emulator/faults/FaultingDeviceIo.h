@@ -37,6 +37,9 @@ private:
     std::string pathOf(int handle) const;
     // Offers an open or a read to the rules: 0 to go on, or -errno to fail the call with.
     int offer(CallContext& call);
+    // A read of physical memory or of a device, offered to the rules first.
+    template <typename Read>
+    long long read(int handle, Read read);
 
     Kernel& m_kernel;
     FaultEngine& m_engine;

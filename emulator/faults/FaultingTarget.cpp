@@ -13,6 +13,8 @@ typedef Model::FaultAction Action;
 
 const uint8_t CHECK_CONDITION = 0x02;
 const uint16_t DID_TIME_OUT = 0x03;
+// What a request without a time-out of its own waits before it times out.
+const uint32_t CONTROL_TIMEOUT_MS = 30000;
 
 void putAt(std::vector<uint8_t>& bytes, size_t offset, uint64_t value, size_t size)
 {
@@ -183,6 +185,30 @@ bool FaultingTarget::scsi(const ScsiRequest& request, ScsiReply& reply)
     }
 }
 
+// A control, SMP or NVMe request: the device answers unless a rule fires; an errno or a
+// time-out fails the call, a status or a byte edit changes the device's answer.
+template <typename Reply, typename Device, typename Bytes, typename Status>
+bool FaultingTarget::offer(const FaultEvent& e, uint32_t timeoutMs, Reply& reply, Device device, Bytes bytes,
+                           Status status)
+{
+    const auto firing = m_context.engine.evaluate(e);
+    if (!firing || sideEffect(*firing, e.devices))
+        return device();
+    const Action& a = firing->action;
+    if (a.kind == Action::Errno || a.kind == Action::Timeout) {
+        if (a.kind == Action::Timeout)
+            m_context.clock.advance(timeoutMs);
+        reply = Reply();
+        reply.error = a.kind == Action::Errno ? a.error : ETIMEDOUT;
+        return true;
+    }
+    const bool handled = device() || a.kind == Action::Replace;
+    if (a.kind == Action::CommandStatus)
+        status(a.value);
+    editReplyBytes(a, bytes());
+    return handled;
+}
+
 bool FaultingTarget::control(const ControlRequest& request, ControlReply& reply)
 {
     const std::string adapter = request.name.compare(0, 5, "CSMI_") == 0 ? m_context.names.csmiAdapter(request.code) : "";
@@ -191,69 +217,29 @@ bool FaultingTarget::control(const ControlRequest& request, ControlReply& reply)
         devices.push_back(adapter);
     FaultEvent e = event(devices);
     e.control = &request;
-    const auto firing = m_context.engine.evaluate(e);
-    auto device = [&] { return m_inner != nullptr && m_inner->control(request, reply); };
-    if (!firing || sideEffect(*firing, devices))
-        return device();
-    const Action& a = firing->action;
-    if (a.kind == Action::Errno || a.kind == Action::Timeout) {
-        if (a.kind == Action::Timeout)
-            m_context.clock.advance(30000);
-        reply = ControlReply();
-        reply.error = a.kind == Action::Errno ? a.error : ETIMEDOUT;
-        return true;
-    }
-    const bool handled = device() || a.kind == Action::Replace;
-    if (a.kind == Action::CommandStatus)
-        reply.returnCode = a.value;
-    editReplyBytes(a, reply.output);
-    return handled;
+    return offer(
+        e, CONTROL_TIMEOUT_MS, reply, [&] { return m_inner != nullptr && m_inner->control(request, reply); },
+        [&]() -> std::vector<uint8_t>& { return reply.output; }, [&](unsigned value) { reply.returnCode = value; });
 }
 
 bool FaultingTarget::smp(const SmpRequest& request, SmpReply& reply)
 {
-    const std::vector<std::string> devices = m_context.names.ofRequest(m_node, request.address, request.via);
-    FaultEvent e = event(devices);
+    FaultEvent e = event(m_context.names.ofRequest(m_node, request.address, request.via));
     e.smp = &request;
-    const auto firing = m_context.engine.evaluate(e);
-    auto device = [&] { return m_inner != nullptr && m_inner->smp(request, reply); };
-    if (!firing || sideEffect(*firing, devices))
-        return device();
-    const Action& a = firing->action;
-    if (a.kind == Action::Errno || a.kind == Action::Timeout) {
-        reply = SmpReply();
-        reply.error = a.kind == Action::Errno ? a.error : ETIMEDOUT;
-        return true;
-    }
-    const bool handled = device() || a.kind == Action::Replace;
-    if (a.kind == Action::CommandStatus)
-        reply.connectionStatus = static_cast<uint8_t>(a.value);
-    editReplyBytes(a, reply.frame);
-    return handled;
+    return offer(
+        e, CONTROL_TIMEOUT_MS, reply, [&] { return m_inner != nullptr && m_inner->smp(request, reply); },
+        [&]() -> std::vector<uint8_t>& { return reply.frame; },
+        [&](unsigned value) { reply.connectionStatus = static_cast<uint8_t>(value); });
 }
 
 bool FaultingTarget::nvme(const NvmeRequest& request, NvmeReply& reply)
 {
-    const std::vector<std::string> devices = m_context.names.ofNode(m_node);
-    FaultEvent e = event(devices);
+    FaultEvent e = event(m_context.names.ofNode(m_node));
     e.nvme = &request;
-    const auto firing = m_context.engine.evaluate(e);
-    auto device = [&] { return m_inner != nullptr && m_inner->nvme(request, reply); };
-    if (!firing || sideEffect(*firing, devices))
-        return device();
-    const Action& a = firing->action;
-    if (a.kind == Action::Errno || a.kind == Action::Timeout) {
-        if (a.kind == Action::Timeout)
-            m_context.clock.advance(request.timeoutMs);
-        reply = NvmeReply();
-        reply.error = a.kind == Action::Errno ? a.error : ETIMEDOUT;
-        return true;
-    }
-    const bool handled = device() || a.kind == Action::Replace;
-    if (a.kind == Action::CommandStatus)
-        reply.status = static_cast<uint16_t>(a.value);
-    editReplyBytes(a, reply.data);
-    return handled;
+    return offer(
+        e, request.timeoutMs, reply, [&] { return m_inner != nullptr && m_inner->nvme(request, reply); },
+        [&]() -> std::vector<uint8_t>& { return reply.data; },
+        [&](unsigned value) { reply.status = static_cast<uint16_t>(value); });
 }
 
 bool FaultingTarget::memory(uint64_t address, size_t length, std::vector<uint8_t>& bytes)

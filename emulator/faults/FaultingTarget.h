@@ -43,6 +43,8 @@ private:
     // Moves the clock, and leaves waits and vanishings for after the call; true when the
     // action is one of those (the device then answers as usual).
     bool sideEffect(const FaultEngine::Firing& firing, const std::vector<std::string>& devices);
+    template <typename Reply, typename Device, typename Bytes, typename Status>
+    bool offer(const FaultEvent& event, uint32_t timeoutMs, Reply& reply, Device device, Bytes bytes, Status status);
 
     std::shared_ptr<Target> m_inner;
     NodeSpec m_node;

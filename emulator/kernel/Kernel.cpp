@@ -1,5 +1,7 @@
 #include "emulator/kernel/Kernel.h"
 
+#include "emulator/kernel/KernelWait.h"
+
 #include <cerrno>
 
 namespace Emu {
@@ -162,14 +164,17 @@ int Kernel::close(int handle)
 template <typename Describe, typename Run>
 long long Kernel::dispatch(const char* op, int handle, Describe describe, Run run)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
+    KernelCallScope scope(lock);
     std::string path;
     Node* node = nodeOf(handle, path);
     LogEntry& entry = record(op, path, node != nullptr ? driverOf(node->kind).name() : "");
     describe(entry);
     if (node == nullptr)
         return done(entry, entry.result = -EBADF);
-    Call call{path, node->target.get(), entry};
+    // A target may wait with the lock given up (KernelWait.h): the node may go meanwhile.
+    const std::shared_ptr<Target> target = node->target;
+    Call call{path, target.get(), entry};
     const long long result = run(driverOf(node->kind), call);
     entry.result = static_cast<int>(result);
     return done(entry, result);
@@ -212,7 +217,7 @@ int Kernel::mapCopy(int handle, uint64_t phys, void* buffer, size_t length)
 std::vector<LogEntry> Kernel::log() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_log;
+    return std::vector<LogEntry>(m_log.begin(), m_log.end());
 }
 
 std::vector<LogEntry> Kernel::unhandled() const

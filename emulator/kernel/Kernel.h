@@ -5,6 +5,7 @@
 #include "emulator/kernel/Target.h"
 #include "sysmod/platform/Platform.h"
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -94,7 +95,9 @@ private:
     std::map<unsigned, Major> m_majors;
     std::map<int, std::string> m_handles;
     int m_nextHandle;
-    std::vector<LogEntry> m_log;
+    // A deque: the entry of a request that waits (KernelWait.h) stays in place while others are
+    // added. Not cleared while a request waits.
+    std::deque<LogEntry> m_log;
     std::function<void(const LogEntry&)> m_observer;
 };
 

@@ -46,14 +46,20 @@ void JsonCommandLog::write(const std::string& line)
     m_out.flush();
 }
 
-void JsonCommandLog::entry(const LogEntry& e)
+nlohmann::json JsonCommandLog::head(const std::string& op, const std::string& node) const
 {
     nlohmann::json line;
-    line["seq"] = e.sequence;
     line["ms"] = m_clock.elapsedMilliseconds();
     line["thread"] = threadName();
-    line["op"] = e.op;
-    line["node"] = e.node;
+    line["op"] = op;
+    line["node"] = node;
+    return line;
+}
+
+void JsonCommandLog::entry(const LogEntry& e)
+{
+    nlohmann::json line = head(e.op, e.node);
+    line["seq"] = e.sequence;
     line["driver"] = e.driver;
     if (e.op == "ioctl") {
         char request[24];
@@ -71,12 +77,8 @@ void JsonCommandLog::entry(const LogEntry& e)
 
 void JsonCommandLog::firing(const FaultEvent& event, const FaultEngine::Firing& firing)
 {
-    nlohmann::json line;
+    nlohmann::json line = head(event.op, event.node);
     line["fault"] = firing.rule;
-    line["ms"] = m_clock.elapsedMilliseconds();
-    line["thread"] = threadName();
-    line["op"] = event.op;
-    line["node"] = event.node;
     line["devices"] = event.devices;
     line["action"] = actionName(firing.action.kind);
     line["tag"] = firing.tag;

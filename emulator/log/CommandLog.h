@@ -4,6 +4,8 @@
 #include "emulator/faults/VirtualClock.h"
 #include "emulator/kernel/CommandLog.h"
 
+#include <nlohmann/json.hpp>
+
 #include <fstream>
 #include <mutex>
 #include <string>
@@ -27,7 +29,8 @@ public:
 
 private:
     void write(const std::string& line);
-    std::string stamp() const;
+    // What every line starts with: the virtual time, the thread, the operation and the node.
+    nlohmann::json head(const std::string& op, const std::string& node) const;
 
     std::mutex m_mutex;
     std::ofstream m_out;

@@ -21,6 +21,25 @@ void readLunNumber(JsonReader& r, const Json& j, const std::string& path, std::o
     r.optionalNumber(j, path, "number", number, 0x3FFF);
 }
 
+// A 16-byte identifier written as 32 hexadecimal digits.
+void readUniqueId(JsonReader& r, const Json& j, const std::string& path, std::array<uint8_t, 16>& uniqueId)
+{
+    std::vector<uint8_t> id;
+    r.hexBytes(j, path, "uniqueId", id);
+    if (!id.empty() && id.size() != uniqueId.size())
+        r.fail(R::member(path, "uniqueId"), "expected 16 bytes");
+    else if (!id.empty())
+        std::copy(id.begin(), id.end(), uniqueId.begin());
+}
+
+void readOptionalView(JsonReader& r, const Json& j, const std::string& path, std::optional<Model::BlockView>& view)
+{
+    if (!j.contains("os"))
+        return;
+    view = Model::BlockView();
+    readBlockView(r, j["os"], R::member(path, "os"), *view);
+}
+
 void readPartition(JsonReader& r, const Json& j, const std::string& path, Model::Partition& partition)
 {
     if (!r.only(j, path, {"n", "start", "size", "mount"}))
@@ -39,12 +58,7 @@ void readVolume(JsonReader& r, const Json& j, const std::string& path, Model::Re
     r.number(j, path, "blocks", volume.blocks);
     r.text(j, path, "label", volume.label);
     r.text(j, path, "status", volume.status);
-    std::vector<uint8_t> id;
-    r.hexBytes(j, path, "uniqueId", id);
-    if (!id.empty() && id.size() != volume.uniqueId.size())
-        r.fail(R::member(path, "uniqueId"), "expected 16 bytes");
-    else if (!id.empty())
-        std::copy(id.begin(), id.end(), volume.uniqueId.begin());
+    readUniqueId(r, j, path, volume.uniqueId);
 }
 
 void readLogicalDrive(JsonReader& r, const Json& j, const std::string& path, Model::LogicalDrive& ld)
@@ -57,16 +71,8 @@ void readLogicalDrive(JsonReader& r, const Json& j, const std::string& path, Mod
     r.number(j, path, "blocks", ld.blocks);
     r.number(j, path, "stripeKiB", ld.stripeKiB);
     r.text(j, path, "label", ld.label);
-    std::vector<uint8_t> id;
-    r.hexBytes(j, path, "uniqueId", id);
-    if (!id.empty() && id.size() != ld.uniqueId.size())
-        r.fail(R::member(path, "uniqueId"), "expected 16 bytes");
-    else if (!id.empty())
-        std::copy(id.begin(), id.end(), ld.uniqueId.begin());
-    if (j.contains("os")) {
-        ld.os = Model::BlockView();
-        readBlockView(r, j["os"], R::member(path, "os"), *ld.os);
-    }
+    readUniqueId(r, j, path, ld.uniqueId);
+    readOptionalView(r, j, path, ld.os);
 }
 
 } // namespace
@@ -147,10 +153,7 @@ void readDrive(JsonReader& r, const Json& j, const std::string& path, Model::Dri
             r.number(j["errors"], at, "predictive", drive.errors.predictive);
         }
     }
-    if (j.contains("os")) {
-        drive.os = Model::BlockView();
-        readBlockView(r, j["os"], R::member(path, "os"), *drive.os);
-    }
+    readOptionalView(r, j, path, drive.os);
     if (drive.id.empty())
         r.fail(R::member(path, "id"), "missing: every drive needs an id");
 }

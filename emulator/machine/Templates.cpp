@@ -137,7 +137,8 @@ bool varied(const Json& spec, uint64_t i, Json& value)
     return true;
 }
 
-// The value at a dotted path inside an object, made when missing.
+// The value at a dotted path inside an object (a number picks an element of a list), made
+// when missing.
 Json* reach(Json& object, const std::string& dotted)
 {
     Json* at = &object;
@@ -145,9 +146,13 @@ Json* reach(Json& object, const std::string& dotted)
     while (true) {
         const size_t dot = dotted.find('.', start);
         const std::string key = dotted.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
-        if (key.empty() || !at->is_object())
+        if (at->is_array() && !key.empty() && key.find_first_not_of("0123456789") == std::string::npos &&
+            key.size() < 6 && std::stoul(key) < at->size())
+            at = &(*at)[std::stoul(key)];
+        else if (!key.empty() && at->is_object())
+            at = &(*at)[key];
+        else
             return nullptr;
-        at = &(*at)[key];
         if (dot == std::string::npos)
             return at;
         if (at->is_null())

@@ -1,5 +1,6 @@
 #include "emulator/server/EmulatedServer.h"
 
+#include "emulator/devices/DeviceModels.h"
 #include "emulator/kernel/ScriptedTarget.h"
 #include "emulator/machine/Loader.h"
 #include "emulator/machine/MachineReader.h"
@@ -164,10 +165,10 @@ bool EmulatedServer::build(const ServerOptions& options, std::string& error)
         return false;
     }
     m_names.reset(new DeviceNames(m_machine));
+    const TargetProvider targets = options.targets ? options.targets : TargetProvider(deviceTargets());
     for (const NodeSpec& node : m_tree.nodes)
-        bind(node, options.targets);
+        bind(node, targets);
     if (m_tree.aac.major != 0) {
-        const TargetProvider targets = options.targets;
         m_kernel.registerMajor(m_tree.aac.major, NodeKind::Aacraid, [this, targets](unsigned minor) {
             auto controller = m_tree.aac.controllers.find(minor);
             NodeSpec node{"/dev/aac" + std::to_string(minor), NodeKind::Aacraid, m_tree.aac.major, minor, "controller",
