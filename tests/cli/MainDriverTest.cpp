@@ -5,8 +5,6 @@
 
 #include <climits>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +13,7 @@
 #include "common/Clock.h"
 #include "cli/Usage.h"
 #include "common/TempDirectory.h"
+#include "report/library/ArchiveSupport.h"
 
 namespace {
 
@@ -23,18 +22,8 @@ using QVORDIAGCLI_PRIVATE::runMain;
 const std::string Banner = "QVX Orbisk Diagnostics 2.40.13.0\n";
 const std::string SlotError = "Error: The slot number entered does not identify a valid controller.\n";
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void WriteFile(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using LibraryTest::readFile;
+using LibraryTest::writeFile;
 
 std::string UsageText()
 {
@@ -122,7 +111,7 @@ TEST_F(MainDriverTest, ArchiveReportWithoutVerboseShowsOnlyTheBanner)
         m_library.calls.clear();
         EXPECT_EQ(0, Run({mode, "-f", "r.zip"})) << mode;
         EXPECT_EQ(Banner, m_output) << mode;
-        EXPECT_EQ(m_library.archive, ReadFile("r.zip")) << mode;
+        EXPECT_EQ(m_library.archive, readFile("r.zip")) << mode;
         EXPECT_EQ((std::vector<std::string>{"Initialize 2.40.13.0", "SelectAll SDLClassKRUReport", "StartKRU archive"}),
                   m_library.calls)
             << mode;
@@ -179,7 +168,7 @@ TEST_F(MainDriverTest, TextReportIntoAFileIsWrittenUnchanged)
     m_library.text = std::string("Text report\r\nwith a NUL \0 inside", 30);
     EXPECT_EQ(0, Run({"-kru", "-txt", "-f", "r.txt"}));
     EXPECT_EQ(Banner, m_output);
-    EXPECT_EQ(m_library.text, ReadFile("r.txt"));
+    EXPECT_EQ(m_library.text, readFile("r.txt"));
 }
 
 TEST_F(MainDriverTest, ConsoleModesPrintTheControllersData)
@@ -218,11 +207,11 @@ TEST_F(MainDriverTest, SlotSelectsTheControllerInThatSlotOrNothing)
     };
     for (const auto& row : misses) {
         resetCommandLineState();
-        WriteFile(row.file, "kept");
+        writeFile(row.file, "kept");
         m_library.calls.clear();
         EXPECT_EQ(1, Run(row.arguments)) << row.arguments[0];
         EXPECT_EQ(Banner + SlotError, m_output) << row.arguments[0];
-        EXPECT_EQ("kept", ReadFile(row.file)) << row.arguments[0];
+        EXPECT_EQ("kept", readFile(row.file)) << row.arguments[0];
         for (const std::string& call : m_library.calls) {
             EXPECT_EQ(std::string::npos, call.find("Start")) << call;
             EXPECT_EQ(std::string::npos, call.find("CaptureLogs")) << call;
@@ -250,7 +239,7 @@ TEST_F(MainDriverTest, LogCapture)
     AddControllers();
     EXPECT_EQ(0, Run({"-logs", "-f", "logs.zip"}));
     EXPECT_EQ(Banner + "Wrote logs.zip\nDone\n", m_output);
-    EXPECT_EQ(m_library.logs, ReadFile("logs.zip"));
+    EXPECT_EQ(m_library.logs, readFile("logs.zip"));
     EXPECT_EQ("SelectAll SDLClassHasConsole", m_library.calls[1]);
 
     resetCommandLineState();
@@ -259,10 +248,10 @@ TEST_F(MainDriverTest, LogCapture)
 
     resetCommandLineState();
     m_library.captureWorks = false;
-    WriteFile("logs.zip", "kept");
+    writeFile("logs.zip", "kept");
     EXPECT_EQ(1, Run({"-logs", "-f", "logs.zip"}));
     EXPECT_EQ(Banner + "Error: Unable to create logs report.\n", m_output);
-    EXPECT_EQ("kept", ReadFile("logs.zip"));
+    EXPECT_EQ("kept", readFile("logs.zip"));
 }
 
 TEST_F(MainDriverTest, OutputFilesThatCannotBeMadeFailTheRun)
@@ -294,10 +283,10 @@ TEST_F(MainDriverTest, AReportThatProducedNothingFailsAndLeavesTheTargetAlone)
     };
     for (const std::vector<std::string>& arguments : rows) {
         resetCommandLineState();
-        WriteFile("r.zip", "kept");
+        writeFile("r.zip", "kept");
         EXPECT_EQ(1, Run(arguments)) << arguments[0];
         EXPECT_EQ(Banner + "Error: Unable to create report.\n", m_output) << arguments[0];
-        EXPECT_EQ("kept", ReadFile("r.zip")) << arguments[0];
+        EXPECT_EQ("kept", readFile("r.zip")) << arguments[0];
     }
     for (const char* mode : {"-eventlog", "-ctrlinfo"}) {
         resetCommandLineState();
@@ -311,10 +300,10 @@ TEST_F(MainDriverTest, AReportThatProducedNothingFailsAndLeavesTheTargetAlone)
 
 TEST_F(MainDriverTest, AFinishedFileReplacesTheTargetAndLeavesNoTemporary)
 {
-    WriteFile("r.zip", "old archive");
+    writeFile("r.zip", "old archive");
     m_library.archive = "new archive";
     EXPECT_EQ(0, Run({"-kru", "-f", "r.zip"}));
-    EXPECT_EQ("new archive", ReadFile("r.zip"));
+    EXPECT_EQ("new archive", readFile("r.zip"));
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(m_folder.path()))
         names.push_back(entry.path().filename().string());

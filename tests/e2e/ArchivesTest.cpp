@@ -68,7 +68,7 @@ TEST_P(ArchivesTest, KRUArchivePassesEveryReader)
               std::vector<std::string>(names.begin(), names.begin() + 3));
     EXPECT_EQ("report.checksum", names.back());
 
-    WriteFile(emulated.folder().file("KRUReport.xml"), members[2].second);
+    writeFile(emulated.folder().file("KRUReport.xml"), members[2].second);
     std::string output;
     EXPECT_EQ(0, Shell("xmllint --noout '" + emulated.folder().file("KRUReport.xml") + "'", output)) << output;
 }
@@ -84,7 +84,7 @@ TEST_P(ArchivesTest, WearGaugeArchivePassesEveryReaderAndItsDataParses)
                                         "PlumexWearGaugeReport.js", "report.checksum"}),
               LibraryTest::names(members));
     // The page loads the data as a script that assigns one JSON object.
-    WriteFile(emulated.folder().file("data.js"), members[2].second);
+    writeFile(emulated.folder().file("data.js"), members[2].second);
     const std::string python = "import json, re, sys\n"
                                "text = open(sys.argv[1], encoding='utf-8').read()\n"
                                "m = re.match(r'\\s*var\\s+\\w+\\s*=\\s*(.*?);?\\s*$', text, re.S)\n"
@@ -99,7 +99,7 @@ TEST_P(ArchivesTest, TamperedArchivesFailValidation)
 {
     EmulatedRun emulated(GetParam());
     Make(emulated, {"-kru", "-f", "r.zip"});
-    const std::string good = ReadFile(emulated.folder().file("r.zip"));
+    const std::string good = readFile(emulated.folder().file("r.zip"));
     const LibraryTest::Members members = LibraryTest::readMembers(emulated.folder().file("r.zip"));
     ASSERT_FALSE(members.empty());
 
@@ -116,8 +116,8 @@ TEST_P(ArchivesTest, TamperedArchivesFailValidation)
     LibraryTest::writeMembers(emulated.folder().file("member.zip"), missingMember);
     LibraryTest::writeMembers(emulated.folder().file("nochecksum.zip"), noChecksum);
     LibraryTest::writeMembers(emulated.folder().file("corrupt.zip"), corruptChecksum);
-    WriteFile(emulated.folder().file("text.zip"), "this is no archive\n");
-    WriteFile(emulated.folder().file("truncated.zip"), good.substr(0, good.size() / 2));
+    writeFile(emulated.folder().file("text.zip"), "this is no archive\n");
+    writeFile(emulated.folder().file("truncated.zip"), good.substr(0, good.size() / 2));
 
     const struct {
         const char* file;
@@ -127,11 +127,11 @@ TEST_P(ArchivesTest, TamperedArchivesFailValidation)
         {"corrupt.zip", 1}, {"text.zip", 2}, {"truncated.zip", 2},
     };
     for (const auto& row : rows) {
-        const std::string before = ReadFile(emulated.folder().file(row.file));
+        const std::string before = readFile(emulated.folder().file(row.file));
         const RunResult result = emulated.run({"-val", "-f", row.file});
         EXPECT_EQ("", Misbehaviour(result)) << row.file;
         EXPECT_EQ(row.status, result.exitCode) << row.file;
-        EXPECT_EQ(before, ReadFile(emulated.folder().file(row.file))) << row.file;
+        EXPECT_EQ(before, readFile(emulated.folder().file(row.file))) << row.file;
     }
 }
 

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -80,7 +79,7 @@ EmulatedRun::EmulatedRun(const std::string& machine) : m_machine(machine)
 
 std::string EmulatedRun::commandLog() const
 {
-    return ReadFile(m_private.file("commands.jsonl"));
+    return readFile(m_private.file("commands.jsonl"));
 }
 
 RunResult EmulatedRun::run(const std::vector<std::string>& arguments,
@@ -128,8 +127,8 @@ RunResult EmulatedRun::run(const std::vector<std::string>& arguments,
         result.signal = WTERMSIG(status);
         result.hung = result.signal == SIGKILL;
     }
-    result.out = ReadFile(outPath);
-    result.err = ReadFile(errPath);
+    result.out = readFile(outPath);
+    result.err = readFile(errPath);
     return result;
 }
 
@@ -199,22 +198,8 @@ bool HaveTool(const std::string& tool)
 int Python(const ScratchFolder& folder, const std::string& script, const std::string& file, std::string& output)
 {
     const std::string path = folder.file("check.py");
-    WriteFile(path, script);
+    writeFile(path, script);
     return Shell("python3 '" + path + "' '" + file + "'", output);
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void WriteFile(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 } // namespace EndToEnd

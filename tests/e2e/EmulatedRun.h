@@ -4,10 +4,15 @@
 #include <utility>
 #include <vector>
 
+#include "report/library/ArchiveSupport.h"
+
 // Runs the program over an emulated server as a separate process, the way a user would: in
 // its own working folder, with TZ=UTC, LC_ALL=C, a lock folder of its own and the machine
 // named in the environment.
 namespace EndToEnd {
+
+using LibraryTest::readFile;
+using LibraryTest::writeFile;
 
 struct RunResult {
     int exitCode = -1; // -1 when the process did not exit by itself
@@ -64,7 +69,5 @@ int Shell(const std::string& command, std::string& output);
 bool HaveTool(const std::string& tool);
 // Runs a Python script, kept in the folder, on one file.
 int Python(const ScratchFolder& folder, const std::string& script, const std::string& file, std::string& output);
-std::string ReadFile(const std::string& path);
-void WriteFile(const std::string& path, const std::string& bytes);
 
 } // namespace EndToEnd

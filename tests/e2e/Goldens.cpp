@@ -103,11 +103,11 @@ std::string CompareWithGolden(const std::string& path, const std::string& text, 
         const char* write = std::getenv("QV_E2E_WRITE_GOLDENS");
         if (write != nullptr && std::string(write) == "1") {
             std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-            WriteFile(path, text);
+            writeFile(path, text);
         }
         return "";
     }
-    const std::string expected = ReadFile(path);
+    const std::string expected = readFile(path);
     if (expected == text)
         return "";
     return "differs from " + path + "\n--- expected ---\n" + expected + "\n--- actual ---\n" + text;

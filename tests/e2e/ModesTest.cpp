@@ -84,7 +84,7 @@ TEST_P(ModesTest, RunMatchesItsGolden)
         GTEST_SKIP() << "needs discovery: " << machine() << " lists no controller yet";
     std::string golden = "exit " + std::to_string(result.exitCode) + "\n" + Normalized(result.out);
     for (const std::string& file : modeCase().files)
-        golden += "\n--- file " + file + " ---\n" + Normalized(ReadFile(emulated.folder().file(file)));
+        golden += "\n--- file " + file + " ---\n" + Normalized(readFile(emulated.folder().file(file)));
     bool missing = false;
     const std::string path = GoldenPath(machine(), modeCase().name);
     EXPECT_EQ("", CompareWithGolden(path, golden, missing));

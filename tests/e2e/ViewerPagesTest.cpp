@@ -36,8 +36,8 @@ Page OpenPage(const ScratchFolder& folder, const std::string& page, const std::s
     result.status = Shell("timeout -k 10 120 chromium" + std::string(ChromiumFlags) + " --user-data-dir='" + profile +
                               "' " + extra + " 'file://" + page + "' > '" + dom + "' 2> '" + log + "'",
                           output);
-    result.dom = ReadFile(dom);
-    result.log = ReadFile(log);
+    result.dom = readFile(dom);
+    result.log = readFile(log);
     return result;
 }
 
@@ -72,7 +72,7 @@ std::vector<std::string> ControllerLabels(const std::string& listing)
 void Extract(const ScratchFolder& folder, const std::string& archive)
 {
     for (const auto& member : LibraryTest::readMembers(folder.file(archive)))
-        WriteFile(folder.file(member.first), member.second);
+        writeFile(folder.file(member.first), member.second);
 }
 
 class ViewerPagesTest : public testing::TestWithParam<const char*> {
@@ -104,7 +104,7 @@ protected:
         std::filesystem::remove(screenshot);
         const Page pictured = OpenPage(emulated.folder(), path, "--screenshot='" + screenshot + "'");
         EXPECT_EQ(0, pictured.status) << pictured.log;
-        EXPECT_EQ("\x89PNG", ReadFile(screenshot).substr(0, 4)) << screenshot;
+        EXPECT_EQ("\x89PNG", readFile(screenshot).substr(0, 4)) << screenshot;
         return shown;
     }
 };
