@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,21 @@ TEST_P(ArchivesTest, WearGaugeArchivePassesEveryReaderAndItsDataParses)
                                "json.loads(m.group(1))\n";
     std::string output;
     EXPECT_EQ(0, Python(emulated.folder(), python, emulated.folder().file("data.js"), output)) << output;
+}
+
+TEST_P(ArchivesTest, LogArchivePassesTheArchiveReaders)
+{
+    EmulatedRun emulated(GetParam());
+    const RunResult result = emulated.run({"-logs", "-f", "l.zip"});
+    ASSERT_EQ("", Misbehaviour(result));
+    if (result.exitCode != 0) {
+        EXPECT_EQ(1, result.exitCode);
+        EXPECT_FALSE(std::filesystem::exists(emulated.folder().file("l.zip")));
+        GTEST_SKIP() << "no log was captured on " << GetParam() << ": " << result.out;
+    }
+    std::string output;
+    EXPECT_EQ(0, Shell("unzip -t '" + emulated.folder().file("l.zip") + "'", output)) << output;
+    EXPECT_FALSE(LibraryTest::readMembers(emulated.folder().file("l.zip")).empty());
 }
 
 // Each kind of damage has its own validation status, and validation writes nothing.
