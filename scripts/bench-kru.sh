@@ -35,11 +35,11 @@ def renamed(value, ids, controller_id, suffix):
     if isinstance(value, list):
         return [renamed(item, ids, controller_id, suffix) for item in value]
     if isinstance(value, str):
-        if value in ids:
-            return value + suffix
-        # Templates that build ids from the controller's own ("c0d{i}").
+        # Ids and id templates built on the controller's own ("c0d{i}") keep that shape.
         if value.startswith(controller_id) and value[len(controller_id):][:1] in "abcdefghijklmnopqrstuvwxyz{":
             return controller_id + suffix + value[len(controller_id):]
+        if value in ids:
+            return value + suffix
     return value
 
 def ids_in(value, found):
