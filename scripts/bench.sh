@@ -13,4 +13,6 @@ status=0
 "$build/bench/bench_archive" "$scratch" || status=1
 "$build/bench/bench_tree" || status=1
 "$build/bench/bench_hex_render" || status=1
+# The KRU report over emulated servers of two sizes.
+"$root/scripts/bench-kru.sh" || status=1
 exit $status
