@@ -1,6 +1,6 @@
 #include "commands/BmicCommand.h"
 
-#include "commands/FixedSense.h"
+#include "commands/SenseData.h"
 #include "common/DebugLog.h"
 #include "common/Timer.h"
 
@@ -123,11 +123,11 @@ bool BmicCommand::sendWithRetries(BMICDevice& device)
 // sense buffer in the request, so the bytes are read only where that buffer holds them.
 bool BmicCommand::callsForRetry() const
 {
-    if (request.scsiStatus != CHECK_CONDITION || !FixedSense::holdsKeyAndAsc(request.sense, request.senseLength))
+    if (request.scsiStatus != CHECK_CONDITION || !senseHoldsKeyAndAsc(request.sense, request.senseLength))
         return false;
-    FixedSense sense = FixedSense::read(request.sense, request.senseLength);
-    return sense.senseKey == UNIT_ATTENTION
-        || ((sense.senseKey == NOT_READY || sense.senseKey == ILLEGAL_REQUEST) && sense.asc == BECOMING_READY);
+    const FixedSense sense = readFixedSense(request.sense, request.senseLength);
+    return sense.key == UNIT_ATTENTION
+        || ((sense.key == NOT_READY || sense.key == ILLEGAL_REQUEST) && sense.asc == BECOMING_READY);
 }
 
 bool BmicCommand::takeStatus(bool lastResult)
@@ -142,8 +142,8 @@ bool BmicCommand::takeStatus(bool lastResult)
 
     commandStatus = request.commandStatus;
     scsiStatus = request.scsiStatus;
-    FixedSense sense = FixedSense::read(request.sense, request.senseLength);
-    senseKey = sense.senseKey;
+    const FixedSense sense = readFixedSense(request.sense, request.senseLength);
+    senseKey = sense.key;
     asc = sense.asc;
     ascq = sense.ascq;
     return commandStatus == DATA_UNDERRUN || commandStatus == DATA_OVERRUN;

@@ -42,8 +42,9 @@ std::string toHexString(const unsigned short& value)
 
 std::string toHexString(const unsigned int& value)
 {
-    char text[9];
-    std::snprintf(text, sizeof text, "%08X", value);
+    std::string text;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        appendHexByte(text, static_cast<unsigned char>(value >> shift));
     return text;
 }
 

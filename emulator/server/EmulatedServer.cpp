@@ -260,7 +260,10 @@ void EmulatedServer::setPresence(const std::string& device, bool present)
     if (nodes == m_tree.nodePaths.end())
         return;
     for (const std::string& path : nodes->second) {
-        const auto& node = m_nodes[path];
+        const auto found = m_nodes.find(path);
+        if (found == m_nodes.end())
+            continue;
+        const auto& node = found->second;
         if (present)
             m_kernel.addNode(path, node.first.kind, node.second, node.first.major, node.first.minor);
         else

@@ -1,6 +1,6 @@
 #include "core/TopLevelReenumeratePredicate.h"
 #include "report/library/DeviceKinds.h"
-#include "report/library/DiscoverySettings.h"
+#include "operations/DiscoverySettings.h"
 #include "report/library/ErrorReportDevices.h"
 #include "report/library/SDLGlobals.h"
 #include "report/presenter/DeviceMessages.h"
@@ -43,7 +43,7 @@ Common::vector<ErrorReportDevice> GetErrorReportDevices()
     const Common::shared_ptr<Core::Device> device = YLMSDL_PRIVATE::SingleSelectedDevice();
     if (!device)
         return result;
-    YLMSDL_PRIVATE::ApplyCommandCacheSettings(device);
+    ApplyCommandCacheSettings(device);
     YLMCOMMON::ReenumeratePredicateWithCallback predicate(YLMSDL_PRIVATE::RegisterTopLevelDevice);
     device->Reenumerate(predicate);
     YLMSDL_PRIVATE::CollectErrorReportDevices(device, result);

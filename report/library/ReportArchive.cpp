@@ -10,7 +10,7 @@
 #include "report/ViewerPages.h"
 #include "report/library/ArchiveNames.h"
 #include "report/library/DeviceKinds.h"
-#include "report/library/DiscoverySettings.h"
+#include "operations/DiscoverySettings.h"
 #include "report/library/OperationArguments.h"
 #include "report/library/OutputFile.h"
 #include "report/library/SDLGlobals.h"

@@ -7,7 +7,7 @@
 #include "core/TopLevelReenumeratePredicate.h"
 #include "report/eventlog/RISDump.h"
 #include "report/library/DeviceKinds.h"
-#include "report/library/DiscoverySettings.h"
+#include "operations/DiscoverySettings.h"
 #include "report/library/SDLGlobals.h"
 
 namespace YLMSDL_PRIVATE {

@@ -7,7 +7,7 @@
 #include "report/PropertyComposite.h"
 #include "report/PropertyFactory.h"
 #include "report/library/DeviceKinds.h"
-#include "report/library/DiscoverySettings.h"
+#include "operations/DiscoverySettings.h"
 #include "report/library/PropertyNodes.h"
 #include "report/library/ReportGenerator.h"
 #include "report/presenter/DeviceDisplayName.h"

@@ -12,7 +12,7 @@
 #include "operations/registration/ReportOperationLists.h"
 #include "report/library/ConsoleMonitor.h"
 #include "report/library/DeviceKinds.h"
-#include "report/library/DiscoverySettings.h"
+#include "operations/DiscoverySettings.h"
 #include "report/library/ReportLibrary.h"
 
 namespace YLMSDL_PRIVATE {
@@ -160,8 +160,8 @@ int Initialize(bool verbose, bool keepControllerMask, bool applyDiscoverySetting
                         Common::shared_ptr<Common::OutputStream>(new Common::OutputStreamToConsole()));
     if (applyDiscoverySettings) {
         if (!keepControllerMask)
-            YLMSDL_PRIVATE::ApplyAllowedControllerDiscovery(SDLGlobals.m_root);
-        YLMSDL_PRIVATE::EnableCommandCacheDefaults(SDLGlobals.m_root);
+            ApplyAllowedControllerMask(SDLGlobals.m_root);
+        EnableCommandCache(SDLGlobals.m_root);
     }
     SDLGlobals.m_report.m_generator.m_versionName = "KRU Version";
     SDLGlobals.m_report.m_generator.m_versionValue = YLMSDL_PRIVATE::VersionText(version);

@@ -1,4 +1,5 @@
 #include "ModelledMachine.h"
+#include "ConsoleRequests.h"
 #include "SysmodSend.h"
 #include "TestMachines.h"
 
@@ -9,13 +10,11 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include <thread>
 
 namespace {
 
 using SysmodSend::Outcome;
-
-const uint32_t NOTIFY_TARGET = 0x00018001;
+using namespace ConsoleRequests;
 
 uint32_t le(const std::vector<uint8_t>& b, size_t at, size_t width)
 {
@@ -33,65 +32,11 @@ uint64_t be(const std::vector<uint8_t>& b, size_t at, size_t width)
     return v;
 }
 
-std::string controllerRecord()
-{
-    Common::list<std::string> controllers, csmi, nvme, other;
-    StorageAdapterIterator::IteratorDiscoveryPredicate predicate;
-    Interface::SysMod::Discovery::DiscoverStorageAdapters(controllers, csmi, nvme, other, predicate);
-    return controllers.empty() ? std::string() : *controllers.begin();
-}
-
-// One notify-on-event reply read at the offsets the console monitor reads: class at 4, subclass
-// at 6, detail at 8, the text from 74 up to its NUL.
-struct Event {
-    uint16_t eventClass, subclass, detail;
-    std::string text;
-};
-
-Event event(const Outcome& out)
-{
-    Event e{static_cast<uint16_t>(le(out.data, 4, 2)), static_cast<uint16_t>(le(out.data, 6, 2)),
-            static_cast<uint16_t>(le(out.data, 8, 2)), ""};
-    for (size_t i = 74; i < 154 && out.data[i] != 0; ++i)
-        e.text += static_cast<char>(out.data[i]);
-    return e;
-}
-
-Event notify(const std::string& controller)
-{
-    return event(SysmodSend::bmicRead(controller, 0xD0, NOTIFY_TARGET, 0, 512));
-}
-
-std::vector<std::string> drain(const std::string& controller)
-{
-    std::vector<std::string> texts;
-    for (Event e = notify(controller); e.eventClass == 11 && texts.size() < 100; e = notify(controller))
-        texts.push_back(e.text);
-    return texts;
-}
-
-// A console write as the console monitor sends it: text, CR, LF, NUL in 512 bytes, and the
-// length + 3 least significant byte first in CDB bytes 7-8.
-Outcome consoleCommand(const std::string& controller, const std::string& text)
-{
-    std::vector<uint8_t> data(512, 0);
-    const std::string line = text + "\r\n";
-    std::copy(line.begin(), line.end(), data.begin());
-    const uint16_t length = static_cast<uint16_t>(text.size() + 3);
-    return SysmodSend::bmicWrite(controller, 0x6A, data, static_cast<uint16_t>(length >> 8 | length << 8));
-}
-
-void awaitWaitingNotify(Emu::ControllerConsole& console)
-{
-    while (console.waiting() == 0)
-        std::this_thread::yield();
-}
-
 TEST(ControllerConsole, QueuedOutputComesOutInOrderAndAnEmptyQueueSaysNoEvents)
 {
     ModelledMachine m(TestMachines::oneController());
     ASSERT_TRUE(m.ok()) << m.error();
-    const std::string controller = controllerRecord();
+    const std::string controller = firstController();
     EXPECT_TRUE(consoleCommand(controller, "show version").sent);
     EXPECT_TRUE(consoleCommand(controller, "no such thing").sent);
     const std::vector<std::string> expected = {"Controller ready\n", "Firmware 1.50\n", "Build 0001\n",
@@ -104,41 +49,11 @@ TEST(ControllerConsole, QueuedOutputComesOutInOrderAndAnEmptyQueueSaysNoEvents)
     EXPECT_EQ("", m.strictProblems());
 }
 
-TEST(ControllerConsole, AWaitingNotifyIsReleasedFromAnotherThread)
-{
-    const struct {
-        const char* name;
-        bool byCancel;
-        uint16_t eventClass;
-        const char* text;
-    } cases[] = {{"a cancel ends the wait with no event", true, 0, ""},
-                 {"console output ends the wait with its first line", false, 11, "Firmware 1.50\n"}};
-    for (const auto& c : cases) {
-        ModelledMachine m(TestMachines::oneController());
-        ASSERT_TRUE(m.ok()) << m.error();
-        const std::string controller = controllerRecord();
-        drain(controller);
-        Emu::ControllerConsole& console = m.models().controller("c0")->console();
-        console.waitForEvents(true);
-        Event released{};
-        std::thread monitor([&] { released = notify(controller); });
-        awaitWaitingNotify(console);
-        if (c.byCancel)
-            EXPECT_TRUE(SysmodSend::bmicNoData(controller, 0xD1).sent) << c.name;
-        else
-            EXPECT_TRUE(consoleCommand(controller, "show version").sent) << c.name;
-        monitor.join();
-        EXPECT_EQ(c.eventClass, released.eventClass) << c.name;
-        EXPECT_EQ(c.text, released.text) << c.name;
-        EXPECT_EQ("", m.strictProblems()) << c.name;
-    }
-}
-
 TEST(ControllerLogs, ALogReadsAsItsSizeThenInChunksOfAtMost16KiB)
 {
     ModelledMachine m(TestMachines::oneController());
     ASSERT_TRUE(m.ok()) << m.error();
-    const std::string controller = controllerRecord();
+    const std::string controller = firstController();
     const struct {
         uint8_t selector;
         const char* content;
@@ -165,7 +80,7 @@ TEST(ReservedInformation, TheAreaReadsBackThroughTheDriveWithItsHeaderSerialAndE
 {
     ModelledMachine m(TestMachines::oneController());
     ASSERT_TRUE(m.ok()) << m.error();
-    const std::string controller = controllerRecord();
+    const std::string controller = firstController();
     PhysicalDeviceMap devices;
     DiscoverUnmaskedPhysicalDevices(controller, devices);
     const std::string drive = *devices[0].begin();

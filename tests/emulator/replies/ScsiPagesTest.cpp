@@ -27,6 +27,12 @@ TEST(ScsiPages, LayoutsPutTheirFieldsWhereReadersLookForThem)
         Scsi::modeSense10({Scsi::formatDevicePage(63, 4096), Scsi::rigidGeometryPage(0x012345, 16, 7200)}, nullptr);
     const std::vector<uint8_t> capacity = Scsi::readCapacity16(0x100000000ull, 512, 4096);
     const std::vector<uint8_t> serial = Scsi::unitSerialNumberPage(Scsi::DISK, "SN01");
+    Scsi::SanitizeSupport sanitize;
+    sanitize.overwriteMinutes = 0x0102;
+    sanitize.cryptoScrambleMinutes = 3;
+    sanitize.overwrite = sanitize.cryptoScramble = sanitize.unrestricted = true;
+    const std::vector<uint8_t> vendorSanitize = Scsi::sanitizePage(sanitize);
+    const std::vector<uint8_t> workload = Scsi::workloadRecord(0x1234, 10000, true, 260);
     const std::vector<uint8_t> luns = Scsi::lunReport({{{1, 2, 3, 4, 5, 6, 7, 8}, {9}}, {{0, 0, 0, 0, 0, 0, 5, 1}, {}}});
     const struct {
         const char* what;
@@ -48,6 +54,12 @@ TEST(ScsiPages, LayoutsPutTheirFieldsWhereReadersLookForThem)
         {"cylinders and heads", modes, 34, {0x01, 0x23, 0x45, 16}},
         {"capacity last block", capacity, 0, {0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}},
         {"capacity block size and exponent", capacity, 8, {0, 0, 2, 0, 0, 3}},
+        {"sanitize page code and length", vendorSanitize, 0, {0x00, 0xD0, 0x00, 0x38}},
+        {"sanitize time estimates", vendorSanitize, 28, {0x01, 0x02, 0x00, 0x00, 0x00, 0x03}},
+        {"sanitize methods", vendorSanitize, 42, {0x0A}},
+        {"sanitize unrestricted exits", vendorSanitize, 46, {1, 1, 1}},
+        {"workload hours", workload, 18, {0x12, 0x34}},
+        {"workload endurance used and full marker", workload, 26, {0x27, 0x10, 0xFF, 0xFF}},
         {"LUN list length", luns, 0, {0, 0, 0, 48}},
         {"first LUN and its byte 8", luns, 8, {1, 2, 3, 4, 5, 6, 7, 8, 9}},
         {"second LUN", luns, 32, {0, 0, 0, 0, 0, 0, 5, 1}},

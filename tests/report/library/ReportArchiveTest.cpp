@@ -84,8 +84,9 @@ TEST_F(ReportArchiveTest, ArchiveToolsReadTheArchiveAndTheXmlMember)
 {
     const Members members = writeKRUArchive();
     const std::string archive = output("report.zip");
-    if (toolInstalled("unzip"))
+    if (toolInstalled("unzip")) {
         EXPECT_EQ(0, run("unzip -t '" + archive + "'"));
+    }
     if (toolInstalled("python3")) {
         std::string script = "import sys,zipfile\nz=zipfile.ZipFile(sys.argv[1])\nassert z.testzip() is None\n"
                              "names=[i.filename for i in z.infolist()]\nassert names==sys.argv[2].split(',')\n"

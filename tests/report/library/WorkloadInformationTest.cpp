@@ -88,8 +88,9 @@ TEST(WorkloadInformationTest, RatingAndRemainingLifeRows)
             EXPECT_EQ(11u, shown.size()) << row.what;
             EXPECT_EQ(row.rating, shown[3]) << row.what;
         }
-        if (!row.remaining.empty())
+        if (!row.remaining.empty()) {
             EXPECT_EQ(row.remaining, shown.back()) << row.what;
+        }
     }
 }
 
