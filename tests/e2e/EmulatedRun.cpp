@@ -195,6 +195,14 @@ bool HaveTool(const std::string& tool)
     return Shell("command -v " + tool, ignored) == 0;
 }
 
+std::string Replaced(const std::string& text, const std::string& from, const std::string& to)
+{
+    std::string result = text;
+    for (std::string::size_type at = result.find(from); at != std::string::npos; at = result.find(from, at + to.size()))
+        result.replace(at, from.size(), to);
+    return result;
+}
+
 int Python(const ScratchFolder& folder, const std::string& script, const std::string& file, std::string& output)
 {
     const std::string path = folder.file("check.py");

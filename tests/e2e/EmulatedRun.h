@@ -67,6 +67,8 @@ std::string StrictProblems(const std::string& commandLog);
 // Runs a command through the shell and returns its exit status, with its output in output.
 int Shell(const std::string& command, std::string& output);
 bool HaveTool(const std::string& tool);
+// The text with every occurrence of from replaced by to.
+std::string Replaced(const std::string& text, const std::string& from, const std::string& to);
 // Runs a Python script, kept in the folder, on one file.
 int Python(const ScratchFolder& folder, const std::string& script, const std::string& file, std::string& output);
 

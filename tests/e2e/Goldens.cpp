@@ -35,14 +35,6 @@ std::string WithoutTrailingBlanks(const std::string& line)
     return last == std::string::npos ? "" : line.substr(0, last + 1);
 }
 
-std::string Replaced(const std::string& text, const std::string& from, const std::string& to)
-{
-    std::string result = text;
-    for (std::string::size_type at = result.find(from); at != std::string::npos; at = result.find(from, at + to.size()))
-        result.replace(at, from.size(), to);
-    return result;
-}
-
 // The rewrites of one console line: what follows each lone "\r".
 std::vector<std::string> Rewrites(const std::string& output)
 {

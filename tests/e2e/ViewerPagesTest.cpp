@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -68,6 +69,27 @@ std::vector<std::string> ControllerLabels(const std::string& listing)
     return labels;
 }
 
+// The names of the report's devices as the XML member holds them, written as a browser
+// writes text back out; names with bytes a browser would rewrite are left out.
+std::vector<std::string> DeviceNames(const std::string& xml)
+{
+    std::vector<std::string> names;
+    const std::regex attribute("marketingName=\"([^\"]*)\"");
+    for (std::sregex_iterator it(xml.begin(), xml.end(), attribute), end; it != end; ++it) {
+        std::string name = (*it)[1];
+        for (const auto& entity : {std::make_pair("&lt;", "<"), std::make_pair("&gt;", ">"),
+                                   std::make_pair("&quot;", "\""), std::make_pair("&apos;", "'")})
+            name = Replaced(name, entity.first, entity.second);
+        name = Replaced(name, "&amp;", "&");
+        bool plain = !name.empty();
+        for (unsigned char c : name)
+            plain = plain && c >= 0x20 && c < 0x7F;
+        if (plain)
+            names.push_back(Replaced(Replaced(Replaced(name, "&", "&amp;"), "<", "&lt;"), ">", "&gt;"));
+    }
+    return names;
+}
+
 // Writes the archive's members into the folder, as unpacking it would.
 void Extract(const ScratchFolder& folder, const std::string& archive)
 {
@@ -109,7 +131,7 @@ protected:
     }
 };
 
-TEST_P(ViewerPagesTest, KRUViewerPageShowsTheReportsControllers)
+TEST_P(ViewerPagesTest, KRUViewerPageShowsTheReportsDevices)
 {
     EmulatedRun emulated(GetParam());
     const std::vector<std::string> labels = ControllerLabels(emulated.run({}).out);
@@ -118,6 +140,8 @@ TEST_P(ViewerPagesTest, KRUViewerPageShowsTheReportsControllers)
     EXPECT_NE(std::string::npos, page.dom.find("2.40.13.0"));
     for (const std::string& label : labels)
         EXPECT_NE(std::string::npos, page.dom.find(label)) << label;
+    for (const std::string& name : DeviceNames(readFile(emulated.folder().file("KRUReport.xml"))))
+        EXPECT_NE(std::string::npos, page.dom.find(name)) << name;
     if (labels.empty()) {
         EXPECT_NE(std::string::npos, page.dom.find("No supported controllers were detected"));
     }
