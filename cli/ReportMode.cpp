@@ -99,6 +99,7 @@ int PrintReport(const RunFlags& flags)
 {
     LibraryCalls& library = LibraryCalls::current();
     std::cout << "\n\n" << std::flush;
+    // Every report renders at least its header as text: nothing means no report was made.
     const std::string text = library.GetReportText(TextFormat);
     if (text.empty()) {
         std::cout << ReportErrorText << std::endl;
