@@ -30,6 +30,16 @@ inline uint16_t big16(const uint8_t* bytes)
     return static_cast<uint16_t>((bytes[0] << 8) | bytes[1]);
 }
 
+inline uint32_t big24(const uint8_t* bytes)
+{
+    return (static_cast<uint32_t>(bytes[0]) << 16) | big16(bytes + 1);
+}
+
+inline uint32_t big32(const uint8_t* bytes)
+{
+    return (static_cast<uint32_t>(big16(bytes)) << 16) | big16(bytes + 2);
+}
+
 inline void putLittle16(uint8_t* bytes, uint32_t value)
 {
     bytes[0] = static_cast<uint8_t>(value);
