@@ -53,15 +53,8 @@ Core::OperationReturn DiscoverPorts::visit(Schema::ArrayController& controller)
                               controller.IsAttributeTrue(Names::ATTR_NAME_HBA_MIXED_MODE_SUPPORTED),
                               controller.IsAttributeTrue(Names::ATTR_NAME_LONG_CONNECTOR_NAMES_SUPPORTED),
                               isCableFamily(controller)};
-    unsigned char next = 0;
-    const unsigned internalCount = internalPortCount(sources.subsystem);
-    for (unsigned i = 0; i < internalCount; ++i) {
-        addPort(controller, PortPlace{static_cast<unsigned char>(i), i, true}, sources);
-        next = static_cast<unsigned char>(i + 1);
-    }
-    const unsigned externalCount = externalPortCount(sources.subsystem);
-    for (unsigned j = 0; j < externalCount; ++j)
-        addPort(controller, PortPlace{static_cast<unsigned char>(next + j), j, false}, sources);
+    for (const PortPlace& place : portPlaces(sources.subsystem))
+        addPort(controller, place, sources);
     return result;
 }
 

@@ -110,24 +110,19 @@ void describeCable(Core::Device& port, const _MANAGED_CABLE_INFO& cable)
 
 } // namespace
 
-unsigned internalPortCount(const _SUBSYSTEM_PARAMETERS& subsystem)
+std::vector<PortPlace> portPlaces(const _SUBSYSTEM_PARAMETERS& subsystem)
 {
-    return boundedCount(subsystem.bInternalPortCount);
-}
-
-unsigned externalPortCount(const _SUBSYSTEM_PARAMETERS& subsystem)
-{
-    return boundedCount(subsystem.bExternalPortCount);
-}
-
-const char* portModeValue(unsigned char code)
-{
-    return PORT_MODES[modeCode(code)];
-}
-
-const char* pendingPortModeValue(unsigned char code)
-{
-    return PENDING_PORT_MODES[modeCode(code)];
+    std::vector<PortPlace> places;
+    unsigned char next = 0;
+    const unsigned internal = boundedCount(subsystem.bInternalPortCount);
+    for (unsigned i = 0; i < internal; ++i) {
+        places.push_back(PortPlace{static_cast<unsigned char>(i), i, true});
+        next = static_cast<unsigned char>(i + 1);
+    }
+    const unsigned external = boundedCount(subsystem.bExternalPortCount);
+    for (unsigned j = 0; j < external; ++j)
+        places.push_back(PortPlace{static_cast<unsigned char>(next + j), j, false});
+    return places;
 }
 
 void describePort(Core::Device& port, const PortPlace& place, const PortSources& sources)

@@ -5,6 +5,7 @@
 #include "structures/payloads/SubsystemPayloads.h"
 
 #include <string>
+#include <vector>
 
 namespace Operations {
 
@@ -24,16 +25,13 @@ struct PortPlace {
     bool internal;
 };
 
-// The number of ports a group reports, bounded by the eight records a group holds.
-unsigned internalPortCount(const _SUBSYSTEM_PARAMETERS& subsystem);
-unsigned externalPortCount(const _SUBSYSTEM_PARAMETERS& subsystem);
+// The ports the controller reports: internal ports first, numbered from 0, then external ports
+// numbered on from there (modulo 256). Each group holds eight records: a larger count is read
+// as eight.
+std::vector<PortPlace> portPlaces(const _SUBSYSTEM_PARAMETERS& subsystem);
 
 // Publishes on a new port its number, name, location, SAS address, connection and, as the
 // sources say, its port modes and its managed cable.
 void describePort(Core::Device& port, const PortPlace& place, const PortSources& sources);
-
-// The port mode value texts of a mode code, codes above 3 counting as 3 (unknown).
-const char* portModeValue(unsigned char code);
-const char* pendingPortModeValue(unsigned char code);
 
 } // namespace Operations
