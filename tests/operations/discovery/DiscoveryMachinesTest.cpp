@@ -39,8 +39,9 @@ TEST_P(DiscoveryGolden, TreeMatchesTheReviewedGolden)
     DiscoveryServer server(c.machine);
     ASSERT_TRUE(server.started()) << server.error();
     EXPECT_EQ("", server.reenumerate());
-    if (c.staged)
-        DiscoveryTest::stageControllers(server);
+    if (c.staged) {
+        EXPECT_EQ("", DiscoveryTest::stageControllers(server));
+    }
     EXPECT_EQ("", server.strictProblems());
     EXPECT_EQ("", DiscoveryTest::compareWithGolden(c.golden, DiscoveryTest::treeText(*server.root())));
 }

@@ -81,15 +81,8 @@ std::string failures(const Core::OperationReturnList& results)
     std::string text;
     for (Core::OperationReturnList::const_iterator it = results.begin(); it != results.end(); ++it) {
         const std::string status = it->GetAttributeString(Return::ATTR_NAME_STATUS);
-        if (status == Return::ATTR_VALUE_STATUS_SUCCESS || status == Return::ATTR_VALUE_STATUS_NOT_SUPPORTED)
-            continue;
-        text += it->GetAttributeString(Return::ATTR_NAME_OPERATION_NAME) + " on " +
-                it->GetAttributeString(Return::ATTR_NAME_UNIQUE_ID) + ":";
-        for (Core::AttributeMap::const_iterator a = it->AttributesBegin(); a != it->AttributesEnd(); ++a)
-            if (a->first != Return::ATTR_NAME_OPERATION_NAME && a->first != Return::ATTR_NAME_UNIQUE_ID &&
-                a->first != Return::ATTR_NAME_PERFORM_TIME)
-                text += " " + a->first + "=" + escaped(a->second.GetText());
-        text += "\n";
+        if (status != Return::ATTR_VALUE_STATUS_SUCCESS && status != Return::ATTR_VALUE_STATUS_NOT_SUPPORTED)
+            text += failureText(*it);
     }
     return text;
 }
@@ -128,6 +121,17 @@ Common::shared_ptr<Core::Device> DiscoveryServer::find(const std::string& key)
     Core::DeviceFinder finder(m_root);
     finder.AddCriterion(Interface::ZOLTMod::Device::ATTR_NAME_UNIQUE_ID, key);
     return finder.FindFirst(Core::DeviceFinder::DIRECTION_DOWN);
+}
+
+std::string failureText(const Core::OperationReturn& result)
+{
+    std::string text = result.GetAttributeString(Return::ATTR_NAME_OPERATION_NAME) + " on " +
+                       result.GetAttributeString(Return::ATTR_NAME_UNIQUE_ID) + ":";
+    for (Core::AttributeMap::const_iterator a = result.AttributesBegin(); a != result.AttributesEnd(); ++a)
+        if (a->first != Return::ATTR_NAME_OPERATION_NAME && a->first != Return::ATTR_NAME_UNIQUE_ID &&
+            a->first != Return::ATTR_NAME_PERFORM_TIME)
+            text += " " + a->first + "=" + escaped(a->second.GetText());
+    return text + "\n";
 }
 
 std::string DiscoveryServer::strictProblems()

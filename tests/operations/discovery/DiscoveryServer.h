@@ -50,6 +50,9 @@ private:
     Common::shared_ptr<Core::Device> m_root;
 };
 
+// A result that did not succeed as "operation on key: attributes".
+std::string failureText(const Core::OperationReturn& result);
+
 // The tree below a device as text: one element per device with its key, one line per
 // attribute, children nested and indented, in key order (the order in which the operating
 // system lists adapters and partitions is not promised). Bytes outside printable ASCII, the

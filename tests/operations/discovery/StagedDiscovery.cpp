@@ -83,56 +83,63 @@ std::vector<ModelArray> arraysOf(const Emu::ControllerModel& model)
     return ordered;
 }
 
-void stageArray(DiscoveryServer& server, Schema::ArrayController& controller, unsigned short number,
-                const ModelArray& modelled)
+std::string stageArray(DiscoveryServer& server, Schema::ArrayController& controller, unsigned short number,
+                       const ModelArray& modelled)
 {
     const PhysicalDriveMap none(16);
     Common::shared_ptr<Core::Device> array(new Schema::Array(
         number, mapOf<LogicalDriveMap>(modelled.logicalDrives), mapOf<PhysicalDriveMap>(modelled.dataDrives), none,
         none, none, none, Schema::Array::LogicalDriveList(), 0, false));
     controller.AddDevice(array);
-    server.reenumerate(array);
+    std::string failures = server.reenumerate(array);
     for (Core::DeviceList::iterator it = array->ChildrenBegin(); it != array->ChildrenEnd(); ++it) {
         const unsigned drive = std::stoul((*it)->GetAttributeString("ATTR_NAME_DRIVE_NUMBER"));
         set(**it, "ATTR_NAME_RAID", modelled.raid.at(drive));
-        server.reenumerate(*it);
+        failures += server.reenumerate(*it);
     }
+    return failures;
 }
 
-void stagePhys(Schema::ArrayController& controller, const Emu::ControllerModel& model)
+std::string stagePhys(Schema::ArrayController& controller, const Emu::ControllerModel& model)
 {
+    std::string failures;
+    UnmaskedDeviceMap devices(controller.ConcreteSCSIDevice::getAddress());
     for (const Emu::PhysicalDevice& device : model.devices()) {
         if (device.kind != Emu::PhysicalDevice::Drive)
             continue;
-        UnmaskedDeviceMap devices(controller.ConcreteSCSIDevice::getAddress());
         Common::shared_ptr<Core::Device> drive(
             new Schema::PhysicalDrive(devices.addressOf(device.number), device.number, 0));
         controller.AddDevice(drive);
-        drive->PerformOperation(Common::shared_ptr<Core::DeviceOperation>(new Operations::DiscoverPhy()));
-        return;
+        const Core::OperationReturn result =
+            drive->PerformOperation(Common::shared_ptr<Core::DeviceOperation>(new Operations::DiscoverPhy()));
+        if (!result.IsSuccess())
+            failures += failureText(result);
     }
+    return failures;
 }
 
 } // namespace
 
-void stageControllers(DiscoveryServer& server)
+std::string stageControllers(DiscoveryServer& server)
 {
     std::vector<Common::shared_ptr<Core::Device> > controllers;
     for (Core::DeviceList::iterator it = server.root()->ChildrenBegin(); it != server.root()->ChildrenEnd(); ++it)
         if (dynamic_cast<Schema::ArrayController*>(it->get()))
             controllers.push_back(*it);
+    std::string failures;
     for (Common::shared_ptr<Core::Device>& device : controllers) {
         Schema::ArrayController& controller = static_cast<Schema::ArrayController&>(*device);
         stageInformation(controller);
-        server.reenumerate(device);
+        failures += server.reenumerate(device);
         const std::shared_ptr<Emu::EmuController> model = modelOf(server, controller);
         if (!model)
             continue;
         unsigned short number = 0;
         for (const ModelArray& array : arraysOf(model->model()))
-            stageArray(server, controller, number++, array);
-        stagePhys(controller, model->model());
+            failures += stageArray(server, controller, number++, array);
+        failures += stagePhys(controller, model->model());
     }
+    return failures;
 }
 
 } // namespace DiscoveryTest

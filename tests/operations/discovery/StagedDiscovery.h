@@ -8,9 +8,10 @@
 // mixed mode, long connector names, caching on) and is re-enumerated with them; each modelled
 // array is added with its logical-drive and data-drive maps and re-enumerated from itself; each
 // logical drive gets its RAID level and is re-enumerated; the first modelled drive of each
-// controller gets its phys.
+// drive gets its phys. Returns the results that did not succeed, as
+// DiscoveryServer::reenumerate gives them.
 namespace DiscoveryTest {
 
-void stageControllers(DiscoveryServer& server);
+std::string stageControllers(DiscoveryServer& server);
 
 } // namespace DiscoveryTest
