@@ -1,7 +1,7 @@
 #include "commands/BmicCommand.h"
 
-#include "commands/FixedSense.h"
 #include "commands/RetryableStatus.h"
+#include "commands/SenseData.h"
 #include "common/DebugLog.h"
 #include "common/Timer.h"
 
@@ -133,8 +133,8 @@ bool BmicCommand::takeStatus(bool lastResult)
 
     commandStatus = request.commandStatus;
     scsiStatus = request.scsiStatus;
-    FixedSense sense = FixedSense::read(request.sense, request.senseLength);
-    senseKey = sense.senseKey;
+    const FixedSense sense = readFixedSense(request.sense, request.senseLength);
+    senseKey = sense.key;
     asc = sense.asc;
     ascq = sense.ascq;
     return commandStatus == DATA_UNDERRUN || commandStatus == DATA_OVERRUN;

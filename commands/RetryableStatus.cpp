@@ -1,6 +1,6 @@
 #include "commands/RetryableStatus.h"
 
-#include "commands/FixedSense.h"
+#include "commands/SenseData.h"
 
 namespace {
 
@@ -17,11 +17,11 @@ const std::uint8_t BECOMING_READY = 0x04; // additional sense code "not ready, c
 
 bool callsForRetry(std::uint8_t scsiStatus, const void* sense, std::uint32_t senseLength)
 {
-    if (scsiStatus != CHECK_CONDITION || !FixedSense::holdsKeyAndAsc(sense, senseLength))
+    if (scsiStatus != CHECK_CONDITION || !senseHoldsKeyAndAsc(sense, senseLength))
         return false;
-    const FixedSense fields = FixedSense::read(sense, senseLength);
-    return fields.senseKey == UNIT_ATTENTION
-        || ((fields.senseKey == NOT_READY || fields.senseKey == ILLEGAL_REQUEST) && fields.asc == BECOMING_READY);
+    const FixedSense fields = readFixedSense(sense, senseLength);
+    return fields.key == UNIT_ATTENTION
+        || ((fields.key == NOT_READY || fields.key == ILLEGAL_REQUEST) && fields.asc == BECOMING_READY);
 }
 
 bool isTransientCompletion(std::uint8_t scsiStatus, const void* sense, std::uint32_t senseLength)

@@ -24,3 +24,8 @@ FixedSense readFixedSense(const void* sense, std::uint32_t length)
         fields.specific[i] = heldByte(bytes, length, 15 + i);
     return fields;
 }
+
+bool senseHoldsKeyAndAsc(const void* sense, std::uint32_t length)
+{
+    return sense != nullptr && length > 12;
+}

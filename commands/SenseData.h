@@ -13,3 +13,7 @@ struct FixedSense {
 };
 
 FixedSense readFixedSense(const void* sense, std::uint32_t length);
+
+// Whether the buffer holds the fixed-format fields up to the additional sense code, so that the
+// key and ASC read are the device's and not the zeros of a short buffer.
+bool senseHoldsKeyAndAsc(const void* sense, std::uint32_t length);

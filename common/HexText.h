@@ -13,6 +13,16 @@ std::string toHexString(const unsigned char& value);
 // Four digits ("%04X").
 std::string toHexString(const unsigned short& value);
 
+// A byte's two digits into out[0] and out[1]: the one formatting step behind every hex
+// text here, cheap enough for whole payload dumps.
+void putHexByte(char* out, unsigned char value);
+
+// Appends a byte's two digits.
+void appendHexByte(std::string& text, unsigned char value);
+
+// Eight digits ("%08X"), the most significant first.
+std::string toHexString(const unsigned int& value);
+
 // The two-digit texts of `count` bytes from `data` in memory order, the
 // separator between two bytes; empty for null data or a count of 0. Any
 // record's bytes may be shown this way, so the data is untyped.

@@ -77,6 +77,17 @@ int ReadWholeMember(unzFile reader, const Common::ByteRange& buffer)
     return UNZ_OK;
 }
 
+// Every lookup walks from the first entry, so a walk that an earlier call left
+// without a current entry (a member list stopped by a damaged entry) cannot change
+// the answer: it is the one a fresh reader gives.
+int LocateFromFirst(unzFile reader, const char* name)
+{
+    int rc = unzGoToFirstFile(reader);
+    if (rc != UNZ_OK)
+        return rc;
+    return unzLocateFile(reader, name, kCaseSensitive);
+}
+
 } // namespace
 
 zipFile ZipOpenWriterInMemory(Common::Compression::_ZipInMemoryFile& file)
@@ -131,7 +142,7 @@ bool ZipMemberSize(unzFile reader, const char* name, unsigned long& size)
 {
     if (!reader || !name)
         return false;
-    if (unzLocateFile(reader, name, kCaseSensitive) != UNZ_OK)
+    if (LocateFromFirst(reader, name) != UNZ_OK)
         return false;
     unz_file_info info;
     if (unzGetCurrentFileInfo(reader, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
@@ -144,7 +155,7 @@ int ZipExtractMember(unzFile reader, const char* name, const Common::ByteRange& 
 {
     if (!reader || !name || (!buffer.data && buffer.length != 0))
         return UNZ_PARAMERROR;
-    int rc = unzLocateFile(reader, name, kCaseSensitive);
+    int rc = LocateFromFirst(reader, name);
     if (rc != UNZ_OK)
         return rc;
     rc = unzOpenCurrentFile(reader);

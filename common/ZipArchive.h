@@ -28,6 +28,9 @@ unzFile ZipOpenReader(const char* path);
 unzFile ZipOpenReaderInMemory(Common::Compression::_ZipInMemoryFile& file);
 void ZipCloseReader(unzFile reader);
 
+// Lookups by name start from the first entry: their answers never depend on
+// earlier calls on the same reader.
+
 // True with the member's uncompressed size when the member exists (exact name).
 bool ZipMemberSize(unzFile reader, const char* name, unsigned long& size);
 

@@ -1,7 +1,8 @@
 #include "common/ZipInMemoryFile.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
-#include <new>
 
 #include "common/OutputStream.h"
 
@@ -19,8 +20,9 @@ unsigned char* CopyOfImage(const unsigned char* data, uint32_t capacity, uint32_
 {
     if (!data)
         return nullptr;
-    unsigned char* copy = new unsigned char[capacity];
-    std::memcpy(copy, data, length);
+    unsigned char* copy = static_cast<unsigned char*>(std::malloc(capacity));
+    if (copy)
+        std::memcpy(copy, data, length);
     return copy;
 }
 
@@ -67,7 +69,7 @@ _ZipInMemoryFile::~_ZipInMemoryFile()
 
 void _ZipInMemoryFile::release()
 {
-    delete[] m_data;
+    std::free(m_data);
     m_data = nullptr;
     m_capacity = 0;
     m_position = kNoPosition;
@@ -110,7 +112,7 @@ void _ZipInMemoryFile::copyImage(std::string& image) const
 unsigned char* _ZipInMemoryFile::startFreshImage()
 {
     release();
-    m_data = new (std::nothrow) unsigned char[kGrowthStep]();
+    m_data = static_cast<unsigned char*>(std::calloc(kGrowthStep, 1));
     if (!m_data)
         return nullptr;
     m_capacity = kGrowthStep;
@@ -120,24 +122,28 @@ unsigned char* _ZipInMemoryFile::startFreshImage()
     return m_data;
 }
 
-// Grows in whole steps to 1..4096 bytes beyond the need; the image is limited
-// to what the 32-bit offsets can address.
+// Grows to at least twice the capacity, so that writing an archive copies each
+// byte a bounded number of times, and always to 1..4096 bytes beyond the need in
+// whole steps; when the doubled buffer cannot be had, the smaller one will do. The
+// image lives in malloc'ed memory so that a large one grows by remapping its pages
+// rather than by copying them. It is limited to what the 32-bit offsets can address.
 bool _ZipInMemoryFile::reserve(uint64_t needed)
 {
     if (needed <= m_capacity)
         return true;
     if (needed > UINT32_MAX)
         return false;
-    uint64_t extra = (needed - m_capacity) / kGrowthStep * kGrowthStep + kGrowthStep;
-    uint64_t grown = m_capacity + extra;
-    if (grown > UINT32_MAX)
-        grown = UINT32_MAX;
-    unsigned char* buffer = new (std::nothrow) unsigned char[grown];
+    const uint64_t least = std::min<uint64_t>(
+        m_capacity + (needed - m_capacity) / kGrowthStep * kGrowthStep + kGrowthStep, UINT32_MAX);
+    uint64_t grown = std::min<uint64_t>(std::max<uint64_t>(least, uint64_t(m_capacity) * 2), UINT32_MAX);
+    void* buffer = std::realloc(m_data, grown);
+    if (!buffer && grown > least) {
+        grown = least;
+        buffer = std::realloc(m_data, grown);
+    }
     if (!buffer)
-        return false;
-    std::memcpy(buffer, m_data, m_length);
-    delete[] m_data;
-    m_data = buffer;
+        return false; // the image stays as it was
+    m_data = static_cast<unsigned char*>(buffer);
     m_capacity = static_cast<uint32_t>(grown);
     return true;
 }

@@ -58,7 +58,8 @@ bool AttributeSource::HasAttribute(const std::string& name) const
 
 bool AttributeSource::HasAttributeValue(const std::string& name, const std::string& wanted) const
 {
-    return HasAttribute(name) && GetAttributeString(name) == wanted;
+    AttributeMap::const_iterator found = m_attributes.find(name);
+    return found != m_attributes.end() && found->second.HasText(wanted);
 }
 
 bool AttributeSource::IsAttributeTrue(const std::string& name) const { return HasTail(name, "_TRUE"); }

@@ -39,6 +39,15 @@ AttributeValue AttributeValue::Adopt(Common::Any::ValueInterface* value) { retur
 
 std::string AttributeValue::GetText() const { return m_value ? m_value->toString() : std::string(); }
 
+bool AttributeValue::HasText(const std::string& text) const
+{
+    if (const std::string* held = GetAs<std::string>())
+        return *held == text;
+    if (const char* const* constant = GetAs<const char*>())
+        return *constant ? text.compare(*constant) == 0 : text.empty();
+    return GetText() == text;
+}
+
 bool operator==(const AttributeValue& a, const AttributeValue& b)
 {
     const Common::Any::ValueInterface* left = a.GetValue();

@@ -46,6 +46,8 @@ public:
 
     // The held value's text; empty when nothing is held.
     std::string GetText() const;
+    // GetText() == text, without making the text of a held string or constant.
+    bool HasText(const std::string& text) const;
 
 private:
     struct AdoptTag {};

@@ -84,7 +84,7 @@ void Device::Traverse(VisitorDevice& visitor)
 bool Device::HasChild(Common::shared_ptr<Device> device)
 {
     TreeLock lock(m_mutex.get());
-    return FindChild(ChildrenBegin(), ChildrenEnd(), device.get()) != ChildrenEnd();
+    return FindSameChild(device.get()) != ChildrenEnd();
 }
 
 std::string Device::GetKey()
@@ -98,6 +98,8 @@ bool Device::IsSameDevice(const Device*)
     TreeLock lock(m_mutex.get());
     return true;
 }
+
+bool Device::GetSameDeviceIdentity(std::string&) const { return false; }
 
 Common::shared_ptr<Device> Device::GetSharedThis()
 {
@@ -254,5 +256,7 @@ DeviceList::iterator Device::FindChild(DeviceList::iterator first, DeviceList::i
         ++first;
     return first;
 }
+
+DeviceList::iterator Device::FindSameChild(Device* d) { return FindChild(ChildrenBegin(), ChildrenEnd(), d); }
 
 } // namespace Core

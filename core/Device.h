@@ -22,6 +22,7 @@ namespace Core {
 
 class DeviceEventPublisher;
 class DeviceEventSubscriber;
+class ScopedDeviceEventPublisher;
 class OperationRegistry;
 
 typedef Common::list<Common::shared_ptr<AttributeSource> > UnavailableOperationList;
@@ -76,6 +77,11 @@ public:
     virtual std::string GetKey();
     // Whether other stands for the same device: kinds compare their identifying data.
     virtual bool IsSameDevice(const Device* other);
+    // A kind whose IsSameDevice compares one identifying value that never changes may
+    // give it here as a text tagged with the kind: two devices are then the same device
+    // exactly when both give the same text, and a parent finds the equal child of a
+    // published device without asking all its children. The default gives none (false).
+    virtual bool GetSameDeviceIdentity(std::string& identity) const;
     // The pointer the parent's child list holds. Without a parent: the owners' pointer of
     // the top of a copied tree, else empty.
     virtual Common::shared_ptr<Device> GetSharedThis();
@@ -127,6 +133,8 @@ public:
     void RemoveAssociationByName(const std::string& name);
     // The first position whose device d reports as the same device.
     DeviceList::iterator FindChild(DeviceList::iterator first, DeviceList::iterator last, Device* d);
+    // The same answer over this device's children; kinds that hold children may look it up.
+    virtual DeviceList::iterator FindSameChild(Device* d);
     void ClearAssociations(OperationReturnList& results, bool recursive);
     void ClearUnavailableOperations();
     void RemoveSubtree(Common::shared_ptr<Device> child);
@@ -149,6 +157,8 @@ protected:
     Common::Synchronization::RecursiveProcessMutex* TreeMutex() const { return m_mutex.get(); }
 
 private:
+    friend class ScopedDeviceEventPublisher;
+
     static void PrepareReenumerate(Common::shared_ptr<Device> d, ReenumeratePredicate& predicate);
     static void TopDownReenumerate(Common::shared_ptr<Device> d, ReenumeratePredicate& predicate,
                                    const Common::shared_ptr<OperationContext>& context, OperationReturnList& results);

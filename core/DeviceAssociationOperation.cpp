@@ -15,7 +15,7 @@ DeviceAssociationOperation::AssociationPredicate::AssociationPredicate(const std
 DeviceAssociationOperation::AssociationPredicate::~AssociationPredicate() {}
 
 DeviceAssociationOperation::DeviceAssociationOperation(const std::string& targetType)
-    : DeviceOperation(MASK_TOP_DOWN | MASK_ASSOCIATION), m_targetType(targetType)
+    : DeviceOperation(MASK_TOP_DOWN_AND_ASSOCIATION), m_targetType(targetType)
 {
 }
 

@@ -2,6 +2,9 @@
 
 #include "core/Device.h"
 
+#include <string>
+#include <unordered_map>
+
 namespace Core {
 
 // A device that holds children: the base of the module root and of every device kind.
@@ -21,9 +24,31 @@ public:
     bool AddChild(Common::shared_ptr<Device> child) override;
     // Erases the first entry holding that very device; the position after it.
     DeviceList::iterator RemoveChild(Common::shared_ptr<Device> child) override;
+    // Through the identities of the children when d gives one, else by asking each child.
+    DeviceList::iterator FindSameChild(Device* d) override;
+
+protected:
+    // For kinds that order their children: puts the child before the position (the end
+    // appends) and returns its own position.
+    DeviceList::iterator InsertChild(DeviceList::iterator position, Common::shared_ptr<Device> child);
 
 private:
+    typedef std::unordered_multimap<std::string, DeviceList::iterator> IdentityIndex;
+
+    // A family smaller than this is simply walked.
+    static const unsigned INDEXED_FAMILY = 32;
+
+    void IndexChild(DeviceList::iterator position);
+    void UnindexChild(DeviceList::iterator position);
+
     DeviceList m_children;
+    unsigned m_childCount;
+    // The positions of the children that give an identity, beside the list, so that
+    // publishing into a large family finds the equal child without a walk over it. Built
+    // by the first lookup in a large family (a copied tree, never searched, needs none),
+    // then kept up to date.
+    IdentityIndex m_childIdentities;
+    bool m_indexed;
 };
 
 } // namespace Core

@@ -31,4 +31,20 @@ void DeviceEventPublisher::Publish(const Common::shared_ptr<Device>& device)
         (*it)->OnDeviceEvent(device);
 }
 
+ScopedDeviceEventPublisher::ScopedDeviceEventPublisher()
+    : ScopedDeviceEventPublisher(Common::shared_ptr<DeviceEventPublisher>(new DeviceEventPublisher()))
+{
+}
+
+ScopedDeviceEventPublisher::ScopedDeviceEventPublisher(const Common::shared_ptr<DeviceEventPublisher>& publisher)
+    : m_previous(Device::sm_deviceEventPublisher)
+{
+    Device::sm_deviceEventPublisher = publisher;
+}
+
+ScopedDeviceEventPublisher::~ScopedDeviceEventPublisher()
+{
+    Device::sm_deviceEventPublisher = m_previous;
+}
+
 } // namespace Core

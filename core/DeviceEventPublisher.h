@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/List.h"
+#include "common/NonCopyable.h"
 #include "common/SharedPtr.h"
 #include "core/DeviceEventSubscriber.h"
 
@@ -18,6 +19,19 @@ public:
 
 private:
     Common::list<Common::shared_ptr<DeviceEventSubscriber> > m_subscribers;
+};
+
+// Installs a publisher as the one re-enumeration notifies (by default a new one without
+// subscribers) for the lifetime of a scope, then restores the previous one. Install and
+// restore on a thread that no re-enumeration runs beside.
+class ScopedDeviceEventPublisher : private Common::NonCopyable {
+public:
+    ScopedDeviceEventPublisher();
+    explicit ScopedDeviceEventPublisher(const Common::shared_ptr<DeviceEventPublisher>& publisher);
+    ~ScopedDeviceEventPublisher() override;
+
+private:
+    Common::shared_ptr<DeviceEventPublisher> m_previous;
 };
 
 } // namespace Core

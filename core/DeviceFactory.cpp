@@ -29,4 +29,17 @@ Common::shared_ptr<Device> DeviceFactory::ExistingRoot()
     return theRoot();
 }
 
+ScopedDeviceFactoryRoot::ScopedDeviceFactoryRoot()
+    : m_previousRoot(theRoot()), m_previousKeyCounter(Schema::ModRoot::sm_keyCounter)
+{
+    theRoot() = Common::shared_ptr<Device>();
+    Schema::ModRoot::sm_keyCounter = 0;
+}
+
+ScopedDeviceFactoryRoot::~ScopedDeviceFactoryRoot()
+{
+    theRoot() = m_previousRoot;
+    Schema::ModRoot::sm_keyCounter = m_previousKeyCounter;
+}
+
 } // namespace Core

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/NonCopyable.h"
 #include "common/SharedPtr.h"
 
 namespace Core {
@@ -15,6 +16,19 @@ public:
     // safe while a re-enumeration holds the process-wide lock.
     static Common::shared_ptr<Device> ExistingRoot();
     virtual ~DeviceFactory() {}
+};
+
+// Gives the process no factory root for the lifetime of a scope, with module roots
+// numbered from 0 again, as in a fresh process; the root and the numbering of before come
+// back at its end. Install and restore on a thread that no re-enumeration runs beside.
+class ScopedDeviceFactoryRoot : private Common::NonCopyable {
+public:
+    ScopedDeviceFactoryRoot();
+    ~ScopedDeviceFactoryRoot() override;
+
+private:
+    Common::shared_ptr<Device> m_previousRoot;
+    unsigned int m_previousKeyCounter;
 };
 
 } // namespace Core

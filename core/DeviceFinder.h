@@ -19,6 +19,7 @@ public:
     enum { DIRECTION_SELF = 0, DIRECTION_UP = 1, DIRECTION_DOWN = 2 };
 
     explicit DeviceFinder(Common::shared_ptr<Device> start);
+    virtual ~DeviceFinder() = default;
 
     // Replaces a criterion of the same name.
     void AddCriterion(const Attribute& criterion);

@@ -22,11 +22,19 @@ class Capability;
 // arguments after every run.
 //
 // Type codes: 0 read, 1 write, 2 discover, 3 association. Run mask bits: 1 or 2 top-down
-// pass, 4 association pass, 8 bottom-up pass.
+// pass, 4 association pass, 8 bottom-up pass; a pass runs only the types it is for, so a
+// read with the association bit still runs top-down only.
 class DeviceOperation : public VisitorDevice, public AttributePublisher, public DevicePublisher {
 public:
     enum { TYPE_READ = 0, TYPE_WRITE = 1, TYPE_DISCOVER = 2, TYPE_ASSOCIATION = 3 };
-    enum { MASK_TOP_DOWN = 1 | 2, MASK_ASSOCIATION = 4, MASK_BOTTOM_UP = 8 };
+    enum {
+        MASK_NO_PASS = 0, // runs only when a caller performs it
+        MASK_TOP_DOWN = 1 | 2,
+        MASK_ASSOCIATION = 4,
+        MASK_BOTTOM_UP = 8,
+        MASK_TOP_DOWN_AND_ASSOCIATION = MASK_TOP_DOWN | MASK_ASSOCIATION,
+        MASK_EVERY_PASS = MASK_TOP_DOWN_AND_ASSOCIATION | MASK_BOTTOM_UP
+    };
 
     // How an argument is meant. Callers apply values with ACTION_APPLY; the argument
     // completion of capability trees makes the relative ones.

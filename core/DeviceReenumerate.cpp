@@ -362,10 +362,13 @@ std::string Device::ElapsedText(const Timer& timer)
 
 OperationRegistry* Device::KindOperations() { return dynamic_cast<OperationRegistry*>(this); }
 
+// A device outside any tree has no pointer to hand out: subscribers only ever hear of
+// devices they can use.
 void Device::NotifyBeforeReenumerate()
 {
-    if (sm_deviceEventPublisher)
-        sm_deviceEventPublisher->Publish(GetSharedThis());
+    const Common::shared_ptr<Device> self = GetSharedThis();
+    if (sm_deviceEventPublisher && self)
+        sm_deviceEventPublisher->Publish(self);
 }
 
 bool Device::SubscribeDeviceEvent(const std::string& eventType,

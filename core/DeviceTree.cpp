@@ -53,7 +53,7 @@ OperationReturn Device::PerformOperation(const Common::shared_ptr<DeviceOperatio
 bool Device::AddDevice(Common::shared_ptr<Device> device)
 {
     TreeLock lock(m_mutex.get());
-    DeviceList::iterator found = FindChild(ChildrenBegin(), ChildrenEnd(), device.get());
+    DeviceList::iterator found = FindSameChild(device.get());
     if (found == ChildrenEnd()) {
         if (device->m_shareParentMutex)
             device->ShareMutex(m_mutex); // a device published with children brings them along

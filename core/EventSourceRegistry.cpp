@@ -16,10 +16,25 @@ Core::DeviceEventSource* deviceSourceOf(const EventSourceRegistry::Entry* entry)
 
 } // namespace
 
+Common::list<EventSourceRegistry::Entry>* EventSourceRegistry::sm_installed = nullptr;
+
 Common::list<EventSourceRegistry::Entry>& EventSourceRegistry::entries()
 {
     static Common::list<Entry> registered;
-    return registered;
+    return sm_installed ? *sm_installed : registered;
+}
+
+ScopedEventSourceRegistry::ScopedEventSourceRegistry()
+{
+    RegistryLock held(EventSourceRegistry::Lock().get());
+    m_previous = EventSourceRegistry::sm_installed;
+    EventSourceRegistry::sm_installed = &m_entries;
+}
+
+ScopedEventSourceRegistry::~ScopedEventSourceRegistry()
+{
+    RegistryLock held(EventSourceRegistry::Lock().get());
+    EventSourceRegistry::sm_installed = m_previous;
 }
 
 const Common::shared_ptr<Common::Synchronization::RecursiveProcessMutex>& EventSourceRegistry::Lock()

@@ -2,6 +2,7 @@
 
 #include "common/List.h"
 #include "common/Map.h"
+#include "common/NonCopyable.h"
 #include "common/Pair.h"
 #include "common/RecursiveProcessMutex.h"
 #include "common/SharedPtr.h"
@@ -31,7 +32,22 @@ public:
     static const Common::shared_ptr<Common::Synchronization::RecursiveProcessMutex>& Lock();
 
 private:
+    friend class ScopedEventSourceRegistry;
+
     static Common::list<Entry>& entries();
+    static Common::list<Entry>* sm_installed; // null: the entries built before main
+};
+
+// Gives the process a registry without entries for the lifetime of a scope, then brings
+// the entries of before back. Every subscription made in the scope must end inside it.
+class ScopedEventSourceRegistry : private Common::NonCopyable {
+public:
+    ScopedEventSourceRegistry();
+    ~ScopedEventSourceRegistry() override;
+
+private:
+    Common::list<EventSourceRegistry::Entry>* m_previous;
+    Common::list<EventSourceRegistry::Entry> m_entries;
 };
 
 // A client's subscription of devices to several named sources at once. Destroying it

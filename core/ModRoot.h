@@ -8,6 +8,10 @@
 
 #include <string>
 
+namespace Core {
+class ScopedDeviceFactoryRoot;
+} // namespace Core
+
 namespace Schema {
 
 // The device at the top of every tree: the storage module itself, carrying its version.
@@ -29,6 +33,7 @@ public:
     Core::OperationReturn Accept(Core::VisitorDevice& visitor) override;
 
 private:
+    friend class Core::ScopedDeviceFactoryRoot;
     typedef Common::shared_ptr<Core::Device> Pointer;
 
     std::string m_key;

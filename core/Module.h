@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/NonCopyable.h"
+
 #include <string>
 
 // The storage module's process-wide switches and version.
@@ -19,6 +21,20 @@ bool isProfilingEnabled();
 // Sets the switches and registers the tree-delta event source, once per process;
 // later calls change nothing.
 void initializeDeviceModule(const bool& enableDebugXMLFile, const bool& enableProfiling);
+
+// Puts the module back to before its initialisation for the lifetime of a scope (both
+// switches off, initializeDeviceModule free to run again); the switches and the
+// initialisation of before come back at its end. Event-source creators stay registered.
+class ScopedDeviceModule : private Common::NonCopyable {
+public:
+    ScopedDeviceModule();
+    ~ScopedDeviceModule() override;
+
+private:
+    bool m_wasInitialized;
+    bool m_enableDebugXMLFile;
+    bool m_enableProfiling;
+};
 
 unsigned char getModuleVersionMajor();
 unsigned char getModuleVersionMinor();

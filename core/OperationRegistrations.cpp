@@ -33,10 +33,32 @@ OperationRegistrations::OperationRegistrations() : m_deviceTypeCount(0), m_regis
 {
 }
 
+OperationRegistrations* OperationRegistrations::sm_installed = nullptr;
+
 OperationRegistrations& OperationRegistrations::process()
 {
     static OperationRegistrations registrations;
-    return registrations;
+    return sm_installed ? *sm_installed : registrations;
+}
+
+Common::list<Core::OperationRegistry::OperationList*> OperationRegistrations::kindLists() const
+{
+    Common::list<Core::OperationRegistry::OperationList*> lists;
+    for (int i = 0; i < m_deviceTypeCount; ++i) {
+        if (m_deviceTypes[i].operations)
+            lists.push_back(m_deviceTypes[i].operations);
+    }
+    return lists;
+}
+
+bool OperationRegistrations::firstRun(const std::string& functionName)
+{
+    for (Common::list<std::string>::const_iterator it = m_functionsRun.begin(); it != m_functionsRun.end(); ++it) {
+        if (*it == functionName)
+            return false;
+    }
+    m_functionsRun.push_back(functionName);
+    return true;
 }
 
 int OperationRegistrations::findDeviceType(const char* typeName) const
@@ -189,4 +211,27 @@ void registerOperation(const std::string& typeName,
 void enableOperation(const std::string& typeName, const std::string& operationName)
 {
     OperationRegistrations::process().enableOperation(typeName, operationName);
+}
+
+ScopedOperationRegistrations::ScopedOperationRegistrations()
+    : m_previous(OperationRegistrations::sm_installed), m_tables(new OperationRegistrations())
+{
+    const Common::list<OperationList*> lists = OperationRegistrations::process().kindLists();
+    for (Common::list<OperationList*>::const_iterator it = lists.begin(); it != lists.end(); ++it) {
+        m_savedLists.push_back(Common::pair<OperationList*, OperationList>(*it, **it));
+        (*it)->clear();
+    }
+    OperationRegistrations::sm_installed = m_tables;
+}
+
+ScopedOperationRegistrations::~ScopedOperationRegistrations()
+{
+    const Common::list<OperationList*> filled = m_tables->kindLists();
+    for (Common::list<OperationList*>::const_iterator it = filled.begin(); it != filled.end(); ++it)
+        (*it)->clear();
+    OperationRegistrations::sm_installed = m_previous;
+    delete m_tables;
+    for (Common::list<Common::pair<OperationList*, OperationList> >::iterator it = m_savedLists.begin();
+         it != m_savedLists.end(); ++it)
+        *it->first = it->second;
 }

@@ -18,22 +18,26 @@ VisitorDebugXML::~VisitorDebugXML() {}
 
 Core::OperationReturn VisitorDebugXML::visit(Core::Device& device)
 {
+    writeDevice(device, device.GetSharedThis());
+    return Core::OperationReturn(Interface::ZOLTMod::OperationReturn::ATTR_VALUE_STATUS_SUCCESS);
+}
+
+void VisitorDebugXML::writeDevice(Core::Device& device, const Common::shared_ptr<Core::Device>& self)
+{
     const char* typeName = Interface::ZOLTMod::Device::ATTR_NAME_TYPE;
     write("<" + device.GetAttributeString(typeName) + ">");
     for (Core::AttributeMap::const_iterator it = device.AttributesBegin(); it != device.AttributesEnd(); ++it)
         write("<Attribute " + it->first + "=" + quoted(it->second.GetText()) + " />");
-    writeOperations(device);
+    writeOperations(device, self);
     writeUnavailableOperations(device);
     writeAssociations(device);
     for (Core::DeviceList::iterator it = device.ChildrenBegin(); it != device.ChildrenEnd(); ++it)
-        visit(**it);
+        writeDevice(**it, *it);
     write("</" + device.GetAttributeString(typeName) + ">");
-    return Core::OperationReturn(Interface::ZOLTMod::OperationReturn::ATTR_VALUE_STATUS_SUCCESS);
 }
 
-void VisitorDebugXML::writeOperations(Core::Device& device)
+void VisitorDebugXML::writeOperations(Core::Device& device, const Common::shared_ptr<Core::Device>& self)
 {
-    Common::shared_ptr<Core::Device> self = device.GetSharedThis();
     for (Core::OperationList::iterator it = device.OperationsBegin(); it != device.OperationsEnd(); ++it) {
         write("<Operation Name=" + quoted((*it)->pNameImpl()) + ">");
         Common::shared_ptr<Core::Capability> capability = (*it)->pCapabilityImpl(self);

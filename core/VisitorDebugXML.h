@@ -21,10 +21,13 @@ public:
     void writeCapability(Core::Capability& capability);
 
 private:
+    // The device's pointer comes down from its parent's child list: looking it up with
+    // GetSharedThis would walk the siblings of every device.
+    void writeDevice(Core::Device& device, const Common::shared_ptr<Core::Device>& self);
     void write(const std::string& text);
     // ' name="text"' for each attribute.
     void writeAttributes(const Core::AttributeSource& source);
-    void writeOperations(Core::Device& device);
+    void writeOperations(Core::Device& device, const Common::shared_ptr<Core::Device>& self);
     void writeUnavailableOperations(Core::Device& device);
     void writeAssociations(Core::Device& device);
 

@@ -1,7 +1,5 @@
 #include "schema/ArrayController.h"
 
-#include <vector>
-
 #include "core/vocabulary/StorageMod.h"
 #include "core/vocabulary/ZOLTMod.h"
 #include "schema/DeviceKey.h"
@@ -76,24 +74,24 @@ std::string ArrayController::BuildKey()
     return topLevelKey(KEY_TAG, m_identifier);
 }
 
-// The child list is the composite's own: a new child goes in before the first array by
-// taking the arrays off the end and putting them back behind it.
+// The arrays are the tail of the child list: a new child goes in before the first of
+// them, found from the end, so adding costs as many steps as there are arrays, not
+// children.
 bool ArrayController::AddChild(Common::shared_ptr<Core::Device> child)
 {
     typedef Core::DeviceComposite Composite;
     if (isLogical(child))
         return Composite::AddChild(child);
-    std::vector<Common::shared_ptr<Core::Device> > arrays;
-    Core::DeviceList::iterator position = Composite::ChildrenBegin();
-    while (position != Composite::ChildrenEnd() && !isLogical(*position))
-        ++position;
-    for (; position != Composite::ChildrenEnd(); ++position)
-        arrays.push_back(*position);
-    for (const Common::shared_ptr<Core::Device>& array : arrays)
-        Composite::RemoveChild(array);
-    Composite::AddChild(child);
-    for (const Common::shared_ptr<Core::Device>& array : arrays)
-        Composite::AddChild(array);
+    const Core::DeviceList::iterator first = Composite::ChildrenBegin();
+    Core::DeviceList::iterator position = Composite::ChildrenEnd();
+    while (position != first) {
+        Core::DeviceList::iterator before = position;
+        --before;
+        if (!isLogical(*before))
+            break;
+        position = before;
+    }
+    InsertChild(position, child);
     return true;
 }
 

@@ -49,6 +49,12 @@ bool PhysicalDrive::IsSameDevice(const Core::Device* other)
     return drive && drive->m_driveNumber == m_driveNumber;
 }
 
+bool PhysicalDrive::GetSameDeviceIdentity(std::string& identity) const
+{
+    identity = "PD:" + decimalText(m_driveNumber); // short enough to need no allocation
+    return true;
+}
+
 void PhysicalDrive::UpdateFrom(Common::shared_ptr<Core::Device> found)
 {
     ClearAttributes();

@@ -40,6 +40,8 @@ public:
 
     // Any physical drive, a 4K-native one included, with the same drive number.
     bool IsSameDevice(const Core::Device* other) override;
+    // The drive number, which is all IsSameDevice compares.
+    bool GetSameDeviceIdentity(std::string& identity) const override;
     // A rediscovered drive carries exactly what the new discovery published, and its role.
     void UpdateFrom(Common::shared_ptr<Core::Device> found) override;
     // The owning controller's key and the published device number; a cage adds nothing.

@@ -21,13 +21,13 @@ const char* const KEY_TAG = "S";
 
 // Product ids are whole 16-character inquiry texts, trailing blanks included.
 const char* const REVISION_31_PRODUCT_IDS[] = {
-    "D3600 Enclosure ",
-    "D3610 Enclosure ",
-    "D3700 Enclosure ",
+    "TX360 Enclosure ",
+    "TX361 Enclosure ",
+    "TX370 Enclosure ",
 };
 const char* const REVISION_20_PRODUCT_IDS[] = {
-    "D2600 Enclosure ",
-    "D2700 Enclosure ",
+    "TX260 Enclosure ",
+    "TX270 Enclosure ",
 };
 const float REVISION_31 = 3.1f;
 const float REVISION_20 = 2.0f;

@@ -24,9 +24,13 @@ namespace TypeProxyText {
 
 void appendHexElement(const unsigned char* element, std::size_t width, std::string& text)
 {
-    text += "0x";
-    for (std::size_t i = width; i-- > 0;)
-        text += Common::toHexString(element[i]);
+    const std::size_t start = text.size();
+    text.resize(start + 2 + 2 * width);
+    char* out = &text[start];
+    out[0] = '0';
+    out[1] = 'x';
+    for (std::size_t i = 0; i < width; ++i)
+        Common::putHexByte(out + 2 + 2 * i, element[width - 1 - i]);
 }
 
 void parseHexElement(const std::string& token, unsigned char* element, std::size_t width)

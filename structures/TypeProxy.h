@@ -43,15 +43,15 @@ public:
 
     void toString(const void* data, const unsigned int* size, std::string& text) const override
     {
-        std::string out;
         const auto* bytes = static_cast<const unsigned char*>(data);
         const unsigned int count = bytes != nullptr && size != nullptr ? *size / sizeof(T) : 0;
+        text.clear();
+        text.reserve(count * (sizeof("0x ") - 1 + 2 * sizeof(T)));
         for (unsigned int i = 0; i < count; ++i) {
             if (i > 0)
-                out += ' ';
-            TypeProxyText::appendHexElement(bytes + i * sizeof(T), sizeof(T), out);
+                text += ' ';
+            TypeProxyText::appendHexElement(bytes + i * sizeof(T), sizeof(T), text);
         }
-        text = out;
     }
 
     // One blank-separated token per element, in order; missing tokens leave zero elements.

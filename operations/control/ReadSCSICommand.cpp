@@ -8,7 +8,7 @@ namespace Operations {
 
 // The work of this operation is not built yet: its visits say so rather than succeed.
 
-ReadSCSICommand::ReadSCSICommand() : Core::DeviceOperation(0)
+ReadSCSICommand::ReadSCSICommand() : Core::DeviceOperation(MASK_NO_PASS)
 {
 }
 

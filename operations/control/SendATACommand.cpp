@@ -8,7 +8,7 @@ namespace Operations {
 
 // The work of this operation is not built yet: its visits say so rather than succeed.
 
-SendATACommand::SendATACommand() : Core::DeviceOperation(0)
+SendATACommand::SendATACommand() : Core::DeviceOperation(MASK_NO_PASS)
 {
 }
 

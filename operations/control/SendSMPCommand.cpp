@@ -8,7 +8,7 @@ namespace Operations {
 
 // The work of this operation is not built yet: its visits say so rather than succeed.
 
-SendSMPCommand::SendSMPCommand() : Core::DeviceOperation(0)
+SendSMPCommand::SendSMPCommand() : Core::DeviceOperation(MASK_NO_PASS)
 {
 }
 

@@ -53,7 +53,8 @@ bool listed(const std::string& name)
 
 } // namespace
 
-WriteAllowedControllerDiscovery::WriteAllowedControllerDiscovery() : Core::DeviceOperation(7)
+WriteAllowedControllerDiscovery::WriteAllowedControllerDiscovery()
+    : Core::DeviceOperation(MASK_TOP_DOWN_AND_ASSOCIATION)
 {
 }
 

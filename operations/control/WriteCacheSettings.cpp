@@ -131,7 +131,7 @@ public:
 
 } // namespace
 
-WriteCacheSettings::WriteCacheSettings() : Core::DeviceOperation(7)
+WriteCacheSettings::WriteCacheSettings() : Core::DeviceOperation(MASK_TOP_DOWN_AND_ASSOCIATION)
 {
 }
 

@@ -8,7 +8,7 @@ namespace Operations {
 
 // The work of this operation is not built yet: its visits say so rather than succeed.
 
-WriteDeviceBlink::WriteDeviceBlink() : Core::DeviceOperation(7)
+WriteDeviceBlink::WriteDeviceBlink() : Core::DeviceOperation(MASK_TOP_DOWN_AND_ASSOCIATION)
 {
 }
 

@@ -8,7 +8,7 @@ namespace Operations {
 
 // The work of this operation is not built yet: its visits say so rather than succeed.
 
-WriteSetCapabilityMask::WriteSetCapabilityMask() : Core::DeviceOperation(7)
+WriteSetCapabilityMask::WriteSetCapabilityMask() : Core::DeviceOperation(MASK_TOP_DOWN_AND_ASSOCIATION)
 {
 }
 

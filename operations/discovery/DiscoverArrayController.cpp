@@ -185,7 +185,7 @@ std::string controllerFirmwareText(const char (&field)[4], const std::string& fa
     return (digits[0] == '0' ? std::string() : digits.substr(0, 1)) + digits.substr(1, 1) + "." + digits.substr(2);
 }
 
-DiscoverArrayController::DiscoverArrayController() : Core::DeviceOperation(7)
+DiscoverArrayController::DiscoverArrayController() : Core::DeviceOperation(MASK_TOP_DOWN_AND_ASSOCIATION)
 {
 }
 

@@ -9,7 +9,7 @@
 
 namespace Operations {
 
-DiscoverDiskExtent::DiscoverDiskExtent() : Core::DeviceOperation(7)
+DiscoverDiskExtent::DiscoverDiskExtent() : Core::DeviceOperation(MASK_TOP_DOWN_AND_ASSOCIATION)
 {
 }
 

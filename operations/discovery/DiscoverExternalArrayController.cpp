@@ -114,7 +114,8 @@ void describeExternalDesignators(Core::Device& external, Common::list<Designatio
     }
 }
 
-DiscoverExternalArrayController::DiscoverExternalArrayController() : Core::DeviceOperation(7)
+DiscoverExternalArrayController::DiscoverExternalArrayController()
+    : Core::DeviceOperation(MASK_TOP_DOWN_AND_ASSOCIATION)
 {
 }
 

@@ -77,7 +77,7 @@ bool describeHBA(Core::Device& adapter, const std::string& address)
     return pci.valid;
 }
 
-DiscoverHostBusAdapter::DiscoverHostBusAdapter() : Core::DeviceOperation(7)
+DiscoverHostBusAdapter::DiscoverHostBusAdapter() : Core::DeviceOperation(MASK_TOP_DOWN_AND_ASSOCIATION)
 {
 }
 

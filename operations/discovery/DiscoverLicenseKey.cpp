@@ -47,7 +47,7 @@ void describeLicenseKey(Core::Device& key, const _KEY_RECORD_WITH_STATUS& record
     publishTaggedData(key, record, KEY_TLE_NAMES);
 }
 
-DiscoverLicenseKey::DiscoverLicenseKey() : Core::DeviceOperation(7)
+DiscoverLicenseKey::DiscoverLicenseKey() : Core::DeviceOperation(MASK_TOP_DOWN_AND_ASSOCIATION)
 {
 }
 

@@ -135,7 +135,7 @@ Common::shared_ptr<Core::Device> DiscoverLicensedFeature::createLicensedFeature(
     return feature;
 }
 
-DiscoverLicensedFeature::DiscoverLicensedFeature() : Core::DeviceOperation(7)
+DiscoverLicensedFeature::DiscoverLicensedFeature() : Core::DeviceOperation(MASK_TOP_DOWN_AND_ASSOCIATION)
 {
 }
 

@@ -47,7 +47,7 @@ void rebuildFromMap(Schema::Array& array)
 
 } // namespace
 
-DiscoverLogicalDrive::DiscoverLogicalDrive() : Core::DeviceOperation(7)
+DiscoverLogicalDrive::DiscoverLogicalDrive() : Core::DeviceOperation(MASK_TOP_DOWN_AND_ASSOCIATION)
 {
 }
 

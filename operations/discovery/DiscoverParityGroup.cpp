@@ -45,7 +45,7 @@ bool answersMirrorPairs(Schema::LogicalDrive& logicalDrive)
 
 } // namespace
 
-DiscoverParityGroup::DiscoverParityGroup() : Core::DeviceOperation(7)
+DiscoverParityGroup::DiscoverParityGroup() : Core::DeviceOperation(MASK_TOP_DOWN_AND_ASSOCIATION)
 {
 }
 

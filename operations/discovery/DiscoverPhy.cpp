@@ -66,7 +66,7 @@ Core::OperationReturn discoverPhys(Core::Device& device, BMICDevice& transport, 
     return result;
 }
 
-DiscoverPhy::DiscoverPhy() : Core::DeviceOperation(7)
+DiscoverPhy::DiscoverPhy() : Core::DeviceOperation(MASK_TOP_DOWN_AND_ASSOCIATION)
 {
 }
 

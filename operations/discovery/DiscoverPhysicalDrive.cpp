@@ -8,7 +8,7 @@ namespace Operations {
 
 // The work of this operation is not built yet: its visits say so rather than succeed.
 
-DiscoverPhysicalDrive::DiscoverPhysicalDrive() : Core::DeviceOperation(7)
+DiscoverPhysicalDrive::DiscoverPhysicalDrive() : Core::DeviceOperation(MASK_TOP_DOWN_AND_ASSOCIATION)
 {
 }
 

@@ -34,7 +34,7 @@ void addPort(Schema::ArrayController& controller, const PortPlace& place, const 
 
 } // namespace
 
-DiscoverPorts::DiscoverPorts() : Core::DeviceOperation(7)
+DiscoverPorts::DiscoverPorts() : Core::DeviceOperation(MASK_TOP_DOWN_AND_ASSOCIATION)
 {
 }
 

@@ -28,7 +28,7 @@ Common::shared_ptr<Core::Device> remoteVolumeOf(const std::string& record)
     return volume;
 }
 
-DiscoverRemoteVolumes::DiscoverRemoteVolumes() : Core::DeviceOperation(7)
+DiscoverRemoteVolumes::DiscoverRemoteVolumes() : Core::DeviceOperation(MASK_TOP_DOWN_AND_ASSOCIATION)
 {
 }
 

@@ -8,7 +8,7 @@ namespace Operations {
 
 // The work of this operation is not built yet: its visits say so rather than succeed.
 
-DiscoverStorageEnclosure::DiscoverStorageEnclosure() : Core::DeviceOperation(7)
+DiscoverStorageEnclosure::DiscoverStorageEnclosure() : Core::DeviceOperation(MASK_TOP_DOWN_AND_ASSOCIATION)
 {
 }
 

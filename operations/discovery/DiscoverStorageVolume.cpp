@@ -82,7 +82,7 @@ Common::shared_ptr<Core::Device> storageVolumeOf(const std::string& record)
     return volume;
 }
 
-DiscoverStorageVolume::DiscoverStorageVolume() : Core::DeviceOperation(7)
+DiscoverStorageVolume::DiscoverStorageVolume() : Core::DeviceOperation(MASK_TOP_DOWN_AND_ASSOCIATION)
 {
 }
 

@@ -8,7 +8,7 @@ namespace Operations {
 
 // The work of this operation is not built yet: its visits say so rather than succeed.
 
-DiscoverTapeDrive::DiscoverTapeDrive() : Core::DeviceOperation(7)
+DiscoverTapeDrive::DiscoverTapeDrive() : Core::DeviceOperation(MASK_TOP_DOWN_AND_ASSOCIATION)
 {
 }
 

@@ -8,7 +8,7 @@ namespace Operations {
 
 // The work of this operation is not built yet: its visits say so rather than succeed.
 
-DiscoverArray::DiscoverArray() : Core::DeviceOperation(7)
+DiscoverArray::DiscoverArray() : Core::DeviceOperation(MASK_TOP_DOWN_AND_ASSOCIATION)
 {
 }
 

@@ -8,7 +8,8 @@ namespace Operations {
 
 // The work of this operation is not built yet: its visits say so rather than succeed.
 
-ReadArrayControllerBootableStatus::ReadArrayControllerBootableStatus() : Core::DeviceOperation(7)
+ReadArrayControllerBootableStatus::ReadArrayControllerBootableStatus()
+    : Core::DeviceOperation(MASK_TOP_DOWN_AND_ASSOCIATION)
 {
 }
 

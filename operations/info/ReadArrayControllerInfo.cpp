@@ -8,7 +8,7 @@ namespace Operations {
 
 // The work of this operation is not built yet: its visits say so rather than succeed.
 
-ReadArrayControllerInfo::ReadArrayControllerInfo() : Core::DeviceOperation(15)
+ReadArrayControllerInfo::ReadArrayControllerInfo() : Core::DeviceOperation(MASK_EVERY_PASS)
 {
 }
 

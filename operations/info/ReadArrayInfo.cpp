@@ -8,7 +8,7 @@ namespace Operations {
 
 // The work of this operation is not built yet: its visits say so rather than succeed.
 
-ReadArrayInfo::ReadArrayInfo() : Core::DeviceOperation(15)
+ReadArrayInfo::ReadArrayInfo() : Core::DeviceOperation(MASK_EVERY_PASS)
 {
 }
 

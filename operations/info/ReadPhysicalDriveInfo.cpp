@@ -8,7 +8,7 @@ namespace Operations {
 
 // The work of this operation is not built yet: its visits say so rather than succeed.
 
-ReadPhysicalDriveInfo::ReadPhysicalDriveInfo() : Core::DeviceOperation(7)
+ReadPhysicalDriveInfo::ReadPhysicalDriveInfo() : Core::DeviceOperation(MASK_TOP_DOWN_AND_ASSOCIATION)
 {
 }
 

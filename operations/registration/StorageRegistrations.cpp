@@ -245,10 +245,8 @@ const unsigned char ANY_QUALIFIER = 0xFF;
 
 void registerBaseOperations()
 {
-    static bool registered = false;
-    if (registered)
+    if (!OperationRegistrations::process().firstRun("registerBaseOperations"))
         return;
-    registered = true;
 
     for (const Registration& row : REGISTRATIONS) {
         registerDeviceType(row.typeName, row.operations);

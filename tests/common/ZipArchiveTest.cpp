@@ -420,6 +420,85 @@ TEST(ZipArchive, DamagedImagesAreRejectedCleanly)
     EXPECT_GT(rejected, image.size()); // most damage is noticed, not only tolerated
 }
 
+namespace {
+
+void PutLittleEndian16(std::string& image, size_t at, unsigned value)
+{
+    image[at] = static_cast<char>(value & 0xff);
+    image[at + 1] = static_cast<char>(value >> 8);
+}
+
+// What a reader answers for one member: whether it is found, and the extraction.
+struct Answer
+{
+    bool found;
+    unsigned long size;
+    Extracted extracted;
+};
+
+Answer Ask(unzFile reader, const Member& member)
+{
+    Answer answer{false, 0, {0, ""}};
+    answer.found = ZipMemberSize(reader, member.name.c_str(), answer.size);
+    answer.extracted = Extract(reader, member.name, member.bytes.size());
+    return answer;
+}
+
+} // namespace
+
+// A member list that stops at a damaged entry must not change what later lookups
+// on the same reader answer: the same as on a fresh reader, for every member.
+TEST(ZipArchive, LookupsAfterAFailedListAnswerAsAFreshReader)
+{
+    const std::vector<Member> members = {{"a.txt", Text(30)}, {"b.bin", PatternBytes(500, 3)}, {"c.txt", "c"}};
+    const std::string image = BuildImage(members);
+    const size_t third = image.rfind("PK\x01\x02");
+    const size_t end = image.rfind("PK\x05\x06");
+    ASSERT_NE(third, std::string::npos);
+    ASSERT_NE(end, std::string::npos);
+
+    struct Damage { const char* what; size_t at; unsigned value; };
+    const Damage damages[] = {
+        {"extra field of the last entry past the directory", third + 30, 0xfff0},
+        {"end record counts no entry", end + 8, 0},
+        {"end record counts too many entries", end + 8, 9},
+    };
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.what);
+        std::string damaged = image;
+        PutLittleEndian16(damaged, damage.at, damage.value);
+        if (damage.at == end + 8)
+            PutLittleEndian16(damaged, end + 10, damage.value); // both counts, or the open refuses it
+        _ZipInMemoryFile file;
+        Load(file, damaged);
+        for (const Member& member : members) {
+            SCOPED_TRACE(member.name);
+            unzFile fresh = ZipOpenReaderInMemory(file);
+            ASSERT_NE(fresh, nullptr);
+            const Answer expected = Ask(fresh, member);
+            ZipCloseReader(fresh);
+
+            unzFile listed = ZipOpenReaderInMemory(file);
+            ASSERT_NE(listed, nullptr);
+            int rc = 0;
+            Names(listed, rc);
+            EXPECT_NE(rc, UNZ_END_OF_LIST_OF_FILE); // the walk did stop at the damage
+            const Answer answer = Ask(listed, member);
+            ZipCloseReader(listed);
+
+            EXPECT_EQ(answer.found, expected.found);
+            EXPECT_EQ(answer.size, expected.size);
+            EXPECT_EQ(answer.extracted.rc, expected.extracted.rc);
+            EXPECT_EQ(answer.extracted.bytes, expected.extracted.bytes);
+            if (member.name == "a.txt") { // before the damage: always there
+                EXPECT_TRUE(answer.found);
+                EXPECT_EQ(answer.extracted.rc, UNZ_OK);
+                EXPECT_EQ(answer.extracted.bytes, member.bytes);
+            }
+        }
+    }
+}
+
 // The disk reader is minizip's own: it may open an archive whose end record
 // lost its last byte, but it still never hands out unchecked member bytes.
 TEST(ZipArchive, DamagedFilesOnDiskAreRejected)

@@ -116,7 +116,7 @@ TEST(ZipInMemoryFile, OpenModes)
     EXPECT_EQ(file.getPosition(), 0u);
 }
 
-// The buffer grows in whole 4096-byte steps to 1..4096 bytes beyond the need.
+// One write grows the buffer in whole 4096-byte steps to 1..4096 bytes beyond the need.
 TEST(ZipInMemoryFile, GrowthSteps)
 {
     struct Case { size_t write; uint32_t capacity; };
@@ -132,6 +132,32 @@ TEST(ZipInMemoryFile, GrowthSteps)
         EXPECT_EQ(file.getCapacity(), c.capacity);
         EXPECT_EQ(file.getLength(), c.write);
         EXPECT_EQ(Image(file), bytes);
+    }
+}
+
+// Successive writes at least double the buffer whenever it grows, so writing an archive
+// copies its image a bounded number of times, and never hold more than twice the image
+// and a step.
+TEST(ZipInMemoryFile, SuccessiveWritesGrowGeometrically)
+{
+    const uint32_t image = 2500000;
+    for (size_t pieceSize : {65536u, 4096u, 100000u, 999u}) {
+        SCOPED_TRACE(pieceSize);
+        _ZipInMemoryFile file;
+        Io io(file);
+        ASSERT_NE(io.open(kCreate), nullptr);
+        const std::string piece(pieceSize, 'g');
+        uint32_t capacity = file.getCapacity();
+        while (file.getLength() < image) {
+            ASSERT_EQ(io.write(piece), pieceSize);
+            if (file.getCapacity() != capacity) {
+                EXPECT_GE(file.getCapacity(), 2ull * capacity) << "at " << file.getLength();
+            }
+            capacity = file.getCapacity();
+            EXPECT_LE(capacity, 2ull * file.getLength() + 4096) << "at " << file.getLength();
+            if (HasFailure())
+                return;
+        }
     }
 }
 

@@ -27,6 +27,35 @@ TEST(AttributeValue, TextComesFromTheHeldValue)
     EXPECT_EQ("", AttributeValue("abc").toString());
 }
 
+// The text test answers as a comparison of GetText would, for every kind of held value.
+TEST(AttributeValue, TextTestAnswersAsTheText)
+{
+    const struct {
+        AttributeValue value;
+        const char* text;
+    } rows[] = {
+        {AttributeValue(), ""},
+        {AttributeValue(), "x"},
+        {AttributeValue("abc"), "abc"},
+        {AttributeValue("abc"), "ab"},
+        {AttributeValue("abc"), "abcd"},
+        {AttributeValue(std::string("a\0b", 3)), "a"},
+        {AttributeValue::FromConstant(kConstant), kConstant},
+        {AttributeValue::FromConstant(kConstant), "ATTR_VALUE_STATUS"},
+        {AttributeValue::FromConstant(nullptr), ""},
+        {AttributeValue::FromConstant(nullptr), "x"},
+        {AttributeValue::Adopt(nullptr), ""},
+        {AttributeValue(5u), "5"},
+        {AttributeValue(5u), "05"},
+        {AttributeValue(1.5), "1.500000"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(row.value.GetText() == row.text, row.value.HasText(row.text))
+            << row.value.GetText() << " / " << row.text;
+    EXPECT_FALSE(AttributeValue(std::string("a\0b", 3)).HasText(std::string("a\0c", 3)));
+    EXPECT_TRUE(AttributeValue(std::string("a\0b", 3)).HasText(std::string("a\0b", 3)));
+}
+
 TEST(AttributeValue, EqualOnlyForTheSameHeldTypeAndContent)
 {
     struct Case {

@@ -47,7 +47,8 @@ TEST_F(DispatchTest, AnOperationWithMaskZeroRunsOnlyWhenPerformed)
 {
     DeviceOperationRegistry<Controller>::sm_operations.push_back(
         Common::shared_ptr<Core::DeviceOperation>(new AnyDeviceOperation()));
-    Common::shared_ptr<ScriptedOperation> never = enable<Controller>("OPERATION_NEVER", DeviceOperation::TYPE_READ, 0);
+    Common::shared_ptr<ScriptedOperation> never = enable<Controller>("OPERATION_NEVER", DeviceOperation::TYPE_READ,
+            DeviceOperation::MASK_NO_PASS);
     Core::Device::ReenumeratePredicate everything;
     m_controller->Reenumerate(everything);
     EXPECT_TRUE(m_log.empty());
@@ -59,7 +60,8 @@ TEST_F(DispatchTest, AnOperationWithMaskZeroRunsOnlyWhenPerformed)
 
 TEST(DeviceOperation, DefaultsAreFreshObjects)
 {
-    Common::shared_ptr<ScriptedOperation> operation = scripted("OPERATION_X", DeviceOperation::TYPE_READ, 15);
+    Common::shared_ptr<ScriptedOperation> operation = scripted("OPERATION_X", DeviceOperation::TYPE_READ,
+            DeviceOperation::MASK_EVERY_PASS);
     EXPECT_EQ("OPERATION_X", operation->name());
     EXPECT_EQ(0, operation->type());
     EXPECT_EQ(15, operation->mask());
@@ -82,9 +84,11 @@ TEST(DeviceOperation, SameOperationMeansSameNameAndType)
     ControllerOperation a;
     ControllerOperation b;
     EXPECT_TRUE(a.isSameOperation(b));
-    ScriptedOperation sameNameOtherType("OPERATION_CONTROLLER_ONLY", DeviceOperation::TYPE_WRITE, 7);
+    ScriptedOperation sameNameOtherType("OPERATION_CONTROLLER_ONLY", DeviceOperation::TYPE_WRITE,
+            DeviceOperation::MASK_TOP_DOWN_AND_ASSOCIATION);
     EXPECT_FALSE(a.isSameOperation(sameNameOtherType));
-    ScriptedOperation sameNameSameType("OPERATION_CONTROLLER_ONLY", DeviceOperation::TYPE_READ, 0);
+    ScriptedOperation sameNameSameType("OPERATION_CONTROLLER_ONLY", DeviceOperation::TYPE_READ,
+            DeviceOperation::MASK_NO_PASS);
     EXPECT_TRUE(a.isSameOperation(sameNameSameType));
 }
 

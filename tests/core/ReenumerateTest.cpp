@@ -32,13 +32,15 @@ protected:
     {
         TreeFixture::SetUp();
         Inventory& inventory = m_inventory;
-        m_discoverControllers = enable<Root>("OPERATION_DISCOVER_CONTROLLERS", DeviceOperation::TYPE_DISCOVER, 7);
+        m_discoverControllers = enable<Root>("OPERATION_DISCOVER_CONTROLLERS", DeviceOperation::TYPE_DISCOVER,
+                DeviceOperation::MASK_TOP_DOWN_AND_ASSOCIATION);
         m_discoverControllers->m_body = [&inventory](Core::Device& root) {
             for (const std::string& id : inventory.controllers)
                 root.AddDevice(device(new Controller(id)));
             return Core::OperationReturn();
         };
-        m_discoverDrives = enable<Controller>("OPERATION_DISCOVER_DRIVES", DeviceOperation::TYPE_DISCOVER, 7);
+        m_discoverDrives = enable<Controller>("OPERATION_DISCOVER_DRIVES", DeviceOperation::TYPE_DISCOVER,
+                DeviceOperation::MASK_TOP_DOWN_AND_ASSOCIATION);
         m_discoverDrives->m_body = [&inventory](Core::Device& controller) {
             for (int index : inventory.drives[controller.GetKey()])
                 controller.AddDevice(device(new Drive(index)));
@@ -100,11 +102,12 @@ TEST_F(ReenumerateTest, PassesRunInTheirOrderAndEndWithAClosingRecord)
 {
     m_inventory.controllers = {"1"};
     m_inventory.drives["AC:1"] = {1};
-    enable<Root>("OPERATION_READ_ROOT", DeviceOperation::TYPE_READ, 15);
-    enable<Drive>("OPERATION_READ_DRIVE", DeviceOperation::TYPE_READ, 15);
-    enable<Drive>("OPERATION_READ_NEVER", DeviceOperation::TYPE_READ, 0);
-    enable<Controller>("OPERATION_ASSOCIATE", DeviceOperation::TYPE_ASSOCIATION, 7);
-    enable<Controller>("OPERATION_WRITE", DeviceOperation::TYPE_WRITE, 7);
+    enable<Root>("OPERATION_READ_ROOT", DeviceOperation::TYPE_READ, DeviceOperation::MASK_EVERY_PASS);
+    enable<Drive>("OPERATION_READ_DRIVE", DeviceOperation::TYPE_READ, DeviceOperation::MASK_EVERY_PASS);
+    enable<Drive>("OPERATION_READ_NEVER", DeviceOperation::TYPE_READ, DeviceOperation::MASK_NO_PASS);
+    enable<Controller>("OPERATION_ASSOCIATE", DeviceOperation::TYPE_ASSOCIATION,
+            DeviceOperation::MASK_TOP_DOWN_AND_ASSOCIATION);
+    enable<Controller>("OPERATION_WRITE", DeviceOperation::TYPE_WRITE, DeviceOperation::MASK_TOP_DOWN_AND_ASSOCIATION);
 
     Core::OperationReturnList results = reenumerate();
     EXPECT_EQ((Texts{"OPERATION_DISCOVER_CONTROLLERS@MR:0", "OPERATION_READ_ROOT@MR:0", "OPERATION_DISCOVER_DRIVES@AC:1",
@@ -128,7 +131,8 @@ TEST_F(ReenumerateTest, PassesRunInTheirOrderAndEndWithAClosingRecord)
 TEST_F(ReenumerateTest, OperationsSeeTheReenumerationContextOnlyWhileTheyRun)
 {
     m_inventory.controllers = {"1"};
-    Common::shared_ptr<ScriptedOperation> read = enable<Controller>("OPERATION_READ", DeviceOperation::TYPE_READ, 15);
+    Common::shared_ptr<ScriptedOperation> read = enable<Controller>("OPERATION_READ", DeviceOperation::TYPE_READ,
+            DeviceOperation::MASK_EVERY_PASS);
     Common::shared_ptr<Core::OperationContext> topDown;
     read->m_body = [&read, &topDown](Core::Device&) {
         if (!topDown)
@@ -150,9 +154,11 @@ TEST_F(ReenumerateTest, OperationsSeeTheReenumerationContextOnlyWhileTheyRun)
 TEST_F(ReenumerateTest, RefusedOperationsLeaveRecordsInsteadOfRunning)
 {
     m_inventory.controllers = {"1"};
-    Common::shared_ptr<ScriptedOperation> read = enable<Controller>("OPERATION_READ", DeviceOperation::TYPE_READ, 15);
+    Common::shared_ptr<ScriptedOperation> read = enable<Controller>("OPERATION_READ", DeviceOperation::TYPE_READ,
+            DeviceOperation::MASK_EVERY_PASS);
     read->m_accepts = [](Core::Device&) { return false; };
-    Common::shared_ptr<ScriptedOperation> write = enable<Controller>("OPERATION_WRITE", DeviceOperation::TYPE_WRITE, 7);
+    Common::shared_ptr<ScriptedOperation> write = enable<Controller>("OPERATION_WRITE", DeviceOperation::TYPE_WRITE,
+            DeviceOperation::MASK_TOP_DOWN_AND_ASSOCIATION);
     write->m_accepts = [](Core::Device&) { return false; };
     reenumerate();
 
@@ -174,9 +180,11 @@ TEST_F(ReenumerateTest, TopLevelPredicateFromTheRootLeavesControllersBare)
     reenumerate();
     ASSERT_EQ(1u, childKeys(*child(*m_root, 0)).size());
     m_log.clear();
-    enable<Controller>("OPERATION_ASSOCIATE", DeviceOperation::TYPE_ASSOCIATION, 7);
-    enable<Controller>("OPERATION_READ", DeviceOperation::TYPE_READ, 7);
-    Common::shared_ptr<ScriptedOperation> write = enable<Controller>("OPERATION_WRITE", DeviceOperation::TYPE_WRITE, 7);
+    enable<Controller>("OPERATION_ASSOCIATE", DeviceOperation::TYPE_ASSOCIATION,
+            DeviceOperation::MASK_TOP_DOWN_AND_ASSOCIATION);
+    enable<Controller>("OPERATION_READ", DeviceOperation::TYPE_READ, DeviceOperation::MASK_TOP_DOWN_AND_ASSOCIATION);
+    Common::shared_ptr<ScriptedOperation> write = enable<Controller>("OPERATION_WRITE", DeviceOperation::TYPE_WRITE,
+            DeviceOperation::MASK_TOP_DOWN_AND_ASSOCIATION);
     int filterRuns = 0;
     write->m_accepts = [&filterRuns](Core::Device&) { return ++filterRuns > 0; };
 
@@ -206,11 +214,12 @@ TEST_F(ReenumerateTest, RefreshRunsTheDevicesOwnReadsAndAssociationsOnly)
     reenumerate();
     m_log.clear();
     m_inventory.controllers.clear();
-    enable<Root>("OPERATION_READ_TOP", DeviceOperation::TYPE_READ, 7);
-    enable<Root>("OPERATION_READ_BOTH", DeviceOperation::TYPE_READ, 15);
-    enable<Root>("OPERATION_ASSOCIATE", DeviceOperation::TYPE_ASSOCIATION, 7);
-    enable<Root>("OPERATION_WRITE", DeviceOperation::TYPE_WRITE, 7);
-    enable<Drive>("OPERATION_READ_DRIVE", DeviceOperation::TYPE_READ, 15);
+    enable<Root>("OPERATION_READ_TOP", DeviceOperation::TYPE_READ, DeviceOperation::MASK_TOP_DOWN_AND_ASSOCIATION);
+    enable<Root>("OPERATION_READ_BOTH", DeviceOperation::TYPE_READ, DeviceOperation::MASK_EVERY_PASS);
+    enable<Root>("OPERATION_ASSOCIATE", DeviceOperation::TYPE_ASSOCIATION,
+            DeviceOperation::MASK_TOP_DOWN_AND_ASSOCIATION);
+    enable<Root>("OPERATION_WRITE", DeviceOperation::TYPE_WRITE, DeviceOperation::MASK_TOP_DOWN_AND_ASSOCIATION);
+    enable<Drive>("OPERATION_READ_DRIVE", DeviceOperation::TYPE_READ, DeviceOperation::MASK_EVERY_PASS);
 
     Core::OperationReturnList results = m_root->Refresh();
     EXPECT_EQ((Texts{"OPERATION_READ_TOP@MR:0", "OPERATION_READ_BOTH@MR:0", "OPERATION_ASSOCIATE@MR:0",
@@ -230,7 +239,7 @@ TEST_F(ReenumerateTest, ResetDropsTheSubtreeAndRunsNothing)
     Common::shared_ptr<Core::Device> controller = child(*m_root, 0);
     m_root->AddAssociation(association("ASSOCIATION_A", {controller}));
     controller->AddAssociation(association("ASSOCIATION_A", {m_root}));
-    enable<Root>("OPERATION_WRITE", DeviceOperation::TYPE_WRITE, 7);
+    enable<Root>("OPERATION_WRITE", DeviceOperation::TYPE_WRITE, DeviceOperation::MASK_TOP_DOWN_AND_ASSOCIATION);
     m_log.clear();
 
     Core::OperationReturnList results = m_root->Reset();
@@ -245,7 +254,8 @@ TEST_F(ReenumerateTest, ResetDropsTheSubtreeAndRunsNothing)
 TEST_F(ReenumerateTest, ResetWriteOperationsFiltersTheWritesAgain)
 {
     m_inventory.controllers = {"1"};
-    Common::shared_ptr<ScriptedOperation> write = enable<Controller>("OPERATION_WRITE", DeviceOperation::TYPE_WRITE, 7);
+    Common::shared_ptr<ScriptedOperation> write = enable<Controller>("OPERATION_WRITE", DeviceOperation::TYPE_WRITE,
+            DeviceOperation::MASK_TOP_DOWN_AND_ASSOCIATION);
     bool accept = true;
     write->m_accepts = [&accept](Core::Device&) { return accept; };
     reenumerate();
@@ -346,13 +356,21 @@ TEST(DefaultReenumeratePredicate, DiscoversBelowControllersOnlyWhenNotStartedAtT
     EXPECT_TRUE(fromNothing.RunDiscoverOperation(controller, name));
 }
 
+namespace {
+
+class Recorder : public Core::DeviceEventSubscriber {
+public:
+    void OnDeviceEvent(Common::shared_ptr<Core::Device> device) override
+    {
+        keys.push_back(device ? device->GetKey() : "(null)");
+    }
+    Texts keys;
+};
+
+} // namespace
+
 TEST_F(ReenumerateTest, SubscribersHearOfAReenumerationBeforeItStarts)
 {
-    class Recorder : public Core::DeviceEventSubscriber {
-    public:
-        void OnDeviceEvent(Common::shared_ptr<Core::Device> device) override { keys.push_back(device->GetKey()); }
-        Texts keys;
-    };
     Common::shared_ptr<Recorder> recorder(new Recorder());
     EXPECT_FALSE(Core::Device::SubscribeDeviceEvent("OTHER_EVENT", recorder));
     EXPECT_TRUE(Core::Device::SubscribeDeviceEvent(
@@ -366,8 +384,29 @@ TEST_F(ReenumerateTest, SubscribersHearOfAReenumerationBeforeItStarts)
 TEST_F(ReenumerateTest, ADeviceOutsideAnyTreeOnlyGetsItsClosingRecord)
 {
     Common::shared_ptr<Core::Device> loose = device(new Controller("9"));
-    enable<Controller>("OPERATION_READ", DeviceOperation::TYPE_READ, 7);
+    enable<Controller>("OPERATION_READ", DeviceOperation::TYPE_READ, DeviceOperation::MASK_TOP_DOWN_AND_ASSOCIATION);
+    Common::shared_ptr<Recorder> recorder(new Recorder());
+    Core::Device::SubscribeDeviceEvent(Interface::ZOLTMod::Event::ATTR_VALUE_DEVICE_EVENT_TYPE_BEFORE_REENUMERATE,
+                                       recorder);
     Core::OperationReturnList results = loose->Refresh();
     EXPECT_EQ(Texts{"OPERATION_DEVICE_INTERFACE@AC:9"}, resultNames(results));
     EXPECT_TRUE(m_log.empty());
+    EXPECT_TRUE(recorder->keys.empty()); // it has no pointer to hand out
+}
+
+// Subscribers made in a scope are gone after it; the publisher before it is back.
+TEST_F(ReenumerateTest, ScopedPublisherRestoresTheSubscribersBeforeIt)
+{
+    const char* const beforeReenumerate = Interface::ZOLTMod::Event::ATTR_VALUE_DEVICE_EVENT_TYPE_BEFORE_REENUMERATE;
+    Common::shared_ptr<Recorder> outer(new Recorder());
+    Common::shared_ptr<Recorder> inner(new Recorder());
+    Core::Device::SubscribeDeviceEvent(beforeReenumerate, outer);
+    {
+        Core::ScopedDeviceEventPublisher scoped;
+        Core::Device::SubscribeDeviceEvent(beforeReenumerate, inner);
+        m_root->Refresh();
+    }
+    m_root->Refresh();
+    EXPECT_EQ(Texts{"MR:0"}, outer->keys);
+    EXPECT_EQ(Texts{"MR:0"}, inner->keys);
 }

@@ -88,7 +88,8 @@ TEST_F(SmallTree, CloneTreeCopiesShapeAndAttributesWithOneMutex)
 // keys, searches upwards and a re-enumeration of the copy all go through its pointer.
 TEST_F(SmallTree, ACopyOfASubtreeKeepsItsKeysAndCanBeWalkedAndRefreshed)
 {
-    Common::shared_ptr<ScriptedOperation> read = enable<Controller>("OPERATION_READ", Core::DeviceOperation::TYPE_READ, 7);
+    Common::shared_ptr<ScriptedOperation> read = enable<Controller>("OPERATION_READ", Core::DeviceOperation::TYPE_READ,
+            Core::DeviceOperation::MASK_TOP_DOWN_AND_ASSOCIATION);
     Common::shared_ptr<Core::Device> copy = Core::Device::CloneTree(m_first);
     ASSERT_TRUE(copy);
     EXPECT_FALSE(copy->HasParent());
@@ -156,7 +157,8 @@ TEST_F(SmallTree, DeletedDevicesAreSkippedUnlessTheFinderWantsThem)
     Common::shared_ptr<Core::Device> first = m_first;
     Common::shared_ptr<Core::Device> drive5 = child(*child(*m_first, 1), 0);
     Common::shared_ptr<ScriptedOperation> discover =
-        enable<Root>("OPERATION_DISCOVER", Core::DeviceOperation::TYPE_DISCOVER, 7);
+        enable<Root>("OPERATION_DISCOVER", Core::DeviceOperation::TYPE_DISCOVER,
+                Core::DeviceOperation::MASK_TOP_DOWN_AND_ASSOCIATION);
     discover->m_body = [&](Core::Device& discovering) {
         Core::DeviceList found;
         Core::DeviceFinder(root).Find(found, Core::DeviceFinder::DIRECTION_DOWN);

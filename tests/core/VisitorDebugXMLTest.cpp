@@ -19,7 +19,8 @@ namespace {
 // An operation whose argument tree has one class with one instance.
 class WithCapability : public ScriptedOperation {
 public:
-    WithCapability() : ScriptedOperation("OPERATION_WITH_ARGS", Core::DeviceOperation::TYPE_WRITE, 7) {}
+    WithCapability() : ScriptedOperation("OPERATION_WITH_ARGS", Core::DeviceOperation::TYPE_WRITE,
+            Core::DeviceOperation::MASK_TOP_DOWN_AND_ASSOCIATION) {}
     Common::shared_ptr<Core::Capability> pCapabilityImpl(Common::shared_ptr<Core::Device>) override
     {
         Common::shared_ptr<Core::Capability> root(new Core::Capability());
@@ -34,12 +35,19 @@ public:
 
 } // namespace
 
-class VisitorDebugXMLTest : public TreeFixture {};
+// The factory's root and the module's switches are the test's own.
+class VisitorDebugXMLTest : public TreeFixture {
+protected:
+    Core::ScopedDeviceFactoryRoot m_factoryRoot;
+    ScopedDeviceModule m_module;
+};
 
 TEST_F(VisitorDebugXMLTest, WritesTheTreeWithEverythingItCarries)
 {
-    enable<Controller>("OPERATION_PLAIN", Core::DeviceOperation::TYPE_READ, 7);
-    Common::shared_ptr<ScriptedOperation> refused = enable<Controller>("OPERATION_REFUSED", Core::DeviceOperation::TYPE_READ, 7);
+    enable<Controller>("OPERATION_PLAIN", Core::DeviceOperation::TYPE_READ,
+            Core::DeviceOperation::MASK_TOP_DOWN_AND_ASSOCIATION);
+    Common::shared_ptr<ScriptedOperation> refused = enable<Controller>(
+        "OPERATION_REFUSED", Core::DeviceOperation::TYPE_READ, Core::DeviceOperation::MASK_TOP_DOWN_AND_ASSOCIATION);
     refused->m_accepts = [](Core::Device&) { return false; };
     DeviceOperationRegistry<Controller>::sm_operations.push_back(
         Common::shared_ptr<Core::DeviceOperation>(new WithCapability()));
@@ -119,7 +127,6 @@ TEST_F(VisitorDebugXMLTest, ReenumerationRewritesTheDumpFileWhenSwitchedOn)
     Interface::ZOLTMod::m_enableDebugXMLFile = true;
     m_root->Refresh();
     m_root->Refresh();
-    Interface::ZOLTMod::m_enableDebugXMLFile = false;
 
     std::ifstream file("application.exe.xml");
     std::string dump((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -134,8 +141,6 @@ TEST_F(VisitorDebugXMLTest, ReenumerationRewritesTheDumpFileWhenSwitchedOn)
 // root under the re-enumeration lock this thread holds. The device's own tree is written.
 TEST_F(VisitorDebugXMLTest, DumpBeforeTheFactoryHasARootWritesTheOwnTree)
 {
-    if (Core::DeviceFactory::ExistingRoot())
-        GTEST_SKIP() << "needs a process in which no root was made yet";
     char directory[] = "/tmp/qv_debug_xml_XXXXXX";
     ASSERT_NE(nullptr, mkdtemp(directory));
     char previous[4096];
@@ -144,7 +149,6 @@ TEST_F(VisitorDebugXMLTest, DumpBeforeTheFactoryHasARootWritesTheOwnTree)
 
     Interface::ZOLTMod::m_enableDebugXMLFile = true;
     m_root->Refresh();
-    Interface::ZOLTMod::m_enableDebugXMLFile = false;
 
     std::ifstream file("application.exe.xml");
     std::string dump((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());

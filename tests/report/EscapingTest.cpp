@@ -6,7 +6,7 @@ using namespace YLMSDL_PRIVATE;
 
 TEST(Escaping, PlainTextPassesUnchanged)
 {
-    const std::string plain = "Smart Array P408i-a SR Gen10 (Slot 0) 1.2.3 'quoted' \xC3\xA9t\xC3\xA9 \xE2\x82\xAC";
+    const std::string plain = "Veltra Controller 408 (Slot 0) 1.2.3 'quoted' \xC3\xA9t\xC3\xA9 \xE2\x82\xAC";
     EXPECT_EQ(plain, EscapeXMLAttribute(plain));
     EXPECT_EQ(plain, EscapeJSONString(plain));
     EXPECT_EQ(plain, EscapeHTML(plain));

@@ -22,8 +22,8 @@ void Property(const PropertyPtr& parent, const char* id, const std::string& valu
 
 PropertyPtr SampleKRUReport()
 {
-    const std::string controllerId = "AC:50014380ABCD1234";
-    const std::string controllerName = "Smart Array P408i-a SR Gen10 in Slot 0";
+    const std::string controllerId = "AC:5F1C0A0DABCD1234";
+    const std::string controllerName = "Veltra Controller in Slot 0";
     const std::string driveId = controllerId + ",PD:1I:1:1";
     const std::string driveName = "Physical Drive 1I:1:1";
 
@@ -64,7 +64,7 @@ PropertyPtr SampleKRUReport()
                                                         {"deviceType", "PhysicalDrive"}}));
     Add(drive, Node("Errors"));
     PropertyPtr status = Add(drive, Node("MetaStructure", {{"id", "Physical Drive Status"}}));
-    Property(status, "Drive Model", "VK000480GWSRR");
+    Property(status, "Drive Model", "VL0480SAS1");
     PropertyPtr errorLog = Add(status, Node("MetaPropertyStructure", {{"id", "Error Log"}, {"value", "1"},
                                                                       {"metaValue", "One entry"}}));
     PropertyPtr entry = Add(errorLog, Node("MetaStructure", {{"id", "Entry 0"}}));
@@ -72,7 +72,7 @@ PropertyPtr SampleKRUReport()
     Property(entry, "ASC/ASCQ", "0x11/0x00");
 
     PropertyPtr hba = Add(root, Node("Device", {{"id", "HBA:0000:03:00.0"},
-                                                {"marketingName", "Smart HBA H240 in Slot 3"},
+                                                {"marketingName", "Veltra HBA 200 in Slot 3"},
                                                 {"deviceType", "HBA"}}));
     Add(hba, Node("Errors"));
     return root;
@@ -104,9 +104,9 @@ PropertyPtr SampleWearGaugeReport()
     Header(root, "Time Generated", "Monday, March 4, 2024 10:15:30 AM");
     Header(root, "Diagnostic Module Version", "10.4.1.0");
 
-    const std::string controllerId = "AC:50014380ABCD1234";
+    const std::string controllerId = "AC:5F1C0A0DABCD1234";
     PropertyPtr controller = Add(root, Node("Device", {{"id", controllerId},
-                                                       {"marketingName", "Smart Array P408i-a SR Gen10 in Slot 0"},
+                                                       {"marketingName", "Veltra Controller in Slot 0"},
                                                        {"deviceType", "ArrayController"}}));
     Add(controller, Node("Errors"));
     PropertyPtr identify = Add(controller, Node("MetaStructure", {{"id", "Identify Controller"}}));
@@ -119,12 +119,12 @@ PropertyPtr SampleWearGaugeReport()
     WearGauge(sas, "OK", "12.5", "1500", "FALSE", "FALSE", "NONE");
     PropertyPtr sasStatus = Add(sas, Node("MetaStructure", {{"id", "Physical Drive Status"}}));
     Property(sasStatus, "Device Type", "0x02");
-    Property(sasStatus, "Drive Model", "VO0480JFDGT");
+    Property(sasStatus, "Drive Model", "VL0480SSD2");
     Property(sasStatus, "Total Blocks", "937703088");
     Property(sasStatus, "Physical Box", "1");
     Property(sasStatus, "Physical Bay", "1");
-    Property(sasStatus, "Drive Serial Number", "S3F1NX0K500123");
-    Property(sasStatus, "Drive Firmware Revision", "HPD7");
+    Property(sasStatus, "Drive Serial Number", "ZQ7T0K500123");
+    Property(sasStatus, "Drive Firmware Revision", "VT07");
     Property(sasStatus, "Current Temperature", "31");
     Property(sasStatus, "Maximum Temperature", "45");
     Add(sas, Node("MetaStructure", {{"id", "Workload Information"}}));

@@ -40,7 +40,7 @@ run("drives found in the rendered data", () => {
    const found = page$.WGFindSSDs(page$.PlumexWearGaugeReportJSON.PlumexWearGaugeReport);
    assert.strictEqual(found.controllers.length, 2);
    same(found.ssds.map((s) => s.device.id),
-      ["AC:50014380ABCD1234,PD:1I:1:1", "AC:50014380ABCD1234,PD:1I:1:2", "NONVTPD:/dev/nvme0n1"]);
+      ["AC:5F1C0A0DABCD1234,PD:1I:1:1", "AC:5F1C0A0DABCD1234,PD:1I:1:2", "NONVTPD:/dev/nvme0n1"]);
    const [sas, sata, nvme] = found.ssds;
    assert.strictEqual(sas.controller, found.controllers[0]);
    assert.strictEqual(nvme.controller, null);
@@ -49,7 +49,7 @@ run("drives found in the rendered data", () => {
    assert.strictEqual(page$.WGTitle(sas, false, true),
       "(Usage Remaining: 87%) 480.103981056 GB SAS SSD at Port 1I : Box 1 : Bay 1");
    assert.strictEqual(page$.WGTitle(sas, true, false),
-      "480.103981056 GB SAS SSD on Smart Array P408i-a SR Gen10 in Slot 0 at Port 1I : Box 1 : Bay 1");
+      "480.103981056 GB SAS SSD on Veltra Controller in Slot 0 at Port 1I : Box 1 : Bay 1");
    assert.strictEqual(sata.code, 3);
    assert.strictEqual(sata.group, "Informational Status");
    assert.strictEqual(sata.text, page$.WG_5_PERCENT_TEXT);

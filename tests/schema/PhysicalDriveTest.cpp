@@ -93,6 +93,16 @@ TEST(PhysicalDriveTest, NumbersKeysAndIdentity)
     };
     expectIdentities(big, rows);
 
+    // The identity a parent indexes its drives by agrees with that test.
+    std::string bigIdentity;
+    ASSERT_TRUE(big->GetSameDeviceIdentity(bigIdentity));
+    for (const IdentityRow& row : rows) {
+        std::string identity;
+        if (row.other) {
+            EXPECT_EQ(row.same, row.other->GetSameDeviceIdentity(identity) && identity == bigIdentity) << row.what;
+        }
+    }
+
     // The key follows the published number; the unique id keeps the key it was given.
     Schema::publishText(*big, Names::ATTR_NAME_DEVICE_NUMBER, "301");
     EXPECT_EQ("AC:1234567,PD:301", big->GetKey());

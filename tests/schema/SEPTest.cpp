@@ -120,15 +120,15 @@ TEST(SEPTest, FirmwareFloors)
         bool atLeast31;
         bool atLeast20;
     } rows[] = {
-        {"D3600 Enclosure ", "3.1", true, false},
-        {"D3700 Enclosure ", "3.50", true, false},
-        {"D3610 Enclosure ", "3.09", false, false},
-        {"D3600 Enclosure", "3.1", false, false},
-        {"D2600 Enclosure ", "2.0", false, true},
-        {"D2700 Enclosure ", "1.99", false, false},
-        {"D2700 Enclosure ", "beta", false, false},
-        {"D3600 Enclosure ", "", false, false},
-        {"D3600 Enclosure ", nullptr, false, false},
+        {"TX360 Enclosure ", "3.1", true, false},
+        {"TX370 Enclosure ", "3.50", true, false},
+        {"TX361 Enclosure ", "3.09", false, false},
+        {"TX360 Enclosure", "3.1", false, false},
+        {"TX260 Enclosure ", "2.0", false, true},
+        {"TX270 Enclosure ", "1.99", false, false},
+        {"TX270 Enclosure ", "beta", false, false},
+        {"TX360 Enclosure ", "", false, false},
+        {"TX360 Enclosure ", nullptr, false, false},
         {nullptr, "9.0", false, false},
     };
     for (const auto& row : rows) {

@@ -54,7 +54,7 @@ Core::Attribute byArgument(const std::string& argumentName)
 
 class TreeOperation : public Core::DeviceOperation {
 public:
-    explicit TreeOperation(CapabilityPtr tree) : Core::DeviceOperation(0), m_tree(tree) {}
+    explicit TreeOperation(CapabilityPtr tree) : Core::DeviceOperation(MASK_NO_PASS), m_tree(tree) {}
 
     Core::OperationReturn visit(Core::Device&) override { return Core::OperationReturn(); }
     Common::shared_ptr<Core::Capability> pCapabilityImpl(Common::shared_ptr<Core::Device>) override

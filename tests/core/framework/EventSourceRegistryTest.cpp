@@ -65,7 +65,7 @@ DevicePtr drive(unsigned index)
 
 class EventSourceRegistryTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
+    void SetUp() override
     {
         EventSourceRegistry::RegisterCreator(
             "EVENT_SOURCE_COUNTING",
@@ -73,12 +73,11 @@ protected:
         EventSourceRegistry::RegisterCreator(
             "EVENT_SOURCE_COUNTING",
             Common::shared_ptr<EventSourceCreatorBase>(new EventSourceCreator<OtherSource>()));
-    }
-    void SetUp() override
-    {
         CountingSource::sm_calls.clear();
         CountingSource::sm_refusing = false;
     }
+
+    ScopedEventSourceRegistry m_registry;
 
     Common::shared_ptr<Core::EventSubscriber> subscriber{new NullSubscriber()};
     Common::shared_ptr<Core::EventContext> context{new Core::EventContext()};

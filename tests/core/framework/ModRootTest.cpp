@@ -29,7 +29,7 @@ std::string statusOf(const Core::OperationReturn& result)
 // Serves the module root and remembers the argument it was given.
 class RootOperation : public Schema::VisitorModRoot, public Core::DeviceOperation {
 public:
-    RootOperation() : Core::DeviceOperation(7) {}
+    RootOperation() : Core::DeviceOperation(MASK_TOP_DOWN_AND_ASSOCIATION) {}
 
     Core::OperationReturn visit(Schema::ModRoot& root) override
     {
@@ -47,7 +47,7 @@ public:
 // A read of the module root that counts its runs.
 class CountingRead : public Schema::VisitorModRoot, public Core::DeviceOperation {
 public:
-    CountingRead() : Core::DeviceOperation(7) {}
+    CountingRead() : Core::DeviceOperation(MASK_TOP_DOWN_AND_ASSOCIATION) {}
 
     Core::OperationReturn visit(Schema::ModRoot&) override
     {
@@ -63,7 +63,7 @@ public:
 // Serves array controllers only.
 class ControllerOperation : public Schema::VisitorArrayController, public Core::DeviceOperation {
 public:
-    ControllerOperation() : Core::DeviceOperation(7) {}
+    ControllerOperation() : Core::DeviceOperation(MASK_TOP_DOWN_AND_ASSOCIATION) {}
 
     Core::OperationReturn visit(Schema::ArrayController&) override { return Core::OperationReturn(); }
     std::string pNameImpl() const override { return "OPERATION_CONTROLLER"; }
@@ -72,9 +72,10 @@ public:
 
 } // namespace
 
-// Needs a fresh process: roots are numbered from 0 per process (CTest runs each test alone).
+// Roots are numbered from 0 per process.
 TEST(ModRootTest, FactoryMakesTheFirstRootMR0AndRefreshesItOnce)
 {
+    Core::ScopedDeviceFactoryRoot freshProcess;
     CountingRead* read = new CountingRead();
     DeviceOperationRegistry<Schema::ModRoot>::sm_operations.push_back(
         Common::shared_ptr<Core::DeviceOperation>(read));
@@ -91,6 +92,24 @@ TEST(ModRootTest, FactoryMakesTheFirstRootMR0AndRefreshesItOnce)
     EXPECT_EQ(1, read->m_runs);
     EXPECT_EQ("MR:1", newRoot()->GetKey());
     DeviceOperationRegistry<Schema::ModRoot>::sm_operations.clear();
+}
+
+TEST(ModRootTest, ScopedFactoryRootBringsTheRootAndNumberingOfBeforeBack)
+{
+    Core::DeviceFactory factory;
+    Core::ScopedDeviceFactoryRoot outer;
+    DevicePtr before = factory.GetRoot();
+    {
+        Core::ScopedDeviceFactoryRoot inner;
+        EXPECT_FALSE(Core::DeviceFactory::ExistingRoot());
+        DevicePtr made = factory.GetRoot();
+        EXPECT_EQ("MR:0", made->GetKey());
+        EXPECT_NE(before.get(), made.get());
+        newRoot();
+        newRoot();
+    }
+    EXPECT_EQ(before.get(), Core::DeviceFactory::ExistingRoot().get());
+    EXPECT_EQ("MR:1", newRoot()->GetKey());
 }
 
 TEST(ModRootTest, CloneIsTheSameDeviceAndSharesOneCount)

@@ -9,13 +9,37 @@ namespace ZOLT = Interface::ZOLTMod;
 
 TEST(ModuleTest, InitialisationSetsTheSwitchesOnce)
 {
+    ScopedEventSourceRegistry registry;
+    ScopedDeviceModule module;
+    EXPECT_FALSE(ZOLT::isDebugXMLFileEnabled());
     initializeDeviceModule(true, false);
     initializeDeviceModule(false, true);
     EXPECT_TRUE(ZOLT::isDebugXMLFileEnabled());
     EXPECT_FALSE(ZOLT::isProfilingEnabled());
     EXPECT_TRUE(EventSourceRegistry::FindEntry(ZOLT::EventSourceTreeDelta::EVENT_SOURCE_ZOLTMOD_TREE_DELTA)
                 != nullptr);
-    ZOLT::m_enableDebugXMLFile = false;
+}
+
+TEST(ModuleTest, ScopesBringTheSwitchesAndEntriesOfBeforeBack)
+{
+    ScopedEventSourceRegistry outerRegistry;
+    ScopedDeviceModule outerModule;
+    initializeDeviceModule(false, true);
+    {
+        ScopedEventSourceRegistry registry;
+        ScopedDeviceModule module;
+        EXPECT_FALSE(ZOLT::isProfilingEnabled());
+        EXPECT_TRUE(EventSourceRegistry::FindEntry(ZOLT::EventSourceTreeDelta::EVENT_SOURCE_ZOLTMOD_TREE_DELTA)
+                    == nullptr);
+        initializeDeviceModule(true, false);
+        EXPECT_TRUE(ZOLT::isDebugXMLFileEnabled());
+    }
+    EXPECT_FALSE(ZOLT::isDebugXMLFileEnabled());
+    EXPECT_TRUE(ZOLT::isProfilingEnabled());
+    EXPECT_TRUE(EventSourceRegistry::FindEntry(ZOLT::EventSourceTreeDelta::EVENT_SOURCE_ZOLTMOD_TREE_DELTA)
+                != nullptr);
+    initializeDeviceModule(true, false); // initialised before: changes nothing
+    EXPECT_FALSE(ZOLT::isDebugXMLFileEnabled());
 }
 
 TEST(ModuleTest, VersionNumbersAndTheirText)

@@ -174,3 +174,35 @@ TEST_F(OperationRegistrationsTest, FullTablesAndOverlongNamesRefuseEntries)
     EXPECT_FALSE(full.isRegistered("TYPE_LAST", READ_BETA));
     EXPECT_TRUE(three.empty());
 }
+
+TEST_F(OperationRegistrationsTest, OnceOnlyFunctionsRunOncePerTables)
+{
+    EXPECT_TRUE(tables.firstRun("registerSomething"));
+    EXPECT_FALSE(tables.firstRun("registerSomething"));
+    EXPECT_TRUE(tables.firstRun("registerSomethingElse"));
+    EXPECT_TRUE(OperationRegistrations().firstRun("registerSomething"));
+}
+
+// A scope starts from empty tables and lists and leaves both as they were before it.
+TEST_F(OperationRegistrationsTest, ScopedTablesBringTheTablesAndListsOfBeforeBack)
+{
+    ScopedOperationRegistrations outer;
+    registerDeviceType("TYPE_ONE", &one);
+    registerOperation("TYPE_ONE", creatorOf<ReadAlpha>(), true);
+    OperationRegistrations::process().firstRun("registerSomething");
+    {
+        ScopedOperationRegistrations inner;
+        EXPECT_TRUE(one.empty());
+        EXPECT_EQ(0, OperationRegistrations::process().registrationCount());
+        EXPECT_TRUE(OperationRegistrations::process().firstRun("registerSomething"));
+        registerDeviceType("TYPE_ONE", &one);
+        registerDeviceType("TYPE_TWO", &two);
+        registerOperation("TYPE_ONE", creatorOf<ReadBeta>(), true);
+        registerOperation("TYPE_TWO", creatorOf<ReadBeta>(), true);
+        EXPECT_EQ((std::vector<std::string>{READ_BETA}), namesIn(one));
+    }
+    EXPECT_EQ((std::vector<std::string>{READ_ALPHA}), namesIn(one));
+    EXPECT_TRUE(two.empty());
+    EXPECT_EQ(1, OperationRegistrations::process().registrationCount());
+    EXPECT_FALSE(OperationRegistrations::process().firstRun("registerSomething"));
+}

@@ -82,7 +82,7 @@ private:
 // Discovers the drives the hardware shows below the module root.
 class DiscoverTestDrives : public Schema::VisitorModRoot, public Core::DeviceOperation {
 public:
-    DiscoverTestDrives() : Core::DeviceOperation(7) {}
+    DiscoverTestDrives() : Core::DeviceOperation(MASK_TOP_DOWN_AND_ASSOCIATION) {}
 
     Core::OperationReturn visit(Schema::ModRoot& root) override
     {

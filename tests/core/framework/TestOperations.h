@@ -12,7 +12,7 @@ namespace FrameworkTest {
 template <const char* Name>
 class NamedOperation : public Core::DeviceOperation {
 public:
-    NamedOperation() : Core::DeviceOperation(7) {}
+    NamedOperation() : Core::DeviceOperation(MASK_TOP_DOWN_AND_ASSOCIATION) {}
 
     Core::OperationReturn visit(Core::Device&) override { return Core::OperationReturn(); }
 

@@ -86,7 +86,7 @@ inline Common::shared_ptr<ScriptedOperation> scripted(const std::string& name, i
 // Serves controllers only.
 class ControllerOperation : public VisitorController, public Core::DeviceOperation {
 public:
-    ControllerOperation() : Core::DeviceOperation(7) {}
+    ControllerOperation() : Core::DeviceOperation(MASK_TOP_DOWN_AND_ASSOCIATION) {}
     std::string pNameImpl() const override { return "OPERATION_CONTROLLER_ONLY"; }
     int pTypeImpl() const override { return TYPE_READ; }
     Core::OperationReturn visit(Core::Device& device) override { return Core::DeviceOperation::visit(device); }
@@ -101,7 +101,7 @@ public:
 // Serves controllers and drives, each with a visit of its own.
 class ControllerAndDriveOperation : public VisitorController, public VisitorDrive, public Core::DeviceOperation {
 public:
-    ControllerAndDriveOperation() : Core::DeviceOperation(7) {}
+    ControllerAndDriveOperation() : Core::DeviceOperation(MASK_TOP_DOWN_AND_ASSOCIATION) {}
     std::string pNameImpl() const override { return "OPERATION_CONTROLLER_AND_DRIVE"; }
     int pTypeImpl() const override { return TYPE_WRITE; }
     Core::OperationReturn visit(Core::Device& device) override { return Core::DeviceOperation::visit(device); }
@@ -120,7 +120,7 @@ private:
 // Works on a device of any kind without the kinds' dispatch.
 class AnyDeviceOperation : public Core::DeviceOperation {
 public:
-    AnyDeviceOperation() : Core::DeviceOperation(0) {}
+    AnyDeviceOperation() : Core::DeviceOperation(MASK_NO_PASS) {}
     std::string pNameImpl() const override { return "OPERATION_ANY_DEVICE"; }
     int pTypeImpl() const override { return TYPE_WRITE; }
     Core::OperationReturn visit(Core::Device& device) override

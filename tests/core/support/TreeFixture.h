@@ -2,6 +2,7 @@
 
 #include "core/Device.h"
 #include "core/DeviceAssociation.h"
+#include "core/DeviceEventPublisher.h"
 #include "tests/core/support/TestKinds.h"
 #include "tests/core/support/TestOperations.h"
 
@@ -57,7 +58,8 @@ inline Common::shared_ptr<Core::DeviceAssociation> association(const std::string
 }
 
 // A root held by a holder, so that it can be re-enumerated; the kinds' operation lists
-// are emptied before and after each test.
+// are emptied before and after each test, and subscribers to re-enumeration last only
+// for the test that made them.
 class TreeFixture : public ::testing::Test {
 protected:
     void SetUp() override
@@ -78,6 +80,7 @@ protected:
         return operation;
     }
 
+    Core::ScopedDeviceEventPublisher m_publisher;
     Common::shared_ptr<Core::Device> m_holder;
     Common::shared_ptr<Core::Device> m_root;
     RunLog m_log;

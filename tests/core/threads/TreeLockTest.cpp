@@ -16,19 +16,22 @@ protected:
     {
         TreeFixture::SetUp();
         Common::shared_ptr<ScriptedOperation> discover =
-            enable<Root>("OPERATION_DISCOVER_CONTROLLERS", DeviceOperation::TYPE_DISCOVER, 7);
+            enable<Root>("OPERATION_DISCOVER_CONTROLLERS", DeviceOperation::TYPE_DISCOVER,
+                    DeviceOperation::MASK_TOP_DOWN_AND_ASSOCIATION);
         discover->m_body = [](Core::Device& root) {
             root.AddDevice(device(new Controller("1")));
             return Core::OperationReturn();
         };
         Common::shared_ptr<ScriptedOperation> drives =
-            enable<Controller>("OPERATION_DISCOVER_DRIVES", DeviceOperation::TYPE_DISCOVER, 7);
+            enable<Controller>("OPERATION_DISCOVER_DRIVES", DeviceOperation::TYPE_DISCOVER,
+                    DeviceOperation::MASK_TOP_DOWN_AND_ASSOCIATION);
         drives->m_body = [](Core::Device& controller) {
             for (int index = 1; index <= 3; ++index)
                 controller.AddDevice(device(new Drive(index)));
             return Core::OperationReturn();
         };
-        m_counter = enable<Drive>("OPERATION_COUNT", DeviceOperation::TYPE_WRITE, 7);
+        m_counter = enable<Drive>("OPERATION_COUNT", DeviceOperation::TYPE_WRITE,
+                DeviceOperation::MASK_TOP_DOWN_AND_ASSOCIATION);
         m_counter->m_body = [this](Core::Device&) {
             ++m_runs; // guarded by the tree lock that PerformOperation holds
             return Core::OperationReturn();

@@ -60,11 +60,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
-
-// The registry is process-wide and only grows, so these tests expect a fresh process
-// each, as CTest runs them.
 
 namespace {
 
@@ -260,9 +258,16 @@ public:
     }
 };
 
+// The registry is process-wide and only grows: each test starts from empty tables, as
+// in a fresh process, and leaves them as they were.
+class StorageRegistrationsTest : public ::testing::Test {
+protected:
+    ScopedOperationRegistrations m_registrations;
+};
+
 } // namespace
 
-TEST(StorageRegistrationsTest, EachKindHoldsItsDefaultOperationsInOrder)
+TEST_F(StorageRegistrationsTest, EachKindHoldsItsDefaultOperationsInOrder)
 {
     bringUp();
     int enabled = 0;
@@ -276,7 +281,7 @@ TEST(StorageRegistrationsTest, EachKindHoldsItsDefaultOperationsInOrder)
     EXPECT_EQ(49u, OperationRegistrations::process().creators().size());
 }
 
-TEST(StorageRegistrationsTest, SecondRunChangesNothing)
+TEST_F(StorageRegistrationsTest, SecondRunChangesNothing)
 {
     bringUp();
     registerBaseOperations();
@@ -285,7 +290,7 @@ TEST(StorageRegistrationsTest, SecondRunChangesNothing)
     EXPECT_EQ(78, OperationRegistrations::process().registrationCount());
 }
 
-TEST(StorageRegistrationsTest, EnablingByNameGivesOnlyThatKindOneObject)
+TEST_F(StorageRegistrationsTest, EnablingByNameGivesOnlyThatKindOneObject)
 {
     bringUp();
     const std::string blink = SM::ArrayController::OPERATION_WRITE_DEVICE_BLINK;
@@ -301,7 +306,7 @@ TEST(StorageRegistrationsTest, EnablingByNameGivesOnlyThatKindOneObject)
     EXPECT_EQ(3u, DeviceOperationRegistry<Schema::Array>::sm_operations.size());
 }
 
-TEST(StorageRegistrationsTest, CacheSettingsAreRegisteredForRootAndControllerButNotEnabled)
+TEST_F(StorageRegistrationsTest, CacheSettingsAreRegisteredForRootAndControllerButNotEnabled)
 {
     bringUp();
     const std::string cache = SM::ModRoot::OPERATION_WRITE_CACHE_SETTINGS;
@@ -313,7 +318,7 @@ TEST(StorageRegistrationsTest, CacheSettingsAreRegisteredForRootAndControllerBut
     EXPECT_EQ(cache, namesIn(DeviceOperationRegistry<Schema::ModRoot>::sm_operations).back());
 }
 
-TEST(StorageRegistrationsTest, SenseStatusesReadOnlyForCommandStatus255)
+TEST_F(StorageRegistrationsTest, SenseStatusesReadOnlyForCommandStatus255)
 {
     bringUp();
     EXPECT_STREQ(SM::OperationReturn::ATTR_VALUE_STATUS_INVALID_FIELD_IN_CDB,
@@ -325,7 +330,7 @@ TEST(StorageRegistrationsTest, SenseStatusesReadOnlyForCommandStatus255)
     EXPECT_STREQ("ATTR_VALUE_STATUS_FAILURE", CheckCondition(0x00FF, 0x25, 0x00).getStatusMessage());
 }
 
-TEST(StorageRegistrationsTest, DeclaredOperationsCarryTheirNameTypeAndMask)
+TEST_F(StorageRegistrationsTest, DeclaredOperationsCarryTheirNameTypeAndMask)
 {
     for (const Declared& declared : DECLARED) {
         Common::shared_ptr<Core::DeviceOperation> operation = declared.creator()->create();
@@ -335,10 +340,14 @@ TEST(StorageRegistrationsTest, DeclaredOperationsCarryTheirNameTypeAndMask)
     }
 }
 
-TEST(StorageRegistrationsTest, DeclaredOperationsReportTheyAreNotBuiltWhereTheyReach)
+TEST_F(StorageRegistrationsTest, DeclaredOperationsReportTheyAreNotBuiltWhereTheyReach)
 {
+    // Operations whose work is built answer for themselves, in their own tests.
+    const std::set<std::string> built = {"OPERATION_WRITE_ALLOWED_CONTROLLER_DISCOVERY", "OPERATION_WRITE_CACHE_SETTINGS"};
     Common::shared_ptr<Core::Device> root = (new Schema::ModRoot())->GetSharedThis();
     for (const Declared& declared : DECLARED) {
+        if (built.count(declared.name) != 0)
+            continue;
         Common::shared_ptr<Core::DeviceOperation> operation = declared.creator()->create();
         const Core::OperationReturn result = operation->visit(*root);
         const std::string expected
@@ -353,7 +362,7 @@ TEST(StorageRegistrationsTest, DeclaredOperationsReportTheyAreNotBuiltWhereTheyR
 
 // The full report's enable list, in its order: every pair must be registered, and those
 // already enabled by default must stay single.
-TEST(StorageRegistrationsTest, ReportEnableListCompletesEachKindInListOrder)
+TEST_F(StorageRegistrationsTest, ReportEnableListCompletesEachKindInListOrder)
 {
     bringUp();
     const char* const report[][2] = {

@@ -20,8 +20,8 @@ var PlumexWearGaugeReportJSON = {
       [
          {
             "deviceType" : "ArrayController",
-            "id" : "AC:50014380ABCD1234",
-            "marketingName" : "Smart Array P408i-a SR Gen10 in Slot 0","IdentifyController" : [               {
+            "id" : "AC:5F1C0A0DABCD1234",
+            "marketingName" : "Veltra Controller in Slot 0","IdentifyController" : [               {
                   "id" : "Even More Controller Flags",
                   "value" : "0x00004000"
                }],
@@ -29,7 +29,7 @@ var PlumexWearGaugeReportJSON = {
             [
                {
                   "deviceType" : "PhysicalDrive",
-                  "id" : "AC:50014380ABCD1234,PD:1I:1:1",
+                  "id" : "AC:5F1C0A0DABCD1234,PD:1I:1:1",
                   "marketingName" : "Solid State SAS Drive 1I:1:1",
                   "port" : "1I","PlumexWearGauge" : [                     {
                         "id" : "Status",
@@ -63,7 +63,7 @@ var PlumexWearGaugeReportJSON = {
                         "value" : "0x02"
                      },                      {
                         "id" : "Drive Model",
-                        "value" : "VO0480JFDGT"
+                        "value" : "VL0480SSD2"
                      },                      {
                         "id" : "Total Blocks",
                         "value" : "937703088"
@@ -75,10 +75,10 @@ var PlumexWearGaugeReportJSON = {
                         "value" : "1"
                      },                      {
                         "id" : "Drive Serial Number",
-                        "value" : "S3F1NX0K500123"
+                        "value" : "ZQ7T0K500123"
                      },                      {
                         "id" : "Drive Firmware Revision",
-                        "value" : "HPD7"
+                        "value" : "VT07"
                      },                      {
                         "id" : "Current Temperature",
                         "value" : "31"
@@ -89,7 +89,7 @@ var PlumexWearGaugeReportJSON = {
                },
                {
                   "deviceType" : "PhysicalDrive",
-                  "id" : "AC:50014380ABCD1234,PD:1I:1:2",
+                  "id" : "AC:5F1C0A0DABCD1234,PD:1I:1:2",
                   "marketingName" : "Solid State SATA Drive 1I:1:2",
                   "port" : "1I","PlumexWearGauge" : [                     {
                         "id" : "Status",

@@ -1,0 +1,105 @@
+// A controller's tree at 1,000 and 10,000 drives: building it with AddDevice, copying it
+// with CloneTree and writing its debug XML dump. Ten times the drives should take at most
+// twelve times as long.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "bench/BenchTiming.h"
+#include "common/OutputStreamToBuffer.h"
+#include "core/Device.h"
+#include "core/ModRoot.h"
+#include "core/VisitorDebugXML.h"
+#include "schema/Array.h"
+#include "schema/ArrayController.h"
+#include "schema/PhysicalDrive.h"
+
+namespace {
+
+typedef Common::shared_ptr<Core::Device> DevicePtr;
+
+const unsigned SMALL = 1000;
+const unsigned LARGE = 10000;
+const unsigned ARRAYS = 4;
+
+// A device address record: sysfs path, device number and address, the other fields empty.
+std::string driveRecord(unsigned number)
+{
+    std::vector<std::string> fields(27);
+    fields[3] = "/sys/bench/drive" + std::to_string(number);
+    fields[19] = std::to_string(number);
+    fields[21] = std::to_string(number);
+    std::string record = fields[0];
+    for (size_t i = 1; i < fields.size(); ++i)
+        record += "\r\n" + fields[i];
+    return record;
+}
+
+PhysicalDriveMap driveMapWith(unsigned number)
+{
+    PhysicalDriveMap map(16);
+    map.data()[number / 8] = static_cast<unsigned char>(1u << (number % 8));
+    return map;
+}
+
+// Arrays first, so that every drive goes in before them.
+DevicePtr buildTree(unsigned drives)
+{
+    DevicePtr root = (new Schema::ModRoot())->GetSharedThis();
+    DevicePtr controller(new Schema::ArrayController("bench-controller", 0, 32, 65535, "BENCH"));
+    root->AddDevice(controller);
+    for (unsigned i = 0; i < ARRAYS; ++i) {
+        LogicalDriveMap logical(4);
+        logical.data()[0] = static_cast<unsigned char>(1u << i);
+        controller->AddDevice(DevicePtr(new Schema::Array(static_cast<unsigned short>(i), logical, driveMapWith(i),
+                                                          PhysicalDriveMap(16), PhysicalDriveMap(16),
+                                                          PhysicalDriveMap(16), PhysicalDriveMap(16),
+                                                          Schema::Array::LogicalDriveList(), 0, false)));
+    }
+    for (unsigned i = 0; i < drives; ++i)
+        controller->AddDevice(
+            DevicePtr(new Schema::PhysicalDrive(driveRecord(i), static_cast<unsigned short>(i), 0)));
+    return root;
+}
+
+struct Timings {
+    double build;
+    double clone;
+    double dump;
+};
+
+Timings measure(unsigned drives, int runs)
+{
+    Timings timings;
+    DevicePtr made; // released outside the timed runs
+    const auto release = [&] { made = DevicePtr(); };
+    timings.build = Bench::bestSeconds(runs, [&] { made = buildTree(drives); }, release);
+    const DevicePtr tree = buildTree(drives);
+    timings.clone = Bench::bestSeconds(runs, [&] { made = Core::Device::CloneTree(tree); }, release);
+    size_t dumped = 0;
+    Common::shared_ptr<Common::OutputStream> output;
+    timings.dump = Bench::bestSeconds(
+        runs,
+        [&] {
+            Common::OutputStreamToBuffer* buffer = new Common::OutputStreamToBuffer();
+            output = Common::shared_ptr<Common::OutputStream>(buffer);
+            VisitorDebugXML(output).visit(*tree);
+            dumped = buffer->size();
+        },
+        [&] { output = Common::shared_ptr<Common::OutputStream>(); });
+    std::printf("%5u drives: build %.4f s, clone %.4f s, dump %.4f s (%zu bytes)\n", drives, timings.build,
+                timings.clone, timings.dump, dumped);
+    return timings;
+}
+
+} // namespace
+
+int main()
+{
+    const Timings small = measure(SMALL, 20);
+    const Timings large = measure(LARGE, 5);
+    bool met = Bench::report("tree build, 10x the drives", large.build, small.build, 12);
+    met = Bench::report("tree clone, 10x the drives", large.clone, small.clone, 12) && met;
+    met = Bench::report("debug XML dump, 10x the drives", large.dump, small.dump, 12) && met;
+    return met ? 0 : 1;
+}

@@ -1,0 +1,283 @@
+#include <cstdint>
+#include <cstdio>
+#include <initializer_list>
+#include <vector>
+
+#include "common/NumberParsing.h"
+#include "core/vocabulary/DiagnosticMod.h"
+#include "core/vocabulary/DiagnosticModOperations.h"
+#include "core/vocabulary/ZOLTMod.h"
+#include "report/library/DiagnosticNodes.h"
+#include "report/library/PropertyNodes.h"
+#include "report/library/ReportGenerator.h"
+#include "report/presenter/KRUPresenter.h"
+
+// A device's diagnostic attribute tree becomes its report sections: one "MetaStructure" per
+// structure, one "MetaProperty" per member, with the structures that are shown differently.
+namespace YLMSDL_PRIVATE {
+
+namespace {
+
+using namespace Interface::DiagnosticMod::AttributeComposite;
+using Interface::ZOLTMod::Device::ATTR_NAME_TYPE;
+
+typedef std::vector<DiagnosticNode> NodeList;
+
+bool NameIsOneOf(const std::string& name, std::initializer_list<const char*> names)
+{
+    for (const char* candidate : names) {
+        if (name == candidate)
+            return true;
+    }
+    return false;
+}
+
+NodeList Children(const DiagnosticNode& node)
+{
+    NodeList children;
+    for (Core::AttributeCompositeList::iterator child = node->ChildrenBegin(); child != node->ChildrenEnd(); ++child)
+        children.push_back(*child);
+    return children;
+}
+
+// The digits after "0x" of a count member, at most `digits` of them; 0 when the text holds
+// none or is not hexadecimal.
+unsigned CountFromHexText(const std::string& text, std::string::size_type digits)
+{
+    if (text.size() <= 2)
+        return 0;
+    unsigned value = 0;
+    return HexToUInt32(text.substr(2, digits), value) == 0 ? value : 0;
+}
+
+// "0x1a 0x2b 0x3c" becomes "1a 2b 3c"; a text not made of such groups comes back unchanged.
+std::string ByteList(const std::string& text)
+{
+    std::string bytes;
+    for (std::string::size_type group = 0; group < text.size(); group += 5) {
+        const bool last = group + 4 == text.size();
+        if (group + 4 > text.size() || text.compare(group, 2, "0x") != 0 || (!last && text[group + 4] != ' '))
+            return text;
+        if (!bytes.empty())
+            bytes += ' ';
+        bytes.append(text, group + 2, 2);
+    }
+    return bytes;
+}
+
+std::string DecimalText(std::int32_t value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", value);
+    return text;
+}
+
+} // namespace
+
+PropertyPtr CReportGenerator::CreateDiagnosticProperty(const DiagnosticNode& node, bool deviceRoot)
+{
+    const std::string kind = node->first;
+    PropertyPtr property = NewNode(CKRUPresenter::GetDisplayName(kind));
+    std::string memberName;
+    std::string offsetText;
+    const Core::AttributeMap& attributes = NodeAttributes(node);
+    for (Core::AttributeMap::const_iterator attribute = attributes.begin(); attribute != attributes.end(); ++attribute) {
+        const std::string& key = attribute->first;
+        const std::string value = attribute->second.GetText();
+        if (key == ATTR_NAME_STATUS)
+            property->m_attributes["statusLevel"] = CKRUPresenter::GetDisplayValue(ATTR_NAME_STATUS, value, "");
+        else if (key == ATTR_NAME_TYPE && deviceRoot)
+            property->m_attributes["deviceType"] = CKRUPresenter::GetDisplayValue(ATTR_NAME_TYPE, value, "");
+        else if (key == ATTR_NAME_META_VALUE)
+            property->m_attributes["metaValue"] = CKRUPresenter::GetAttributeValueText(attribute, m_pCurrentDevice);
+        else if (key == ATTR_NAME_OFFSET)
+            offsetText = value;
+        else if (key != ATTR_NAME_ASSOCIATION)
+            property->m_attributes[CKRUPresenter::GetDisplayName(key)] = CKRUPresenter::GetDisplayValue(key, value, kind);
+        if (key == ATTR_NAME_NAME)
+            memberName = value;
+    }
+    if (!memberName.empty() && property->GetAttribute("metaValue").empty()) {
+        const std::string field =
+            CKRUPresenter::FormatStructureFieldValue(memberName, property->GetAttribute("value"), offsetText);
+        if (!field.empty())
+            property->m_attributes["metaValue"] = field;
+    }
+    if (kind == ATTR_NAME_ERROR)
+        property->m_attributes["statusLevel"] = CKRUPresenter::GetDisplayValue(ATTR_NAME_STATUS, "Critical", "");
+    return property;
+}
+
+PropertyPtr CReportGenerator::ConvertDiagnosticNode(const DiagnosticNode& node, PropertyPtr parent)
+{
+    PropertyPtr property = CreateDiagnosticProperty(node, false);
+    const NodeList children = Children(node);
+    for (NodeList::size_type i = 0; i < children.size(); ++i) {
+        const DiagnosticNode& child = children[i];
+        if (IsAnnotation(child))
+            continue;
+        // A sense code's qualifier is listed after the code it qualifies.
+        if (NodeName(child) == "bQualifier" && i + 1 < children.size() && NodeName(children[i + 1]) == "bSenseCode") {
+            ConvertDiagnosticNode(children[i + 1], property);
+            ConvertDiagnosticNode(child, property);
+            ++i;
+            continue;
+        }
+        DispatchDiagnosticNode(child, property);
+    }
+    AppendChild(parent, property);
+    return property;
+}
+
+void CReportGenerator::DispatchDiagnosticNode(const DiagnosticNode& node, PropertyPtr parent)
+{
+    if (!node)
+        return;
+    const std::string& kind = node->first;
+    const std::string name = NodeName(node);
+    if (kind == ATTR_NAME_STRUCTURE) {
+        if (IsFailedStructure(node))
+            ConvertDiagnosticNode(node, parent);
+        else if (IsDriveErrorLogStructure(node))
+            ConvertDriveErrorLog(node, parent);
+        else if (IsSurfaceStatusStructure(node)) {
+            if (parent->GetAttribute("deviceType") == "ArrayController")
+                ConvertDiagnosticNode(node, parent);
+        } else if (name != "CREATED_BY_DATA")
+            ConvertDiagnosticNode(node, parent);
+    } else if (kind == ATTR_NAME_MEMBER && HasChildren(node)) {
+        if (HasIndexedBitPositionChild(node))
+            ConvertIndexedBitMember(node, parent);
+        else if (HasBitPositionChild(node) ||
+                 NameIsOneOf(name, {"pwPairedDrive", "wExtendedPairedDrive", "wDeviceNumber", "wPhysicalDriveEraseState",
+                                    "wLogicalDriveEraseState"}))
+            ConvertAnnotatedMember(node, parent);
+        else
+            ConvertDiagnosticNode(node, parent);
+    } else if (kind == ATTR_NAME_MEMBER && NameIsOneOf(name, {"bBuffer", "bNVRAMRawHexDump"})) {
+        ConvertRawBufferMember(node, parent);
+    } else if (kind == ATTR_NAME_MEMBER_STRUCTURE && IsFlattenedMemberStructure(node)) {
+        FlattenMemberStructure(node, parent);
+    } else if (kind == ATTR_NAME_MEMBER_STRUCTURE &&
+               NameIsOneOf(name, {"internalPortInfo", "externalPortInfo", "additionalInternalPortInfo",
+                                  "additionalExternalPortInfo"})) {
+        ConvertPortInfoArray(node, parent);
+    } else {
+        ConvertDiagnosticNode(node, parent);
+    }
+}
+
+bool CReportGenerator::IsSurfaceStatusStructure(const DiagnosticNode& node)
+{
+    return node->first == ATTR_NAME_STRUCTURE && NodeName(node) == "SURFACE_STATUS";
+}
+
+bool CReportGenerator::IsDriveErrorLogStructure(const DiagnosticNode& node)
+{
+    return node->first == ATTR_NAME_STRUCTURE &&
+           NameIsOneOf(NodeName(node), {"PARALLEL_SCSI_PHYSICAL_DRIVE_ERROR_LOG", "SERIAL_SCSI_PHYSICAL_DRIVE_ERROR_LOG"});
+}
+
+bool CReportGenerator::IsFlattenedMemberStructure(const DiagnosticNode& node)
+{
+    return node->first == ATTR_NAME_MEMBER_STRUCTURE && NameIsOneOf(NodeName(node), {"boxInquiryData", "alarmData"});
+}
+
+void CReportGenerator::ConvertRawBufferMember(const DiagnosticNode& node, PropertyPtr parent)
+{
+    PropertyPtr property = NewNode(CKRUPresenter::GetDisplayName(node->first));
+    const Core::AttributeMap& attributes = NodeAttributes(node);
+    for (Core::AttributeMap::const_iterator attribute = attributes.begin(); attribute != attributes.end(); ++attribute) {
+        std::string text = CKRUPresenter::GetDisplayValue(attribute->first, attribute->second.GetText(), node->first);
+        if (attribute->first == ATTR_NAME_VALUE && text.size() > 9 && text.compare(0, 2, "0x") == 0)
+            text = ByteList(text);
+        property->m_attributes[CKRUPresenter::GetDisplayName(attribute->first)] = text;
+    }
+    AppendChild(parent, property);
+}
+
+void CReportGenerator::FlattenMemberStructure(const DiagnosticNode& node, PropertyPtr parent)
+{
+    if (!HasChildren(node))
+        return;
+    const DiagnosticNode first = *node->ChildrenBegin();
+    for (Core::AttributeCompositeList::iterator child = first->ChildrenBegin(); child != first->ChildrenEnd(); ++child)
+        DispatchDiagnosticNode(*child, parent);
+}
+
+void CReportGenerator::ConvertPortInfoArray(const DiagnosticNode& node, PropertyPtr parent)
+{
+    PropertyPtr header = CreateMemberHeader(node);
+    for (Core::AttributeCompositeList::iterator element = node->ChildrenBegin(); element != node->ChildrenEnd();
+         ++element) {
+        std::int32_t index = ToNumber<std::int32_t>(NodeAttributeText(*element, ATTR_NAME_OFFSET));
+        const std::int32_t size = ToNumber<std::int32_t>(NodeAttributeText(*element, ATTR_NAME_SIZE));
+        if (size > 0)
+            index /= size;
+        PropertyPtr group = CreateDiagnosticProperty(*element, false);
+        AppendCharArrayRow(group, "Index", DecimalText(index));
+        for (Core::AttributeCompositeList::iterator child = (*element)->ChildrenBegin();
+             child != (*element)->ChildrenEnd(); ++child) {
+            if (!IsAnnotation(*child))
+                DispatchDiagnosticNode(*child, group);
+        }
+        AppendChild(header, group);
+    }
+    AppendChild(parent, header);
+}
+
+void CReportGenerator::ConvertDriveErrorLog(const DiagnosticNode& node, PropertyPtr parent)
+{
+    PropertyPtr log = CreateDiagnosticProperty(node, false);
+    unsigned errorsLogged = 0;
+    unsigned entryCount = 0;
+    for (Core::AttributeCompositeList::iterator child = node->ChildrenBegin(); child != node->ChildrenEnd(); ++child) {
+        const std::string name = NodeName(*child);
+        if ((*child)->first == ATTR_NAME_MEMBER && name == "dwErrorsLogged")
+            errorsLogged = CountFromHexText(NodeAttributeText(*child, ATTR_NAME_VALUE), 8);
+        else if (name == "wEntryCount")
+            entryCount = CountFromHexText(NodeAttributeText(*child, ATTR_NAME_VALUE), 4);
+        if (name != "PhysicalDriveErrorLogEntries") {
+            if (!IsAnnotation(*child))
+                DispatchDiagnosticNode(*child, log);
+            continue;
+        }
+        PropertyPtr entries = CreateDiagnosticProperty(*child, false);
+        const NodeList elements = Children(*child);
+        // The counts come from the controller: a ring never holds more entries than arrived,
+        // and a ring of no entries has not wrapped.
+        const unsigned present = static_cast<unsigned>(elements.size());
+        const unsigned slots = entryCount < present ? entryCount : present;
+        if (slots != 0 && errorsLogged > slots) {
+            const unsigned start = errorsLogged % slots;
+            for (unsigned i = start; i < slots; ++i)
+                DispatchDiagnosticNode(elements[i], entries);
+            for (unsigned i = 0; i < start; ++i)
+                DispatchDiagnosticNode(elements[i], entries);
+        } else {
+            const unsigned shown = errorsLogged < present ? errorsLogged : present;
+            for (unsigned i = 0; i < shown; ++i)
+                DispatchDiagnosticNode(elements[i], entries);
+        }
+        AppendChild(log, entries);
+    }
+    AppendChild(parent, log);
+}
+
+void CReportGenerator::ReportUncollectedSection(const DiagnosticNode& node)
+{
+    if (!m_pCurrentDevice || !m_pMessageParent)
+        return;
+    PropertyPtr section = CreateDiagnosticProperty(node, false);
+    std::string message = "Did not collect diagnostics for section: " + section->GetAttribute("id");
+    const std::string variation = section->GetAttribute("variation");
+    if (!variation.empty())
+        message += " (" + variation + ")";
+    PropertyPtr entry = AddMessageNode(m_pCurrentDevice, m_pMessageParent, message, "Info");
+    for (Core::AttributeCompositeList::iterator child = node->ChildrenBegin(); child != node->ChildrenEnd(); ++child) {
+        if (!IsAnnotation(*child))
+            DispatchDiagnosticNode(*child, entry);
+    }
+}
+
+} // namespace YLMSDL_PRIVATE

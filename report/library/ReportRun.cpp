@@ -1,0 +1,202 @@
+#include <cstdio>
+
+#include "common/OutputStreamToBuffer.h"
+#include "core/Module.h"
+#include "core/vocabulary/DiagnosticMod.h"
+#include "core/vocabulary/StorageModOperations.h"
+#include "report/PropertyComposite.h"
+#include "report/PropertyFactory.h"
+#include "report/library/DeviceKinds.h"
+#include "operations/DiscoverySettings.h"
+#include "report/library/PropertyNodes.h"
+#include "report/library/ReportGenerator.h"
+#include "report/presenter/DeviceDisplayName.h"
+#include "report/presenter/KRUPresenter.h"
+#include "report/presenter/ReportTime.h"
+
+// One report: a new property tree with its header entries, the listed controllers
+// re-enumerated under the report's own predicate, then the device walk; and its renderings.
+namespace YLMSDL_PRIVATE {
+
+typedef bool (*ReenumerationCallback)(Common::shared_ptr<Core::Device> device, void* userData,
+                                      const std::string& idList);
+
+// Discovers everything but mirror groups, parity groups and phys, and relays the walk to the
+// generator's progress.
+class ReportTopLevelControllerPredicate : public Core::Device::ReenumeratePredicate {
+public:
+    ReportTopLevelControllerPredicate()
+        : m_discoverCallback(nullptr), m_topLevelCallback(nullptr), m_deviceCallback(nullptr), m_userData(nullptr)
+    {
+    }
+
+    bool RunDiscoverOperation(Common::shared_ptr<Core::Device>& device, std::string& name) override
+    {
+        using namespace Interface::StorageMod;
+        const std::string kind = deviceKind(*device);
+        const bool relayed = (kind == Kind::ATTR_VALUE_TYPE_ARRAY_CONTROLLER &&
+                              name == ArrayController::OPERATION_DISCOVER_STORAGE_ENCLOSURES) ||
+                             kind == Kind::ATTR_VALUE_TYPE_HBA;
+        if (relayed && IsListed(m_idList, deviceUniqueId(*device)) && m_discoverCallback)
+            m_discoverCallback(device, m_userData, m_idList);
+        return name != LogicalDrive::OPERATION_DISCOVER_MIRROR_GROUPS &&
+               name != LogicalDrive::OPERATION_DISCOVER_PARITY_GROUPS && name != PhysicalDrive::OPERATION_DISCOVER_PHYS;
+    }
+
+    bool DescendInto(Common::shared_ptr<Core::Device>& device, bool processing) override
+    {
+        if (!processing)
+            return true;
+        if (m_deviceCallback)
+            m_deviceCallback(device, m_userData, m_idList);
+        if (isKind(*device, Kind::ATTR_VALUE_TYPE_ARRAY_CONTROLLER) && device->HasParent() &&
+            isKind(*device->GetParent(), Kind::ATTR_VALUE_TYPE_MOD_ROOT) && m_topLevelCallback)
+            m_topLevelCallback(device, m_userData, m_idList);
+        return true;
+    }
+
+    bool DeferWriteOperations() override { return true; }
+
+    ReenumerationCallback m_discoverCallback;
+    ReenumerationCallback m_topLevelCallback;
+    ReenumerationCallback m_deviceCallback;
+    void* m_userData;
+    std::string m_idList;
+};
+
+namespace {
+
+using Interface::DiagnosticMod::AttributeComposite::ATTR_NAME_MEMBER;
+
+const char* const XmlDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+
+void AppendHeaderEntry(const PropertyPtr& root, const std::string& id, const std::string& value)
+{
+    PropertyPtr entry = NewNode(CKRUPresenter::GetDisplayName(ATTR_NAME_MEMBER));
+    entry->m_attributes["id"] = id;
+    entry->m_attributes["value"] = value;
+    AppendChild(root, entry);
+}
+
+std::string ModuleVersionText()
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%u.%u.%u.%u", unsigned(getModuleVersionMajor()), unsigned(getModuleVersionMinor()),
+                  unsigned(getModuleVersionBuild()), unsigned(getModuleVersionRevision()));
+    return text;
+}
+
+// The listed children of the root, taken before anything runs on them.
+Core::DeviceList ListedChildren(const Common::shared_ptr<Core::Device>& root, const std::string& idList)
+{
+    Core::DeviceList listed;
+    for (Core::DeviceList::iterator child = root->ChildrenBegin(); child != root->ChildrenEnd(); ++child) {
+        if (IsListed(idList, deviceUniqueId(**child)))
+            listed.push_back(*child);
+    }
+    return listed;
+}
+
+} // namespace
+
+bool CReportGenerator::Generate(KRUStateReporter* reporter, const std::string& idList, bool consoleFlag, bool ssdFlag)
+{
+    m_pStateReporter = reporter;
+    m_stepIndex = m_stepCount = m_deviceIndex = m_deviceCount = 0;
+    m_stepText.clear();
+    m_deviceText.clear();
+    m_ssdFlag = ssdFlag;
+    bool result = ReportProgress();
+
+    const PropertyPtr reportRoot = PropertyFactory::CreateProperty(ssdFlag ? "PlumexWearGaugeReport" : "KRUReport");
+    AppendHeaderEntry(reportRoot, m_versionName, m_versionValue);
+    AppendHeaderEntry(reportRoot, "Diagnostic Module Version", ModuleVersionText());
+    const std::string timeGenerated = formatDateTime();
+    m_controllerVisits = 0;
+    ReportProgress();
+
+    ReportTopLevelControllerPredicate predicate;
+    predicate.m_discoverCallback = DiscoverTopLevelController;
+    predicate.m_topLevelCallback = ReportTopLevelController;
+    predicate.m_deviceCallback = ReportDevice;
+    predicate.m_userData = this;
+    predicate.m_idList = idList;
+
+    // Before the library is initialised there is no tree: the report holds its header only.
+    const Common::shared_ptr<Core::Device> root = RootDevice();
+    if (root && !idList.empty()) {
+        Core::DeviceList listed = ListedChildren(root, idList);
+        for (Core::DeviceList::iterator child = listed.begin(); child != listed.end(); ++child) {
+            ApplyCommandCacheSettings(*child);
+            (*child)->Reenumerate(predicate);
+        }
+    } else if (root) {
+        ApplyCommandCacheSettings(root);
+        root->Reenumerate(predicate);
+        ReportProgress();
+    }
+
+    if (root && root->HasAttribute("ATTR_NAME_OVRELD_VERSION"))
+        AppendHeaderEntry(reportRoot, "OVRELD Version", root->GetAttributeString("ATTR_NAME_OVRELD_VERSION"));
+    AppendHeaderEntry(reportRoot, "Time Generated", timeGenerated);
+    m_deviceCount = CountReportableDevices(root, idList);
+    m_deviceIndex = 0;
+    ReportProgress();
+
+    if (root && !idList.empty()) {
+        Core::DeviceList listed = ListedChildren(root, idList);
+        for (Core::DeviceList::iterator child = listed.begin(); child != listed.end(); ++child)
+            CollectDeviceDiagnostics(*child, reportRoot, consoleFlag, ssdFlag);
+    } else if (root) {
+        CollectDeviceDiagnostics(root, reportRoot, consoleFlag, ssdFlag);
+    }
+    result = ReportProgress();
+    return result;
+}
+
+std::string CReportGenerator::RenderReport(int format)
+{
+    if (format < FormatHTML || format > FormatText)
+        return std::string();
+    Common::OutputStreamToBuffer buffer;
+    PropertyFactory::CreateProperty("")->Write(buffer, format, m_ssdFlag, 0);
+    // The whole rendering, whatever bytes a device's texts carried: a NUL would end the text
+    // for every reader of the report, so none is kept.
+    std::string text = buffer.getBuffer();
+    std::string::size_type kept = 0;
+    for (std::string::size_type i = 0; i < text.size(); ++i) {
+        if (text[i] != '\0')
+            text[kept++] = text[i];
+    }
+    text.resize(kept);
+    return format == FormatXML ? XmlDeclaration + text : text;
+}
+
+bool CReportGenerator::DiscoverTopLevelController(Common::shared_ptr<Core::Device>, void* userData,
+                                                  const std::string& idList)
+{
+    CReportGenerator* generator = static_cast<CReportGenerator*>(userData);
+    if (!generator->m_pStateReporter)
+        return false;
+    generator->m_deviceCount = generator->CountReportableDevices(RootDevice(), idList);
+    return generator->ReportProgressAt(0);
+}
+
+bool CReportGenerator::ReportDevice(Common::shared_ptr<Core::Device> device, void* userData, const std::string& idList)
+{
+    return DiscoverTopLevelController(device, userData, idList);
+}
+
+bool CReportGenerator::ReportTopLevelController(Common::shared_ptr<Core::Device> device, void* userData,
+                                                const std::string& idList)
+{
+    CReportGenerator* generator = static_cast<CReportGenerator*>(userData);
+    ++generator->m_controllerVisits;
+    if (!generator->m_pStateReporter)
+        return false;
+    generator->m_deviceCount = generator->CountReportableDevices(RootDevice(), idList);
+    generator->m_stepText = getDeviceDisplayName(device);
+    return generator->ReportProgressAt(0);
+}
+
+} // namespace YLMSDL_PRIVATE

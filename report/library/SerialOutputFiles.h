@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+// The management agent's serial-output files of a controller, read through the platform seam.
+namespace YLMSDL_PRIVATE {
+
+extern const char* const SerialOutputDirectory;
+
+// Where the agent keeps the controller's current and previous serial output; false for an id
+// that no device has, a controller without a slot, or a slot that is no plain file name.
+bool GetSerialOutputFileNames(const std::string& uniqueId, std::string& directory, std::string& fileName,
+                              std::string& oldFileName);
+
+// The whole file; false when it cannot be read or is larger than an archive member can be.
+bool ReadFileToBuffer(const std::string& directory, const std::string& fileName, std::string& out);
+
+} // namespace YLMSDL_PRIVATE
