@@ -48,6 +48,15 @@ std::string Trim(const std::string& text)
     return TrimLeft(TrimRight(text));
 }
 
+std::string FieldText(const void* field, std::size_t width)
+{
+    const char* text = static_cast<const char*>(field);
+    std::size_t length = 0;
+    while (length < width && text[length] != '\0')
+        ++length;
+    return std::string(text, length);
+}
+
 std::string ToLower(const std::string& text)
 {
     std::string result(text);

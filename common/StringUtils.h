@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 // Character tests, trimming and case mapping of byte strings, in the POSIX
@@ -14,6 +15,10 @@ bool IsBlankOrNewline(char c);
 std::string TrimLeft(const std::string& text);
 std::string TrimRight(const std::string& text);
 std::string Trim(const std::string& text);
+
+// A fixed-width text field of a device reply: its bytes up to the first NUL, all of them
+// when there is none. Nothing is trimmed.
+std::string FieldText(const void* field, std::size_t width);
 
 // Single-byte case mapping; every other byte is returned unchanged.
 char LowerByte(char c);

@@ -61,3 +61,30 @@ bool operator==(const AttributeValue& a, const AttributeValue& b);
 bool operator!=(const AttributeValue& a, const AttributeValue& b);
 
 } // namespace Core
+
+namespace Common {
+namespace Any {
+
+// A list of attribute values reads as its elements' texts joined by single blanks (an element
+// holding nothing adds an empty text); two such lists are equal when they hold as many
+// elements and each element of the first equals some element of the second.
+template <>
+struct ValueTraits<list<Core::AttributeValue>> {
+    static std::string toString(const list<Core::AttributeValue>& value)
+    {
+        std::string text;
+        for (list<Core::AttributeValue>::const_iterator it = value.begin(); it != value.end(); ++it) {
+            if (it != value.begin())
+                text += ' ';
+            text += it->GetText();
+        }
+        return text;
+    }
+    static bool equals(const list<Core::AttributeValue>& a, const list<Core::AttributeValue>& b)
+    {
+        return detail::sameElements<list<Core::AttributeValue>, Core::AttributeValue>(a, b);
+    }
+};
+
+} // namespace Any
+} // namespace Common

@@ -68,6 +68,7 @@ int smpPassThrough(Call& call, uint8_t* block, uint32_t length)
         return -EINVAL;
     SmpRequest request;
     request.address = "sas:" + Wire::hex(block + 24, 8);
+    request.via = "csmi:" + std::to_string(Wire::le32(block, 0)); // the adapter the header names
     const uint32_t requestLength = Wire::le32(block, 32);
     request.frame = Wire::bytes(block + 36, 4);
     const std::vector<uint8_t> rest = Wire::bytes(block + 40, requestLength < SMP_BYTES ? requestLength : SMP_BYTES);
@@ -99,6 +100,7 @@ int sspPassThrough(Call& call, uint8_t* block, uint32_t length)
     ScsiRequest request;
     request.carrier = "csmi-ssp";
     request.address = "sas:" + Wire::hex(block + 24, 8);
+    request.via = "csmi:" + std::to_string(Wire::le32(block, 0)); // the adapter the header names
     request.cdb = Wire::bytes(block + 44, Wire::u8(block, 40));
     request.transfer = (flags & 3) == 3 ? Transfer::Both : (flags & 1) ? Transfer::In : (flags & 2) ? Transfer::Out : Transfer::None;
     if (request.transfer == Transfer::Out || request.transfer == Transfer::Both)

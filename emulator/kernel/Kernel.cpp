@@ -1,5 +1,7 @@
 #include "emulator/kernel/Kernel.h"
 
+#include "emulator/kernel/KernelWait.h"
+
 #include <cerrno>
 
 namespace Emu {
@@ -78,7 +80,7 @@ int Kernel::makeNode(const std::string& path, unsigned major, unsigned minor)
     LogEntry& entry = record("mknod", path, "");
     entry.set("major", major);
     entry.set("minor", minor);
-    return 0;
+    return static_cast<int>(done(entry, 0));
 }
 
 std::vector<std::string> Kernel::nodesIn(const std::string& directory) const
@@ -101,6 +103,19 @@ LogEntry& Kernel::record(const std::string& op, const std::string& node, const c
     entry.driver = driver;
     m_log.push_back(entry);
     return m_log.back();
+}
+
+long long Kernel::done(const LogEntry& entry, long long result)
+{
+    if (m_observer)
+        m_observer(entry);
+    return result;
+}
+
+void Kernel::observe(std::function<void(const LogEntry&)> observer)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_observer = std::move(observer);
 }
 
 Driver& Kernel::driverOf(NodeKind kind) const
@@ -132,7 +147,7 @@ int Kernel::open(const std::string& path, int flags)
         entry.result = m_nextHandle++;
         m_handles[entry.result] = path;
     }
-    return entry.result;
+    return static_cast<int>(done(entry, entry.result));
 }
 
 int Kernel::close(int handle)
@@ -143,23 +158,26 @@ int Kernel::close(int handle)
     entry.result = open != m_handles.end() ? 0 : -EBADF;
     if (open != m_handles.end())
         m_handles.erase(open);
-    return entry.result;
+    return static_cast<int>(done(entry, entry.result));
 }
 
 template <typename Describe, typename Run>
 long long Kernel::dispatch(const char* op, int handle, Describe describe, Run run)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
+    KernelCallScope scope(lock);
     std::string path;
     Node* node = nodeOf(handle, path);
     LogEntry& entry = record(op, path, node != nullptr ? driverOf(node->kind).name() : "");
     describe(entry);
     if (node == nullptr)
-        return entry.result = -EBADF;
-    Call call{path, node->target.get(), entry};
+        return done(entry, entry.result = -EBADF);
+    // A target may wait with the lock given up (KernelWait.h): the node may go meanwhile.
+    const std::shared_ptr<Target> target = node->target;
+    Call call{path, target.get(), entry};
     const long long result = run(driverOf(node->kind), call);
     entry.result = static_cast<int>(result);
-    return result;
+    return done(entry, result);
 }
 
 int Kernel::ioctl(int handle, unsigned long request, void* argument)
@@ -199,7 +217,7 @@ int Kernel::mapCopy(int handle, uint64_t phys, void* buffer, size_t length)
 std::vector<LogEntry> Kernel::log() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_log;
+    return std::vector<LogEntry>(m_log.begin(), m_log.end());
 }
 
 std::vector<LogEntry> Kernel::unhandled() const

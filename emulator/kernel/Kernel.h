@@ -5,6 +5,7 @@
 #include "emulator/kernel/Target.h"
 #include "sysmod/platform/Platform.h"
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -56,6 +57,10 @@ public:
     long long seekRead(int handle, uint64_t offset, void* buffer, size_t length);
     int mapCopy(int handle, uint64_t phys, void* buffer, size_t length);
 
+    // Called with each log entry once its call is done, under the kernel's lock: it must not
+    // call the kernel. For a command log written as the machine runs.
+    void observe(std::function<void(const LogEntry&)> observer);
+
     std::vector<LogEntry> log() const;
     std::vector<LogEntry> unhandled() const;
     void clearLog();
@@ -75,6 +80,8 @@ private:
     };
 
     LogEntry& record(const std::string& op, const std::string& node, const char* driver);
+    // The entry's result, after the observer saw the finished entry.
+    long long done(const LogEntry& entry, long long result);
     Driver& driverOf(NodeKind kind) const;
     // The node behind an open handle, or null.
     Node* nodeOf(int handle, std::string& path);
@@ -88,7 +95,10 @@ private:
     std::map<unsigned, Major> m_majors;
     std::map<int, std::string> m_handles;
     int m_nextHandle;
-    std::vector<LogEntry> m_log;
+    // A deque: the entry of a request that waits (KernelWait.h) stays in place while others are
+    // added. Not cleared while a request waits.
+    std::deque<LogEntry> m_log;
+    std::function<void(const LogEntry&)> m_observer;
 };
 
 } // namespace Emu

@@ -1,21 +1,25 @@
 #include "operations/discovery/DiscoverDiskExtent.h"
 
+#include "commands/transports/VolumeLists.h"
 #include "core/OperationReturn.h"
 #include "core/vocabulary/StorageModOperations.h"
 #include "core/vocabulary/ZOLTMod.h"
+#include "schema/DiskExtent.h"
+#include "schema/StorageVolume.h"
 
 namespace Operations {
-
-// The work of this operation is not built yet: its visits say so rather than succeed.
 
 DiscoverDiskExtent::DiscoverDiskExtent() : Core::DeviceOperation(MASK_TOP_DOWN_AND_ASSOCIATION)
 {
 }
 
-Core::OperationReturn DiscoverDiskExtent::visit(Schema::StorageVolume&)
+Core::OperationReturn DiscoverDiskExtent::visit(Schema::StorageVolume& volume)
 {
-    return Core::OperationReturn(
-        Interface::ZOLTMod::OperationReturn::ATTR_VALUE_STATUS_NOT_SUPPORTED);
+    const DiskPartitionList partitions(volume.getAddress());
+    for (const Interface::SysMod::Discovery::DiskPartitionRecord& partition : partitions)
+        volume.AddDevice(Common::shared_ptr<Core::Device>(
+            new Schema::DiskExtent(partition.number, partition.start, partition.size, partition.mountPoints)));
+    return Core::OperationReturn(Interface::ZOLTMod::OperationReturn::ATTR_VALUE_STATUS_SUCCESS);
 }
 
 std::string DiscoverDiskExtent::pNameImpl() const

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "commands/Designators.h"
+#include "common/List.h"
+#include "core/Device.h"
 #include "core/DeviceOperation.h"
 #include "schema/Visitors.h"
+#include "structures/payloads/PhysicalDriveStatusPayload.h"
 
 #include <string>
 
@@ -17,5 +21,14 @@ public:
     std::string pNameImpl() const override;
     int pTypeImpl() const override;
 };
+
+// Publishes on a new external controller what the local controller's identify data tells:
+// vendor, product, firmware, the local port and the active path, the world-wide identifier.
+void describeExternalIdentity(Core::Device& external, const _PHYSICAL_DRIVE_STATUS& identify);
+
+// Publishes the enclosure address and the dotted address of the external controller's device
+// identification page.
+void describeExternalDesignators(Core::Device& external, Common::list<DesignationDescriptor>::const_iterator first,
+                                 Common::list<DesignationDescriptor>::const_iterator last);
 
 } // namespace Operations

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/Device.h"
 #include "core/DeviceOperation.h"
 #include "schema/Visitors.h"
+#include "structures/payloads/EraseAndKeyPayloads.h"
 
 #include <string>
 
@@ -16,6 +18,11 @@ public:
 
     std::string pNameImpl() const override;
     int pTypeImpl() const override;
+    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 };
+
+// Publishes on a new licence key its feature name, the controller's verdict, the date the key
+// was entered and its tagged data.
+void describeLicenseKey(Core::Device& key, const _KEY_RECORD_WITH_STATUS& record);
 
 } // namespace Operations

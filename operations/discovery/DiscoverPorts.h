@@ -16,6 +16,7 @@ public:
 
     std::string pNameImpl() const override;
     int pTypeImpl() const override;
+    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 };
 
 } // namespace Operations

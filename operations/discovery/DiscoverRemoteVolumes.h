@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Device.h"
 #include "core/DeviceOperation.h"
 #include "schema/Visitors.h"
 
@@ -16,6 +17,10 @@ public:
 
     std::string pNameImpl() const override;
     int pTypeImpl() const override;
+    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 };
+
+// A new remote volume with the identity its external logical device record gives.
+Common::shared_ptr<Core::Device> remoteVolumeOf(const std::string& record);
 
 } // namespace Operations

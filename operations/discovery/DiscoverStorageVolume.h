@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Device.h"
 #include "core/DeviceOperation.h"
 #include "schema/Visitors.h"
 
@@ -19,5 +20,8 @@ public:
     std::string pNameImpl() const override;
     int pTypeImpl() const override;
 };
+
+// A new storage volume with what its record tells and what probing its device node finds.
+Common::shared_ptr<Core::Device> storageVolumeOf(const std::string& record);
 
 } // namespace Operations

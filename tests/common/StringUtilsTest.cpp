@@ -34,6 +34,26 @@ TEST(StringUtils, TrimRemovesBlanksAndNulsAtBothEndsOnly)
     }
 }
 
+// The field's width bounds the text even without a NUL: nothing past it is read.
+TEST(StringUtils, FieldTextStopsAtTheFirstNulOrTheWidth)
+{
+    struct Case {
+        std::string field;
+        std::size_t width;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"AB", 2, "AB"},
+        {Bytes("A\0B", 3), 3, "A"},
+        {Bytes("\0AB", 3), 3, ""},
+        {" AB ", 4, " AB "},
+        {"ABCDEFGH", 4, "ABCD"},
+        {"", 0, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.text, FieldText(c.field.data(), c.width)) << c.field;
+}
+
 TEST(StringUtils, CharacterClasses)
 {
     EXPECT_TRUE(IsTrimmable(0));

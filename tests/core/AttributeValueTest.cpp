@@ -125,3 +125,41 @@ TEST(AttributeValue, HoldsContainersOfValuesAndResults)
     nested.insert(Core::Attribute("X", AttributeValue(1u)));
     EXPECT_FALSE(map == AttributeValue(nested));
 }
+
+namespace {
+
+Core::AttributeValue listOf(std::initializer_list<Core::AttributeValue> elements)
+{
+    Common::list<Core::AttributeValue> list;
+    for (const Core::AttributeValue& element : elements)
+        list.push_back(element);
+    return Core::AttributeValue(list);
+}
+
+} // namespace
+
+// A list of attribute values reads as its elements' own texts, and compares element by element
+// without regard to order, every element of the first needing a match in the second.
+TEST(AttributeValue, ListOfValuesReadsAndComparesByItsElements)
+{
+    EXPECT_EQ("AB CD", listOf({"AB", "CD"}).GetText());
+    EXPECT_EQ("", listOf({}).GetText());
+    EXPECT_EQ(" x", listOf({Core::AttributeValue::Adopt(nullptr), "x"}).GetText());
+    EXPECT_EQ("7 y", listOf({AttributeValue(7u), "y"}).GetText());
+
+    struct Case {
+        Core::AttributeValue a, b;
+        bool equal;
+    };
+    const Case cases[] = {
+        {listOf({"A", "B"}), listOf({"B", "A"}), true},
+        {listOf({"A"}), listOf({"A", "B"}), false},
+        {listOf({"A", "A"}), listOf({"A", "B"}), true},
+        {listOf({"A", "B"}), listOf({"A", "A"}), false},
+        {listOf({Core::AttributeValue::Adopt(nullptr)}), listOf({Core::AttributeValue::Adopt(nullptr)}), false},
+        {listOf({AttributeValue(1u)}), listOf({"1"}), false},
+        {listOf({"A"}), AttributeValue("A"), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.equal, c.a == c.b) << c.a.GetText() << " / " << c.b.GetText();
+}

@@ -1,0 +1,17 @@
+#include "emulator/devices/BmicTable.h"
+
+namespace Emu {
+
+void bmicData(const BmicCall& call, ScsiReply& reply, const std::vector<uint8_t>& bytes)
+{
+    // The CDB carries 16 bits of the length: a transfer longer than that is bounded by the
+    // caller's room alone.
+    size_t length = call.request.dataInLength;
+    if (length <= 0xFFFF && call.fields.length != 0 && call.fields.length < length)
+        length = call.fields.length;
+    reply.status = 0;
+    reply.commandStatus = 0;
+    reply.data.assign(bytes.begin(), bytes.begin() + (bytes.size() < length ? bytes.size() : length));
+}
+
+} // namespace Emu

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "emulator/kernel/DeviceRequests.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <vector>
+
+namespace Emu {
+
+class EmuController;
+
+// One controller command as the controller reads it from its CDB.
+struct BmicCall {
+    const ScsiRequest& request;
+    ScsiRequest::Bmic fields;
+
+    // "PD n": the device number of CDB bytes 2 and 9.
+    uint16_t deviceNumber() const
+    {
+        return static_cast<uint16_t>((fields.target >> 24) | (fields.index & 0xFF00));
+    }
+    // "LD n": the logical drive number of CDB bytes 1 and 9.
+    uint16_t logicalDrive() const { return fields.index; }
+};
+
+// The commands a controller answers, by opcode. A handler fills the reply and returns true, or
+// returns false to leave the command unhandled (the kernel then answers with command status 4
+// and logs it). Each area of commands adds its handlers in a function of its own.
+class BmicTable {
+public:
+    typedef std::function<bool(EmuController&, const BmicCall&, ScsiReply&)> Handler;
+
+    void on(uint8_t opcode, Handler handler) { m_handlers[opcode] = std::move(handler); }
+    bool dispatch(EmuController& controller, const BmicCall& call, ScsiReply& reply) const
+    {
+        const auto handler = m_handlers.find(call.fields.opcode);
+        return handler != m_handlers.end() && handler->second(controller, call, reply);
+    }
+
+private:
+    std::map<uint8_t, Handler> m_handlers;
+};
+
+// The areas of commands (one file each).
+void addIdentifyControllerCommand(BmicTable& table);   // 0x11
+void addControllerParameterCommands(BmicTable& table); // 0x64, 0x66
+void addBusParameterCommand(BmicTable& table);         // 0x65
+void addLogicalDriveCommands(BmicTable& table);        // 0x10, 0x12, 0x50, 0x55, 0x5D
+void addPhysicalDeviceCommands(BmicTable& table);      // 0x15, 0x92
+void addKeyRecordsCommand(BmicTable& table);           // 0x73
+void addConsoleCommands(BmicTable& table);             // 0x6A, 0xD0, 0xD1
+void addDebugLogCommand(BmicTable& table);             // 0x77
+
+// Data in for a controller command: the reply cut to the length its CDB carries and to the
+// caller's room; command status 0.
+void bmicData(const BmicCall& call, ScsiReply& reply, const std::vector<uint8_t>& bytes);
+
+} // namespace Emu

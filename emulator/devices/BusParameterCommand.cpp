@@ -1,0 +1,106 @@
+#include "emulator/devices/BmicTable.h"
+#include "emulator/devices/ControllerReplies.h"
+#include "emulator/devices/EmuController.h"
+
+namespace Emu {
+
+namespace {
+
+const uint8_t ALARM_FAN_FAILED = 0x01;
+const uint8_t ALARM_POWER_DEGRADED = 0x08;
+const uint8_t VALID_FAN = 0x01, VALID_TEMPERATURE = 0x02, VALID_POWER = 0x08;
+
+bool any(const std::vector<std::string>& states, const char* state)
+{
+    for (const std::string& s : states)
+        if (s == state)
+            return true;
+    return false;
+}
+
+void setAlarms(BmicReply& r, const Model::Enclosure& e)
+{
+    uint8_t alarms = 0, valid = 0, temperature = 0;
+    if (!e.fans.empty()) {
+        valid |= VALID_FAN;
+        alarms |= any(e.fans, "failed") ? ALARM_FAN_FAILED : 0;
+    }
+    if (e.psu.size() > 1) {
+        valid |= VALID_POWER;
+        alarms |= any(e.psu, "failed") || any(e.psu, "absent") ? ALARM_POWER_DEGRADED : 0;
+    }
+    if (!e.temperaturesC.empty()) {
+        valid |= VALID_TEMPERATURE;
+        for (int t : e.temperaturesC)
+            temperature |= t >= 60 ? 0x02 : t >= 50 ? 0x01 : 0x00;
+    }
+    r.set("alarmData.bAlarmStatus", alarms);
+    r.set("alarmData.bTempStatus", temperature);
+    r.set("alarmData.bValidAlarmBits", valid);
+}
+
+} // namespace
+
+bool busParametersReply(const ControllerModel& m, unsigned bus, BmicReply& r)
+{
+    const size_t fixed = registeredSize("SENSE_BUS_PARAMETERS");
+    const size_t mapBytes = m.mapBytes();
+    r = BmicReply("SENSE_BUS_PARAMETERS", m.extendedPhysical() ? fixed + 3 * mapBytes : fixed);
+    r.set("dwTotalStructureLength", r.size());
+    r.set("dwFixedStructureLength", fixed);
+    r.set("wMaximumPhysicalDevicesSupported", m.config().limits.maxPhysical);
+    const Model::Enclosure* e = m.enclosureOnBus(bus);
+    if (e == nullptr)
+        return false;
+    r.set("boxInquiryData.bPeripheralType", 0x0D);
+    r.setText("boxInquiryData.sVendorID", e->vendor);
+    r.setText("boxInquiryData.sProductID", e->product);
+    r.setText("boxInquiryData.sProductRevision", e->sep ? e->sep->firmware : std::string("0100"));
+    r.set("bInquiryValid", 1);
+    r.set("bPhysicalBox", e->box);
+    setAlarms(r, *e);
+    const std::string port = !e->port.empty() ? e->port : !m.config().ports.empty() ? m.config().ports[0] : "";
+    r.set("wConnectionFlags", !port.empty() && port.back() == 'E' ? 0x0001 : 0x0000);
+    r.set("bSCSITargetID", e->box & 0x0F);
+    r.setText("sPhysicalPort", port, '\0');
+    const std::vector<uint8_t> drives = m.busMap(bus);
+    r.set("dwBusMap", mapWord(drives));
+    r.set("dwInstalledDriveMap", mapWord(drives));
+    r.setBytes("pbBigBusMap", drives);
+    r.setBytes("pbBigInstalledDriveMap", drives);
+    r.set("bBayCount", e->bays);
+    r.set("bExpanderCount", e->expander ? 1 : 0);
+    r.setText("sChassisSerialNumber", e->serial, '\0');
+    if (e->sep) {
+        r.set("bSEPCount", 1);
+        r.set("bSEPDeviceTypes[0]", 6);
+        r.set("wSEPDeviceNumbers[0]", e->sep->number);
+    }
+    if (e->expander)
+        r.set("wExpanderDeviceNumbers[0]", e->expander->number);
+    r.set("bRedundantPathPresentMap", 0x01);
+    r.setText("sMultiPathPort1", port, '\0');
+    r.set("bMultiPathBox1", e->box);
+    r.setText("bLongConnectorName", "Port " + port, '\0');
+    if (m.extendedPhysical()) {
+        r.set("wOffsetToExtendedInstalledDriveMap", fixed);
+        r.set("wOffsetToExtendedBusMap", fixed + mapBytes);
+        r.set("wOffsetToExtendedBoxMap", fixed + 2 * mapBytes);
+        r.setAt(fixed, drives).setAt(fixed + mapBytes, drives);
+    }
+    return true;
+}
+
+void addBusParameterCommand(BmicTable& table)
+{
+    table.on(0x65, [](EmuController& controller, const BmicCall& call, ScsiReply& reply) {
+        if (call.fields.write)
+            return false;
+        BmicReply r("SENSE_BUS_PARAMETERS");
+        busParametersReply(controller.model(), call.fields.target & 0xFF, r);
+        bmicData(call, reply, r.bytes());
+        return true;
+    });
+}
+
+} // namespace Emu

@@ -1,0 +1,220 @@
+#include "emulator/devices/ControllerModel.h"
+
+#include "emulator/devices/EmuDisk.h"
+#include "emulator/devices/EmuExternal.h"
+#include "emulator/devices/EmuSep.h"
+#include "emulator/devices/EmuTape.h"
+#include "identity/ControllerFirmwareFamily.h"
+#include "identity/ControllerNameLookup.h"
+
+#include <algorithm>
+
+namespace Emu {
+
+ControllerModel::ControllerModel(const Model::Controller& controller, time_t start) : m_config(controller), m_start(start)
+{
+    if (m_config.pci) {
+        const uint32_t pciId = static_cast<uint32_t>(m_config.pci->vendor) << 16 | m_config.pci->device;
+        m_name = getControllerName(std::to_string(boardId()), std::to_string(pciId));
+        m_family = getControllerFirmwareFamily(m_name);
+    }
+    addDevices();
+    addLogicalDrives();
+}
+
+uint32_t ControllerModel::boardId() const
+{
+    return m_config.pci ? static_cast<uint32_t>(m_config.pci->subsystemVendor) << 16 | m_config.pci->subsystemDevice : 0;
+}
+
+void ControllerModel::addDevices()
+{
+    for (const Model::Drive& d : m_config.drives) {
+        PhysicalDevice p;
+        p.number = d.number;
+        p.lun = d.lun;
+        p.lunType = d.interface == "SATA" ? Derive::LUN_TYPE_SATA_DRIVE : Derive::LUN_TYPE_SAS_DRIVE;
+        p.worldWideName = d.wwn;
+        p.drive = &d;
+        p.enclosure = enclosureOfBox(d.box);
+        p.scsi = std::make_shared<EmuDisk>(d);
+        m_devices.push_back(p);
+    }
+    for (const Model::Tape& t : m_config.tapes) {
+        PhysicalDevice p;
+        p.kind = PhysicalDevice::Tape;
+        p.number = t.number;
+        p.lun = t.lun;
+        p.lunType = Derive::LUN_TYPE_SAS_DRIVE;
+        p.tape = true;
+        p.worldWideName = t.sasAddress;
+        p.tapeDrive = &t;
+        p.enclosure = enclosureOfBox(t.box);
+        p.scsi = std::make_shared<EmuTape>(t);
+        m_devices.push_back(p);
+    }
+    for (const Model::Enclosure& e : m_config.enclosures) {
+        if (e.sep) {
+            PhysicalDevice p;
+            p.kind = PhysicalDevice::Sep;
+            p.number = e.sep->number;
+            p.lun = e.sep->lun;
+            p.lunType = Derive::LUN_TYPE_SEP;
+            p.worldWideName = e.sep->sasAddress;
+            p.sep = &*e.sep;
+            p.enclosure = &e;
+            p.scsi = std::make_shared<EmuSep>(*e.sep, e);
+            m_devices.push_back(p);
+        }
+        if (e.expander) {
+            PhysicalDevice p;
+            p.kind = PhysicalDevice::Expander;
+            p.number = e.expander->number;
+            p.lun = e.expander->lun;
+            p.lunType = Derive::LUN_TYPE_EXPANDER;
+            p.worldWideName = e.expander->sasAddress;
+            p.expander = &*e.expander;
+            p.enclosure = &e;
+            m_devices.push_back(p);
+        }
+    }
+    for (const Model::ExternalController& x : m_config.externals) {
+        PhysicalDevice p;
+        p.kind = PhysicalDevice::External;
+        p.number = x.number;
+        p.lun = x.lun;
+        p.lunType = Derive::LUN_TYPE_EXTERNAL_CONTROLLER;
+        auto device = std::make_shared<EmuExternal>(x);
+        p.worldWideName = device->worldWideName();
+        p.external = &x;
+        p.scsi = device;
+        m_devices.push_back(p);
+    }
+    std::stable_sort(m_devices.begin(), m_devices.end(),
+                     [](const PhysicalDevice& a, const PhysicalDevice& b) { return a.number < b.number; });
+    for (size_t i = 0; i < m_devices.size(); ++i)
+        m_byNumber.emplace(m_devices[i].number, i);
+}
+
+unsigned ControllerModel::numberOf(const std::string& driveId) const
+{
+    for (const Model::Drive& d : m_config.drives)
+        if (d.id == driveId)
+            return d.number;
+    return 0xFFFF;
+}
+
+void ControllerModel::addLogicalDrives()
+{
+    for (const Model::Array& a : m_config.arrays)
+        for (const Model::LogicalDrive& ld : a.lds) {
+            LogicalDriveInfo info;
+            info.ld = &ld;
+            info.array = &a;
+            for (const std::string& id : a.drives)
+                info.data.push_back(numberOf(id));
+            for (const std::string& id : a.spares)
+                info.spares.push_back(numberOf(id));
+            info.blocks = logicalBlocks(m_config, a, ld);
+            m_logical[ld.number] = info;
+        }
+}
+
+const PhysicalDevice* ControllerModel::device(unsigned number) const
+{
+    const auto found = m_byNumber.find(number);
+    return found != m_byNumber.end() ? &m_devices[found->second] : nullptr;
+}
+
+const PhysicalDevice* ControllerModel::deviceByLun(const Derive::Lun& lun) const
+{
+    for (const PhysicalDevice& p : m_devices)
+        if (p.lun == lun)
+            return &p;
+    return nullptr;
+}
+
+const LogicalDriveInfo* ControllerModel::logicalDrive(unsigned number) const
+{
+    const auto found = m_logical.find(number);
+    return found != m_logical.end() ? &found->second : nullptr;
+}
+
+const Model::Enclosure* ControllerModel::enclosureOnBus(unsigned bus) const
+{
+    for (const Model::Enclosure& e : m_config.enclosures)
+        if (e.bus == bus)
+            return &e;
+    return nullptr;
+}
+
+const Model::Enclosure* ControllerModel::enclosureOfBox(unsigned box) const
+{
+    for (const Model::Enclosure& e : m_config.enclosures)
+        if (e.box == box)
+            return &e;
+    return nullptr;
+}
+
+unsigned ControllerModel::busOfBox(unsigned box) const
+{
+    const Model::Enclosure* e = enclosureOfBox(box);
+    return e != nullptr ? e->bus : 0xFF;
+}
+
+size_t ControllerModel::mapBytes() const
+{
+    return extendedPhysical() ? (m_config.limits.maxPhysical + 7) / 8 : 16;
+}
+
+std::vector<uint8_t> ControllerModel::driveMap(const std::vector<unsigned>& numbers) const
+{
+    std::vector<uint8_t> map(mapBytes(), 0);
+    for (unsigned n : numbers)
+        if (n / 8 < map.size())
+            map[n / 8] = static_cast<uint8_t>(map[n / 8] | (1u << (n % 8)));
+    return map;
+}
+
+std::vector<uint8_t> ControllerModel::presentMap() const
+{
+    std::vector<unsigned> numbers;
+    for (const PhysicalDevice& p : m_devices)
+        if (p.kind != PhysicalDevice::External)
+            numbers.push_back(p.number);
+    return driveMap(numbers);
+}
+
+std::vector<uint8_t> ControllerModel::nonDiskMap() const
+{
+    std::vector<unsigned> numbers;
+    for (const PhysicalDevice& p : m_devices)
+        if (p.kind != PhysicalDevice::Drive && p.kind != PhysicalDevice::External)
+            numbers.push_back(p.number);
+    return driveMap(numbers);
+}
+
+std::vector<uint8_t> ControllerModel::externalMap() const
+{
+    std::vector<unsigned> numbers;
+    for (const PhysicalDevice& p : m_devices)
+        if (p.drive != nullptr && !p.drive->port.empty() && p.drive->port.back() == 'E')
+            numbers.push_back(p.number);
+    return driveMap(numbers);
+}
+
+std::vector<uint8_t> ControllerModel::busMap(unsigned bus) const
+{
+    std::vector<unsigned> numbers;
+    for (const PhysicalDevice& p : m_devices)
+        if (p.enclosure != nullptr && p.enclosure->bus == bus && (p.kind == PhysicalDevice::Drive || p.kind == PhysicalDevice::Tape))
+            numbers.push_back(p.number);
+    return driveMap(numbers);
+}
+
+uint64_t ControllerModel::risStart(const Model::Drive& drive) const
+{
+    return drive.blocks > RIS_BLOCKS + 2048 ? drive.blocks - RIS_BLOCKS - 2048 : 0;
+}
+
+} // namespace Emu

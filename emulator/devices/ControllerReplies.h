@@ -1,0 +1,36 @@
+#pragma once
+
+#include "emulator/devices/ControllerModel.h"
+#include "emulator/replies/BmicReply.h"
+
+// The replies of a controller's commands, built from its model.
+namespace Emu {
+
+// A drive map's first 32 drives, as the 4-byte form of replies, and its first 128 drives, as the
+// 16-byte form.
+inline uint32_t mapWord(const std::vector<uint8_t>& map)
+{
+    uint32_t word = 0;
+    for (size_t i = 0; i < 4 && i < map.size(); ++i)
+        word |= static_cast<uint32_t>(map[i]) << (8 * i);
+    return word;
+}
+inline std::vector<uint8_t> map16(const std::vector<uint8_t>& map)
+{
+    return std::vector<uint8_t>(map.begin(), map.begin() + (map.size() < 16 ? map.size() : 16));
+}
+
+BmicReply identifyControllerReply(const ControllerModel& controller);              // 0x11
+BmicReply controllerParametersReply(const ControllerModel& controller);            // 0x64
+BmicReply subsystemParametersReply(const ControllerModel& controller);             // 0x66
+// 0x65: false when no enclosure box sits on the bus (the reply is then all zero).
+bool busParametersReply(const ControllerModel& controller, unsigned bus, BmicReply& reply);
+BmicReply identifyLogicalDriveReply(const ControllerModel& controller, unsigned number);  // 0x10
+BmicReply logicalDriveConfigReply(const ControllerModel& controller, unsigned number);    // 0x50, 0x55
+BmicReply logicalDriveStatusReply(const ControllerModel& controller, unsigned number);    // 0x12
+BmicReply mirrorPairReply(const ControllerModel& controller, unsigned number);            // 0x5D
+BmicReply physicalDeviceReply(const ControllerModel& controller, const PhysicalDevice& device); // 0x15
+BmicReply specialInquiryReply(const PhysicalDevice& device);                               // 0x92
+BmicReply keyRecordsReply(const ControllerModel& controller);                              // 0x73
+
+} // namespace Emu

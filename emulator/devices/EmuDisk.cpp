@@ -1,0 +1,249 @@
+#include "emulator/devices/EmuDisk.h"
+
+#include "emulator/devices/ScsiAnswer.h"
+#include "emulator/replies/ByteFields.h"
+#include "emulator/replies/Sense.h"
+
+#include <algorithm>
+#include <cerrno>
+
+namespace Emu {
+
+namespace {
+
+const uint8_t ATA_IDENTIFY_DEVICE = 0xEC;
+
+uint8_t clampTemperature(int celsius)
+{
+    return static_cast<uint8_t>(celsius < 0 ? 0 : celsius > 254 ? 254 : celsius);
+}
+
+} // namespace
+
+DiskGeometry diskGeometry(uint64_t blocks)
+{
+    const uint64_t cylinders = blocks / (255 * 63);
+    return DiskGeometry{static_cast<uint32_t>(cylinders > 0xFFFFFF ? 0xFFFFFF : cylinders), 255, 63};
+}
+
+std::vector<uint8_t> geometryRecord(uint64_t blocks)
+{
+    const DiskGeometry g = diskGeometry(blocks);
+    std::vector<uint8_t> record(16, 0);
+    record[0] = g.heads;
+    record[1] = static_cast<uint8_t>(g.sectors);
+    Bytes::putLe(record, 2, g.cylinders > 0xFFFF ? 0xFFFF : g.cylinders, 2);
+    return record;
+}
+
+EmuDisk::EmuDisk(const Model::Drive& drive) : m_drive(drive)
+{
+    addVpdPages();
+    addCommands();
+}
+
+uint32_t EmuDisk::physicalBlockSize() const
+{
+    return m_drive.physicalBlockSize != 0 ? m_drive.physicalBlockSize : m_drive.blockSize;
+}
+
+Scsi::Identity EmuDisk::identity() const
+{
+    Scsi::Identity id;
+    id.type = Scsi::DISK;
+    id.vendor = sata() ? "ATA" : m_drive.vendor;
+    id.product = m_drive.model;
+    id.revision = m_drive.firmware.size() > 4 ? m_drive.firmware.substr(m_drive.firmware.size() - 4) : m_drive.firmware;
+    id.vendorSpecific = m_drive.serial;
+    return id;
+}
+
+Ata::Identity EmuDisk::ataIdentity() const
+{
+    Ata::Identity id;
+    id.serial = m_drive.serial;
+    id.firmware = m_drive.firmware;
+    id.model = m_drive.model;
+    id.sectors = m_drive.blocks;
+    id.logicalSectorSize = m_drive.blockSize;
+    id.physicalSectorSize = physicalBlockSize();
+    id.rotationRate = solidState() ? 1 : static_cast<uint16_t>(m_drive.rpm);
+    id.worldWideName = m_drive.wwn;
+    return id;
+}
+
+void EmuDisk::addVpdPages()
+{
+    onVpdPage(0x80, [this] { return Scsi::unitSerialNumberPage(Scsi::DISK, m_drive.serial); });
+    onVpdPage(0x83, [this] {
+        std::vector<Scsi::Designator> names = {Scsi::naaDesignator(m_drive.wwn)};
+        if (!sata()) {
+            Scsi::Designator port = Scsi::naaDesignator(m_drive.sasAddress, 1);
+            port.protocol = 6;
+            names.push_back(port);
+        }
+        return Scsi::deviceIdentificationPage(Scsi::DISK, names);
+    });
+    onVpdPage(0xB1, [this] {
+        return Scsi::blockCharacteristicsPage(solidState() ? 1 : static_cast<uint16_t>(m_drive.rpm), 2);
+    });
+    if (sata())
+        onVpdPage(0x89, [this] {
+            return Scsi::ataInformationPage("QVSAT", "SATL", "0100", Ata::identifyDevice(ataIdentity()));
+        });
+}
+
+void EmuDisk::addCommands()
+{
+    onCommand(0x5A, [this](const ScsiRequest& r, ScsiReply& a) { return modeSense(r, a); });
+    onCommand(0x4D, [this](const ScsiRequest& r, ScsiReply& a) { return logSense(r, a); });
+    onCommand(0x25, [this](const ScsiRequest& r, ScsiReply& a) {
+        Answer::data(r, a, Scsi::readCapacity10(m_drive.blocks, m_drive.blockSize));
+        return true;
+    });
+    onCommand(0x9E, [this](const ScsiRequest& r, ScsiReply& a) {
+        if (r.cdb.size() < 16 || (r.cdb[1] & 0x1F) != 0x10)
+            return false;
+        Answer::data(r, a, Scsi::readCapacity16(m_drive.blocks, m_drive.blockSize, physicalBlockSize()));
+        return true;
+    });
+    onCommand(0x28, [this](const ScsiRequest& r, ScsiReply& a) {
+        return r.cdb.size() >= 10 &&
+               read(r, a, Bytes::getBe(r.cdb, 2, 4), static_cast<uint32_t>(Bytes::getBe(r.cdb, 7, 2)));
+    });
+    onCommand(0x88, [this](const ScsiRequest& r, ScsiReply& a) {
+        return r.cdb.size() >= 16 &&
+               read(r, a, Bytes::getBe(r.cdb, 2, 8), static_cast<uint32_t>(Bytes::getBe(r.cdb, 10, 4)));
+    });
+    onCommand(0x85, [this](const ScsiRequest& r, ScsiReply& a) { return ataPassThrough(r, a); });
+}
+
+bool EmuDisk::modeSense(const ScsiRequest& request, ScsiReply& reply) const
+{
+    if (request.cdb.size() < 10)
+        return false;
+    const uint8_t page = request.cdb[2] & 0x3F;
+    const DiskGeometry g = diskGeometry(m_drive.blocks * m_drive.blockSize / 512);
+    const uint16_t rotation = solidState() ? 1 : static_cast<uint16_t>(m_drive.rpm);
+    std::vector<std::vector<uint8_t>> pages;
+    if (page == 0x03 || page == 0x3F)
+        pages.push_back(Scsi::formatDevicePage(g.sectors, static_cast<uint16_t>(m_drive.blockSize)));
+    if (page == 0x04 || page == 0x3F)
+        pages.push_back(Scsi::rigidGeometryPage(g.cylinders, g.heads, rotation));
+    if (page == 0x08 || page == 0x3F)
+        pages.push_back(Scsi::cachingPage(false, true));
+    if (page == 0x0A || page == 0x3F)
+        pages.push_back(Scsi::controlPage());
+    if (pages.empty()) {
+        Answer::invalidField(reply);
+        return true;
+    }
+    const Scsi::BlockDescriptor descriptor{m_drive.blocks, m_drive.blockSize};
+    const bool noDescriptors = (request.cdb[1] & 0x08) != 0;
+    Answer::data(request, reply, Scsi::modeSense10(pages, noDescriptors ? nullptr : &descriptor));
+    return true;
+}
+
+bool EmuDisk::logSense(const ScsiRequest& request, ScsiReply& reply) const
+{
+    if (request.cdb.size() < 10)
+        return false;
+    const uint8_t celsius = clampTemperature(m_drive.tempC);
+    const bool predictive = m_drive.status == "predictive" || m_drive.errors.predictive != 0;
+    switch (request.cdb[2] & 0x3F) {
+    case 0x00:
+        Answer::data(request, reply, Scsi::supportedLogPages({0x00, 0x0D, 0x2F}));
+        return true;
+    case 0x0D:
+        Answer::data(request, reply, Scsi::temperatureLogPage(celsius, 65));
+        return true;
+    case 0x2F:
+        Answer::data(request, reply, Scsi::informationalExceptionsLogPage(predictive ? 0x5D : 0, 0, celsius));
+        return true;
+    default:
+        Answer::invalidField(reply);
+        return true;
+    }
+}
+
+void EmuDisk::storeRegion(uint64_t lba, std::function<std::vector<uint8_t>()> build)
+{
+    m_regions[lba] = Region{std::move(build), nullptr};
+}
+
+const std::vector<uint8_t>& EmuDisk::regionBytes(Region& region) const
+{
+    if (!region.bytes)
+        region.bytes = std::make_shared<const std::vector<uint8_t>>(region.build());
+    return *region.bytes;
+}
+
+std::vector<uint8_t> EmuDisk::media(uint64_t lba, uint32_t blocks) const
+{
+    const uint64_t size = m_drive.blockSize;
+    std::vector<uint8_t> bytes(static_cast<size_t>(blocks) * size, 0);
+    for (auto& region : m_regions) {
+        const uint64_t first = region.first * size;
+        if (first >= (lba + blocks) * size)
+            continue;
+        const std::vector<uint8_t>& held = regionBytes(region.second);
+        const uint64_t from = std::max(first, lba * size);
+        const uint64_t to = std::min(first + held.size(), (lba + blocks) * size);
+        for (uint64_t at = from; at < to; ++at)
+            bytes[static_cast<size_t>(at - lba * size)] = held[static_cast<size_t>(at - first)];
+    }
+    return bytes;
+}
+
+bool EmuDisk::read(const ScsiRequest& request, ScsiReply& reply, uint64_t lba, uint32_t blocks) const
+{
+    if (lba > m_drive.blocks || blocks > m_drive.blocks - lba) {
+        Answer::lbaOutOfRange(reply);
+        return true;
+    }
+    if (static_cast<uint64_t>(blocks) * m_drive.blockSize > request.dataInLength) {
+        Answer::invalidField(reply);
+        return true;
+    }
+    reply.status = 0;
+    reply.data = media(lba, blocks);
+    return true;
+}
+
+bool EmuDisk::ataPassThrough(const ScsiRequest& request, ScsiReply& reply) const
+{
+    if (!sata()) {
+        Answer::invalidOpcode(reply);
+        return true;
+    }
+    if (request.cdb.size() < 16 || request.cdb[14] != ATA_IDENTIFY_DEVICE)
+        return false;
+    const std::vector<uint8_t> identify = Ata::identifyDevice(ataIdentity());
+    reply.data.assign(identify.begin(), identify.begin() + std::min<size_t>(identify.size(), request.dataInLength));
+    Sense::AtaRegisters registers;
+    registers.count = 1;
+    const bool checkCondition = (request.cdb[2] & 0x20) != 0;
+    reply.status = checkCondition ? 0x02 : 0x00;
+    if (checkCondition)
+        reply.sense = Sense::ataDescriptorSense(registers);
+    return true;
+}
+
+bool EmuDisk::control(const ControlRequest& request, ControlReply& reply)
+{
+    if (request.name == "HDIO_GET_IDENTITY" && sata()) {
+        reply.output = Ata::identifyDevice(ataIdentity(), true);
+        return true;
+    }
+    if (request.name == "HDIO_GETGEO") {
+        reply.output = geometryRecord(m_drive.blocks * m_drive.blockSize / 512);
+        return true;
+    }
+    if (request.name == "HDIO_GET_IDENTITY") {
+        reply.error = EINVAL; // a SCSI disk has no ATA identity
+        return true;
+    }
+    return false;
+}
+
+} // namespace Emu

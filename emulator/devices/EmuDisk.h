@@ -1,0 +1,66 @@
+#pragma once
+
+#include "emulator/devices/ScsiDevice.h"
+#include "emulator/machine/Model.h"
+#include "emulator/replies/AtaIdentify.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace Emu {
+
+// A disk: SAS, or SATA behind a translating layer (its INQUIRY names "ATA", it answers ATA
+// PASS-THROUGH and has the ATA information page); a hard disk or a solid-state drive. It
+// answers identity, vital product data, geometry, capacity and health, and reads from its
+// media: blocks a region was written into read back those bytes, all others read as zeros.
+class EmuDisk : public ScsiDevice {
+public:
+    explicit EmuDisk(const Model::Drive& drive);
+
+    Scsi::Identity identity() const override;
+    bool control(const ControlRequest& request, ControlReply& reply) override;
+
+    const Model::Drive& drive() const { return m_drive; }
+    bool sata() const { return m_drive.interface == "SATA"; }
+    bool solidState() const { return m_drive.media == "SSD"; }
+    uint32_t physicalBlockSize() const;
+    Ata::Identity ataIdentity() const;
+
+    // Bytes the media holds from a block on (the controller's reserved-information area), made
+    // by `build` when they are first read.
+    void storeRegion(uint64_t lba, std::function<std::vector<uint8_t>()> build);
+
+private:
+    void addVpdPages();
+    void addCommands();
+    bool modeSense(const ScsiRequest& request, ScsiReply& reply) const;
+    bool logSense(const ScsiRequest& request, ScsiReply& reply) const;
+    bool read(const ScsiRequest& request, ScsiReply& reply, uint64_t lba, uint32_t blocks) const;
+    bool ataPassThrough(const ScsiRequest& request, ScsiReply& reply) const;
+    std::vector<uint8_t> media(uint64_t lba, uint32_t blocks) const;
+
+    struct Region {
+        std::function<std::vector<uint8_t>()> build;
+        std::shared_ptr<const std::vector<uint8_t>> bytes;
+    };
+    const std::vector<uint8_t>& regionBytes(Region& region) const;
+
+    Model::Drive m_drive;
+    mutable std::map<uint64_t, Region> m_regions;
+};
+
+// The cylinders, heads and sectors a disk of so many 512-byte blocks shows.
+struct DiskGeometry {
+    uint32_t cylinders;
+    uint8_t heads;
+    uint16_t sectors;
+};
+DiskGeometry diskGeometry(uint64_t blocks);
+// The kernel's disk-geometry record of the HDIO_GETGEO request: heads, sectors, cylinders (16
+// bits) and the start (a long).
+std::vector<uint8_t> geometryRecord(uint64_t blocks);
+
+} // namespace Emu

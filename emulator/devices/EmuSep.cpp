@@ -1,0 +1,164 @@
+#include "emulator/devices/EmuSep.h"
+
+#include "emulator/devices/ScsiAnswer.h"
+#include "emulator/replies/ByteFields.h"
+
+#include <cstdio>
+
+namespace Emu {
+
+namespace {
+
+const uint32_t GENERATION = 1;
+const uint8_t ELEMENT_OK = 0x01;
+const uint8_t ELEMENT_CRITICAL = 0x02;
+const uint8_t ELEMENT_NOT_INSTALLED = 0x05;
+
+std::string numbered(const char* name, size_t index)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "%s %02zu", name, index + 1);
+    return text;
+}
+
+std::vector<std::string> names(const char* name, size_t count)
+{
+    std::vector<std::string> list;
+    for (size_t i = 0; i < count; ++i)
+        list.push_back(numbered(name, i));
+    return list;
+}
+
+uint8_t stateCode(const std::string& state)
+{
+    return state == "failed" ? ELEMENT_CRITICAL : state == "absent" ? ELEMENT_NOT_INSTALLED : ELEMENT_OK;
+}
+
+} // namespace
+
+EmuSep::EmuSep(const Model::Sep& sep, const std::optional<Model::Enclosure>& enclosure, unsigned bays)
+    : m_sep(sep), m_enclosure(enclosure), m_bays(enclosure ? enclosure->bays : bays)
+{
+    onVpdPage(0x80, [this] { return Scsi::unitSerialNumberPage(Scsi::ENCLOSURE, m_sep.serial); });
+    onVpdPage(0x83, [this] {
+        Scsi::Designator port = Scsi::naaDesignator(m_sep.sasAddress, 1);
+        port.protocol = 6;
+        return Scsi::deviceIdentificationPage(Scsi::ENCLOSURE, {Scsi::naaDesignator(m_sep.sasAddress), port});
+    });
+    onCommand(0x1C, [this](const ScsiRequest& r, ScsiReply& a) { return receiveDiagnostic(r, a); });
+    onCommand(0x3C, [this](const ScsiRequest& r, ScsiReply& a) { return readBuffer(r, a); });
+}
+
+Scsi::Identity EmuSep::identity() const
+{
+    Scsi::Identity id;
+    id.type = Scsi::ENCLOSURE;
+    id.vendor = m_sep.vendor;
+    id.product = m_sep.product;
+    id.revision = m_sep.firmware;
+    id.enclosureServices = true;
+    return id;
+}
+
+std::vector<Ses::ElementType> EmuSep::elementTypes() const
+{
+    std::vector<Ses::ElementType> types;
+    types.push_back({Ses::ARRAY_DEVICE_SLOT, "Drive Bays", "Drive Bays", names("Bay", m_bays)});
+    const size_t supplies = m_enclosure ? m_enclosure->psu.size() : 0;
+    const size_t fans = m_enclosure ? m_enclosure->fans.size() : 0;
+    const size_t sensors = m_enclosure ? m_enclosure->temperaturesC.size() : 0;
+    if (supplies != 0)
+        types.push_back({Ses::POWER_SUPPLY, "Power Supplies", "Power Supplies", names("Power Supply", supplies)});
+    if (fans != 0)
+        types.push_back({Ses::COOLING, "Fans", "Fans", names("Fan", fans)});
+    if (sensors != 0)
+        types.push_back({Ses::TEMPERATURE_SENSOR, "Temperature Sensors", "Temperature Sensors", names("Sensor", sensors)});
+    types.push_back({Ses::ENCLOSURE_SERVICES_CONTROLLER, "Enclosure Processor", "Enclosure Processor", {"Processor 01"}});
+    return types;
+}
+
+std::vector<uint8_t> EmuSep::statusPage() const
+{
+    std::vector<uint8_t> page(8, 0);
+    page[0] = 0x02;
+    Bytes::putBe(page, 4, GENERATION, 4);
+    for (const Ses::ElementType& t : elementTypes()) {
+        page.insert(page.end(), {0, 0, 0, 0}); // overall element
+        for (size_t i = 0; i < t.elements.size(); ++i) {
+            uint8_t code = ELEMENT_OK;
+            if (t.type == Ses::POWER_SUPPLY)
+                code = stateCode(m_enclosure->psu[i]);
+            else if (t.type == Ses::COOLING)
+                code = stateCode(m_enclosure->fans[i]);
+            std::vector<uint8_t> element = {code, 0, 0, 0};
+            if (t.type == Ses::TEMPERATURE_SENSOR)
+                element[2] = static_cast<uint8_t>(m_enclosure->temperaturesC[i] + 20); // offset by 20 degrees
+            page.insert(page.end(), element.begin(), element.end());
+        }
+    }
+    Bytes::putBe(page, 2, page.size() - 4, 2);
+    return page;
+}
+
+bool EmuSep::receiveDiagnostic(const ScsiRequest& request, ScsiReply& reply) const
+{
+    if (request.cdb.size() < 6)
+        return false;
+    if ((request.cdb[1] & 0x01) == 0) {
+        Answer::invalidField(reply);
+        return true;
+    }
+    const Ses::EnclosureIdentity enclosure{m_sep.sasAddress, m_sep.vendor, m_sep.product, m_sep.firmware};
+    switch (request.cdb[2]) {
+    case 0x00:
+        Answer::data(request, reply, {0x00, 0x00, 0x00, 0x04, 0x00, 0x01, 0x02, 0x07});
+        return true;
+    case 0x01:
+        Answer::data(request, reply, Ses::configurationPage(enclosure, elementTypes(), GENERATION));
+        return true;
+    case 0x02:
+        Answer::data(request, reply, statusPage());
+        return true;
+    case 0x07:
+        Answer::data(request, reply, Ses::elementDescriptorPage(elementTypes(), GENERATION));
+        return true;
+    default:
+        Answer::invalidField(reply);
+        return true;
+    }
+}
+
+bool EmuSep::readBuffer(const ScsiRequest& request, ScsiReply& reply) const
+{
+    if (request.cdb.size() < 10 || (request.cdb[1] & 0x1F) != 0x01) {
+        Answer::invalidField(reply);
+        return true;
+    }
+    const uint32_t asked = Answer::allocationLength(request);
+    switch (request.cdb[2]) {
+    case 0xD0:
+        if (asked < 164) {
+            Answer::data(request, reply, Ses::expanderChipRevision(1));
+            return true;
+        }
+        Answer::data(request, reply,
+                     Ses::subcomponentVersions({{0, m_sep.firmware}, {1, m_sep.firmware},
+                                                {6, m_sep.firmware}}));
+        return true;
+    case 0x20:
+    case 0x01: {
+        Ses::SubcomponentRecords records;
+        records.serial = m_sep.serial;
+        records.boardSerial = m_sep.serial + (request.cdb[2] == 0x20 ? "IO" : "BP");
+        records.partNumber = request.cdb[2] == 0x20 ? "QVE-IOM-01" : "QVE-BPL-01";
+        records.log = true;
+        Answer::data(request, reply, Ses::subcomponentArea(records));
+        return true;
+    }
+    default:
+        Answer::invalidField(reply);
+        return true;
+    }
+}
+
+} // namespace Emu

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "emulator/devices/ScsiDevice.h"
+#include "emulator/machine/Model.h"
+#include "emulator/replies/EnclosurePages.h"
+
+#include <optional>
+#include <vector>
+
+namespace Emu {
+
+// An enclosure processor: INQUIRY as an enclosure services device, its enclosure services
+// pages (supported pages, configuration, status, element descriptors) and the vendor buffers
+// of READ BUFFER mode 1 (sub-component versions or the expander chip revision from buffer
+// 0xD0 by the length asked for, sub-component records from buffers 0x20 and 0x01).
+class EmuSep : public ScsiDevice {
+public:
+    // The SEP of an enclosure behind a controller, or a SEP of an adapter's fabric (no
+    // enclosure: its slots are the bays given).
+    EmuSep(const Model::Sep& sep, const std::optional<Model::Enclosure>& enclosure, unsigned bays = 0);
+
+    Scsi::Identity identity() const override;
+    const Model::Sep& sep() const { return m_sep; }
+    std::vector<Ses::ElementType> elementTypes() const;
+
+private:
+    bool receiveDiagnostic(const ScsiRequest& request, ScsiReply& reply) const;
+    bool readBuffer(const ScsiRequest& request, ScsiReply& reply) const;
+    std::vector<uint8_t> statusPage() const;
+
+    Model::Sep m_sep;
+    std::optional<Model::Enclosure> m_enclosure;
+    unsigned m_bays;
+};
+
+} // namespace Emu

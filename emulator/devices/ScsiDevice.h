@@ -1,0 +1,41 @@
+#pragma once
+
+#include "emulator/kernel/Target.h"
+#include "emulator/replies/ScsiPages.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <vector>
+
+namespace Emu {
+
+// A device that answers SCSI commands from tables: one handler per operation code, and one
+// builder per vital product data page. INQUIRY (standard data and the listed pages), TEST UNIT
+// READY and REQUEST SENSE are common to every device. A command without a handler, or a page
+// that is not listed, is left unhandled: the kernel logs it and gives the strict answer.
+// Later work adds commands by registering more handlers.
+class ScsiDevice : public Target {
+public:
+    typedef std::function<bool(const ScsiRequest&, ScsiReply&)> Handler;
+    typedef std::function<std::vector<uint8_t>()> PageBuilder;
+
+    bool scsi(const ScsiRequest& request, ScsiReply& reply) override;
+
+    void onCommand(uint8_t opcode, Handler handler);
+    void onVpdPage(uint8_t page, PageBuilder builder);
+    bool hasVpdPage(uint8_t page) const { return m_pages.count(page) != 0; }
+
+    virtual Scsi::Identity identity() const = 0;
+
+protected:
+    ScsiDevice();
+
+private:
+    bool inquiry(const ScsiRequest& request, ScsiReply& reply);
+
+    std::map<uint8_t, Handler> m_commands;
+    std::map<uint8_t, PageBuilder> m_pages;
+};
+
+} // namespace Emu

@@ -1,0 +1,132 @@
+#include "emulator/machine/Loader.h"
+
+#include "emulator/machine/Derivation.h"
+#include "emulator/machine/MachineReader.h"
+#include "emulator/machine/Templates.h"
+#include "emulator/machine/Validator.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace Emu {
+
+namespace {
+
+typedef nlohmann::json Json;
+typedef JsonReader R;
+
+bool parse(const std::string& text, JsonReader& reader, Json& json)
+{
+    try {
+        json = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        // The library reports a bad file by exception; it goes no further than here.
+        reader.fail("", std::string("not JSON: ") + e.what());
+        return false;
+    }
+    return true;
+}
+
+void readTop(JsonReader& r, const Json& j, Model::Machine& m)
+{
+    using namespace MachineReader;
+    if (!r.only(j, "", {"schema", "name", "start", "hostile", "host", "controllers", "hbas", "nvme", "faults"}))
+        return;
+    uint64_t schema = 1;
+    r.number(j, "", "schema", schema);
+    if (schema != 1)
+        r.fail("schema", "this emulator reads schema 1 only");
+    r.text(j, "", "name", m.name);
+    r.flag(j, "", "hostile", m.hostile);
+    std::string start;
+    r.text(j, "", "start", start);
+    if (!start.empty() && !parseUtc(start, m.start))
+        r.fail("start", "expected a UTC time such as \"2024-05-01T10:00:00Z\"");
+    if (j.contains("host"))
+        readHost(r, j["host"], "host", m.host);
+    readList(r, j, "", "controllers", m.controllers, readController);
+    readList(r, j, "", "hbas", m.hbas, readHba);
+    readList(r, j, "", "nvme", m.nvme, readNvme);
+    readList(r, j, "", "faults", m.faults, readFault);
+}
+
+} // namespace
+
+bool MachineReader::parseUtc(const std::string& text, time_t& seconds)
+{
+    struct tm fields = {};
+    char zone = 0;
+    char rest = 0;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c%c", &fields.tm_year, &fields.tm_mon, &fields.tm_mday,
+                    &fields.tm_hour, &fields.tm_min, &fields.tm_sec, &zone, &rest) != 7 ||
+        zone != 'Z')
+        return false;
+    if (fields.tm_mon < 1 || fields.tm_mon > 12 || fields.tm_mday < 1 || fields.tm_mday > 31 || fields.tm_hour > 23 ||
+        fields.tm_min > 59 || fields.tm_sec > 60)
+        return false;
+    fields.tm_year -= 1900;
+    fields.tm_mon -= 1;
+    seconds = timegm(&fields);
+    return true;
+}
+
+bool loadMachineText(const std::string& text, const std::string& source, const LoadOptions& options,
+                     Model::Machine& machine, std::string& error)
+{
+    JsonReader reader(source);
+    Json json;
+    Model::Machine loaded;
+    loaded.source = source;
+    if (parse(text, reader, json) && expandTemplates(json, "", reader))
+        readTop(reader, json, loaded);
+    if (!reader.failed() && loaded.hostile && !options.allowHostile)
+        reader.fail("hostile", "a hostile machine loads only when the caller allows hostile machines");
+    if (!reader.failed())
+        resolveControllerIds(loaded, reader);
+    if (!reader.failed() && !loaded.hostile)
+        validateMachine(loaded, reader);
+    if (!reader.failed())
+        deriveMachine(loaded, reader);
+    if (reader.failed()) {
+        error = reader.error();
+        return false;
+    }
+    machine = loaded;
+    return true;
+}
+
+bool loadMachineFile(const std::string& path, const LoadOptions& options, Model::Machine& machine,
+                     std::string& error)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path + ": (top): cannot read the file";
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return loadMachineText(text.str(), path, options, machine, error);
+}
+
+bool parseFaultText(const std::string& text, const std::string& source, std::vector<Model::FaultRule>& rules,
+                    std::string& error)
+{
+    JsonReader reader(source);
+    Json json;
+    std::vector<Model::FaultRule> parsed;
+    if (parse(text, reader, json)) {
+        if (json.is_object())
+            json = Json::array({json});
+        Json holder = {{"faults", json}};
+        MachineReader::readList(reader, holder, "", "faults", parsed, MachineReader::readFault);
+    }
+    if (reader.failed()) {
+        error = reader.error();
+        return false;
+    }
+    rules.insert(rules.end(), parsed.begin(), parsed.end());
+    return true;
+}
+
+} // namespace Emu

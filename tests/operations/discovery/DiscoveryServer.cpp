@@ -1,0 +1,154 @@
+#include "DiscoveryServer.h"
+
+#include "core/DeviceFinder.h"
+#include "core/ModRoot.h"
+#include "core/Module.h"
+#include "core/OperationReturn.h"
+#include "core/vocabulary/ZOLTMod.h"
+#include "operations/registration/StorageRegistrations.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+
+namespace DiscoveryTest {
+
+namespace {
+
+namespace Return = Interface::ZOLTMod::OperationReturn;
+
+void bringUpFramework()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        initializeDeviceModule(false, false);
+        registerBaseOperations();
+    });
+}
+
+Emu::ServerOptions serverOptions(const MachineOptions& machine,
+                                 const std::shared_ptr<std::shared_ptr<Emu::DeviceModels>>& models)
+{
+    Emu::ServerOptions options;
+    options.machine = machine.machine;
+    options.faults = machine.faults;
+    options.allowHostile = machine.hostile;
+    options.targets = Emu::deviceTargets(models);
+    return options;
+}
+
+std::string escaped(const std::string& text)
+{
+    std::string out;
+    for (unsigned char c : text) {
+        if (c < 0x20 || c >= 0x7F || c == '\\' || c == '"') {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+void writeDevice(Core::Device& device, unsigned depth, std::string& out)
+{
+    const std::string indent(2 * depth, ' ');
+    const std::string type = device.GetAttributeString(Interface::ZOLTMod::Device::ATTR_NAME_TYPE);
+    out += indent + "<" + type + " key=\"" + escaped(device.GetKey()) + "\">\n";
+    for (Core::AttributeMap::const_iterator it = device.AttributesBegin(); it != device.AttributesEnd(); ++it)
+        out += indent + "  <Attribute " + it->first + "=\"" + escaped(it->second.GetText()) + "\" />\n";
+    for (Core::DeviceList::iterator child = device.ChildrenBegin(); child != device.ChildrenEnd(); ++child)
+        writeDevice(**child, depth + 1, out);
+    out += indent + "</" + type + ">\n";
+}
+
+std::string failures(const Core::OperationReturnList& results)
+{
+    std::string text;
+    for (Core::OperationReturnList::const_iterator it = results.begin(); it != results.end(); ++it) {
+        const std::string status = it->GetAttributeString(Return::ATTR_NAME_STATUS);
+        if (status == Return::ATTR_VALUE_STATUS_SUCCESS || status == Return::ATTR_VALUE_STATUS_NOT_SUPPORTED)
+            continue;
+        text += it->GetAttributeString(Return::ATTR_NAME_OPERATION_NAME) + " on " +
+                it->GetAttributeString(Return::ATTR_NAME_UNIQUE_ID) + ":";
+        for (Core::AttributeMap::const_iterator a = it->AttributesBegin(); a != it->AttributesEnd(); ++a)
+            if (a->first != Return::ATTR_NAME_OPERATION_NAME && a->first != Return::ATTR_NAME_UNIQUE_ID &&
+                a->first != Return::ATTR_NAME_PERFORM_TIME)
+                text += " " + a->first + "=" + escaped(a->second.GetText());
+        text += "\n";
+    }
+    return text;
+}
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+} // namespace
+
+DiscoveryServer::DiscoveryServer(const MachineOptions& options)
+    : m_models(std::make_shared<std::shared_ptr<Emu::DeviceModels>>()),
+      m_server(serverOptions(options, m_models)),
+      m_root((new Schema::ModRoot())->GetSharedThis())
+{
+    bringUpFramework();
+}
+
+std::string DiscoveryServer::reenumerate()
+{
+    return reenumerate(m_root);
+}
+
+std::string DiscoveryServer::reenumerate(Common::shared_ptr<Core::Device> device)
+{
+    Core::Device::ReenumeratePredicate everything;
+    return failures(device->Reenumerate(everything));
+}
+
+Common::shared_ptr<Core::Device> DiscoveryServer::find(const std::string& key)
+{
+    Core::DeviceFinder finder(m_root);
+    finder.AddCriterion(Interface::ZOLTMod::Device::ATTR_NAME_UNIQUE_ID, key);
+    return finder.FindFirst(Core::DeviceFinder::DIRECTION_DOWN);
+}
+
+std::string treeText(Core::Device& device)
+{
+    std::string text;
+    writeDevice(device, 0, text);
+    return text;
+}
+
+std::string compareWithGolden(const std::string& name, const std::string& text)
+{
+    const std::string path = std::string(QV_TEST_DATA_DIR) + "/fixtures/discovery-trees/" + name;
+    if (std::getenv("QV_UPDATE_GOLDEN") != nullptr) {
+        std::ofstream(path) << text;
+        return std::string();
+    }
+    const std::string golden = readFile(path);
+    if (golden == text)
+        return std::string();
+    std::istringstream want(golden), got(text);
+    std::string wantLine, gotLine;
+    for (unsigned line = 1;; ++line) {
+        const bool moreWanted = static_cast<bool>(std::getline(want, wantLine));
+        const bool moreGot = static_cast<bool>(std::getline(got, gotLine));
+        if (!moreWanted && !moreGot)
+            break;
+        if (!moreWanted || !moreGot || wantLine != gotLine)
+            return path + ":" + std::to_string(line) + ": expected \"" + (moreWanted ? wantLine : "<end>") +
+                   "\", got \"" + (moreGot ? gotLine : "<end>") + "\"";
+    }
+    return path + ": differs";
+}
+
+} // namespace DiscoveryTest

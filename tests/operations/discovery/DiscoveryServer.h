@@ -1,0 +1,60 @@
+#pragma once
+
+#include "commands/transports/TransportInstallation.h"
+#include "common/SharedPtr.h"
+#include "core/Device.h"
+#include "emulator/devices/DeviceModels.h"
+#include "emulator/server/ScopedEmulatedServer.h"
+
+#include <memory>
+#include <string>
+
+// A bundled (or given) machine on the emulated server, with the program's whole stack above it:
+// the operations registered as at start-up, the device kinds' transports through the reply cache
+// and the operating-system layer down to the emulated kernel and the device models. The tree
+// starts at a module root of its own.
+namespace DiscoveryTest {
+
+struct MachineOptions {
+    std::string machine;
+    std::string faults;
+    bool hostile = false;
+};
+
+class DiscoveryServer {
+public:
+    explicit DiscoveryServer(const MachineOptions& options);
+    explicit DiscoveryServer(const std::string& machine) : DiscoveryServer(MachineOptions{machine, "", false}) {}
+
+    bool started() const { return m_server.started(); }
+    const std::string& error() const { return m_server.error(); }
+    Emu::EmulatedServer& server() { return m_server.server(); }
+    Emu::DeviceModels& models() { return **m_models; }
+
+    Common::shared_ptr<Core::Device> root() { return m_root; }
+    // A full re-enumeration from the root; the results of the operations that did not succeed,
+    // each as "operation on key: attributes".
+    std::string reenumerate();
+    // A re-enumeration started at one device of the tree.
+    std::string reenumerate(Common::shared_ptr<Core::Device> device);
+
+    // The first device of the tree with that key, or null.
+    Common::shared_ptr<Core::Device> find(const std::string& key);
+
+private:
+    std::shared_ptr<std::shared_ptr<Emu::DeviceModels>> m_models;
+    Emu::ScopedEmulatedServer m_server;
+    Transports::ScopedCommandTransports m_transports;
+    Common::shared_ptr<Core::Device> m_root;
+};
+
+// The tree below a device as text: one element per device with its key, one line per
+// attribute, children nested and indented. Bytes outside printable ASCII, the backslash and the
+// quote are written as \xNN.
+std::string treeText(Core::Device& device);
+
+// The golden file of a name under tests/fixtures/discovery-trees; written instead of compared
+// when QV_UPDATE_GOLDEN is set. Returns the difference as a message, empty when equal.
+std::string compareWithGolden(const std::string& name, const std::string& text);
+
+} // namespace DiscoveryTest
