@@ -1,14 +1,9 @@
 #pragma once
 
+#include "commands/interfaces/Transports.h"
+
 #include <memory>
 #include <string>
-
-class BmicCommand;
-class ScsiCommand;
-class SMPCommand;
-class ATACommand;
-class NVMECommand;
-class LogicalIOCommand;
 
 // Where the transports that the device kinds carry hand their commands: the command layer's
 // implementation sends through the reply cache to the operating-system layer. Each call

@@ -9,10 +9,13 @@ namespace CommandCache {
 namespace Discovery = Interface::SysMod::Discovery;
 using Detail::_CACHE_STATE;
 
+// The scans run with the cache lock held: they send nothing through the cache, and a second
+// caller waits for the one scan rather than making its own.
 void discoverStorageAdapters(Common::list<std::string>& arrayControllers, Common::list<std::string>& csmiAdapters,
                              Common::list<std::string>& nvmeDevices, Common::list<std::string>& otherAdapters,
                              Discovery::StorageAdapterDiscoveryPredicate& predicate)
 {
+    Detail::CacheLock lock(Detail::cacheMutex());
     if (!g_commandCacheEnabled) {
         Discovery::DiscoverStorageAdapters(arrayControllers, csmiAdapters, nvmeDevices, otherAdapters, predicate);
         return;
@@ -33,6 +36,7 @@ void discoverStorageAdapters(Common::list<std::string>& arrayControllers, Common
 
 int discoverStorageVolumes(const std::string& address, Common::list<std::string>& volumes)
 {
+    Detail::CacheLock lock(Detail::cacheMutex());
     _CACHE_STATE* entry = Detail::servingEntry(address);
     if (!entry)
         return Discovery::DiscoverStorageVolumes(address, volumes);
@@ -47,6 +51,7 @@ int discoverStorageVolumes(const std::string& address, Common::list<std::string>
 int discoverCISSLogicalDevices(const std::string& address, Common::list<std::string>& addresses,
                                Common::map<unsigned short, std::string>& byNumber)
 {
+    Detail::CacheLock lock(Detail::cacheMutex());
     _CACHE_STATE* entry = Detail::servingEntry(address);
     if (!entry)
         return static_cast<int>(Discovery::DiscoverCISSLogicalDevices(address, addresses, byNumber));
@@ -63,6 +68,7 @@ int discoverCISSLogicalDevices(const std::string& address, Common::list<std::str
 int discoverUnmaskedPhysicalDevices(const std::string& address,
                                     Common::map<unsigned short, Common::list<std::string>>& devices)
 {
+    Detail::CacheLock lock(Detail::cacheMutex());
     _CACHE_STATE* entry = Detail::servingEntry(address);
     if (!entry)
         return DiscoverUnmaskedPhysicalDevices(address, devices);

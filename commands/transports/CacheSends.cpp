@@ -99,29 +99,47 @@ void keep(_CACHE_STATE& entry, const typename Family::Key& key, const typename F
     Family::keepExtras(stored, request);
 }
 
+// Whether the cache answers the request or keeps its reply: only data-in reads with their
+// buffers, to a controller whose entry is enabled, unless the command bypasses the cache.
+// Anything else sent to that controller empties its entry first.
+template <typename Family>
+bool cacheable(const std::string& address, const typename Family::Request& request, bool bypassCache)
+{
+    if (!Detail::servingEntry(address))
+        return false;
+    if (request.direction != DIRECTION_IN) {
+        invalidateDevice(address);
+        return false;
+    }
+    return !bypassCache && buffersPresent(request);
+}
+
+// The lock is let go while the command is in flight and taken again to keep the reply, in
+// whatever entry the address has by then.
 template <typename Family>
 bool cachedSend(const std::string& address, typename Family::Request& request, bool bypassCache, bool noCacheUpdate)
 {
-    _CACHE_STATE* entry = Detail::servingEntry(address);
-    if (!entry)
-        return Family::send(address, request);
-    if (request.direction != DIRECTION_IN) {
-        invalidateDevice(address);
-        return Family::send(address, request);
-    }
-    if (bypassCache || !buffersPresent(request))
-        return Family::send(address, request);
-
-    const typename Family::Key key = Family::key(address, request);
-    const auto found = Family::store(*entry).find(key);
-    if (found != Family::store(*entry).end() && isHit<Family>(found->second, request)) {
-        answer<Family>(found->second, request);
-        return true;
+    typename Family::Key key{};
+    bool useCache = false;
+    {
+        Detail::CacheLock lock(Detail::cacheMutex());
+        useCache = cacheable<Family>(address, request, bypassCache);
+        if (useCache) {
+            key = Family::key(address, request);
+            auto& store = Family::store(*Detail::servingEntry(address));
+            const auto found = store.find(key);
+            if (found != store.end() && isHit<Family>(found->second, request)) {
+                answer<Family>(found->second, request);
+                return true;
+            }
+        }
     }
     const bool sent = Family::send(address, request);
-    if (!sent || noCacheUpdate)
+    if (!useCache || !sent || noCacheUpdate
+        || isTransientCompletion(request.scsiStatus, request.sense, request.senseLength))
         return sent;
-    if (!isTransientCompletion(request.scsiStatus, request.sense, request.senseLength))
+    Detail::CacheLock lock(Detail::cacheMutex());
+    if (_CACHE_STATE* entry = Detail::servingEntry(address))
         keep<Family>(*entry, key, request);
     return true;
 }

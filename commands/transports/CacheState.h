@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <string>
 
 // The reply cache's own records, shared by its source files and nobody else.
@@ -57,10 +58,15 @@ struct GlobalDiscoveryCache {
 // By cache key.
 typedef std::map<std::string, _CACHE_STATE> DeviceTable;
 
+// Guards the table, the adapter lists and the two switches. Never held while a command is
+// in flight: a send may wait for another thread's send (a controller's event notification).
+std::recursive_mutex& cacheMutex();
+typedef std::lock_guard<std::recursive_mutex> CacheLock;
+
 DeviceTable& deviceTable();
 GlobalDiscoveryCache& globalLists();
 
-// The entry of the address's cache key; null when there is none.
+// With the cache lock held: the entry of the address's cache key; null when there is none.
 _CACHE_STATE* findEntry(const std::string& address);
 // The entry, when the cache is on and the entry exists and is enabled; else null.
 _CACHE_STATE* servingEntry(const std::string& address);

@@ -10,6 +10,12 @@ namespace CommandCache {
 
 namespace Detail {
 
+std::recursive_mutex& cacheMutex()
+{
+    static std::recursive_mutex mutex;
+    return mutex;
+}
+
 DeviceTable& deviceTable()
 {
     static DeviceTable table;
@@ -40,15 +46,18 @@ _CACHE_STATE* servingEntry(const std::string& address)
 } // namespace Detail
 
 using Detail::_CACHE_STATE;
+using Detail::CacheLock;
 using Detail::findEntry;
 
 bool isEnabled()
 {
+    CacheLock lock(Detail::cacheMutex());
     return g_commandCacheEnabled;
 }
 
 void setEnabled(bool value)
 {
+    CacheLock lock(Detail::cacheMutex());
     if (value != g_commandCacheEnabled)
         Detail::deviceTable().clear();
     g_commandCacheEnabled = value;
@@ -58,42 +67,50 @@ void setEnabled(bool value)
 
 bool isDeviceDefaultEnabled()
 {
+    CacheLock lock(Detail::cacheMutex());
     return g_defaultCacheFlag;
 }
 
 void setDeviceDefaultEnabled(bool value)
 {
+    CacheLock lock(Detail::cacheMutex());
     g_defaultCacheFlag = value;
 }
 
 bool hasDeviceEntry(const std::string& address)
 {
+    CacheLock lock(Detail::cacheMutex());
     return findEntry(address) != nullptr;
 }
 
 bool isDeviceCacheEnabled(const std::string& address)
 {
+    CacheLock lock(Detail::cacheMutex());
     const _CACHE_STATE* entry = findEntry(address);
     return entry && entry->enabled;
 }
 
 bool hasCachedReads(const std::string& address)
 {
+    CacheLock lock(Detail::cacheMutex());
     const _CACHE_STATE* entry = findEntry(address);
     return entry && !(entry->bmicReads.empty() && entry->scsiReads.empty());
 }
 
 void createDeviceEntry(const std::string& address)
 {
+    CacheLock lock(Detail::cacheMutex());
     const std::string key = DeviceAddress::GetCacheKey(address);
     Detail::DeviceTable& table = Detail::deviceTable();
-    if (table.count(key) != 0)
+    // Without an adapter path every such record would share one entry, and its replies.
+    if (key.empty() || table.count(key) != 0)
         return;
     table[key].enabled = g_defaultCacheFlag;
 }
 
 void setDeviceEnabledIfChanged(const std::string& address, bool value)
 {
+    CacheLock lock(Detail::cacheMutex());
     const _CACHE_STATE* entry = findEntry(address);
     if (entry && entry->enabled != value)
         setDeviceEnabled(address, value);
@@ -101,6 +118,7 @@ void setDeviceEnabledIfChanged(const std::string& address, bool value)
 
 void setDeviceEnabled(const std::string& address, bool value)
 {
+    CacheLock lock(Detail::cacheMutex());
     _CACHE_STATE* entry = findEntry(address);
     if (!entry)
         return;
@@ -111,12 +129,14 @@ void setDeviceEnabled(const std::string& address, bool value)
 
 void clearDevice(const std::string& address)
 {
+    CacheLock lock(Detail::cacheMutex());
     if (isDeviceCacheEnabled(address))
         invalidateDevice(address);
 }
 
 void invalidateDevice(const std::string& address)
 {
+    CacheLock lock(Detail::cacheMutex());
     _CACHE_STATE* entry = findEntry(address);
     if (!entry)
         return;
@@ -127,6 +147,7 @@ void invalidateDevice(const std::string& address)
 
 void reset()
 {
+    CacheLock lock(Detail::cacheMutex());
     Detail::deviceTable().clear();
     Detail::globalLists() = Detail::GlobalDiscoveryCache();
     g_commandCacheEnabled = false;

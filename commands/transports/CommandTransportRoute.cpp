@@ -42,29 +42,29 @@ std::string plain(const char* what)
     return what;
 }
 
+// The caching sends of controller and SCSI commands: delivered, and with a zero SCSI status.
+template <typename Request, typename Command>
+bool sentCleanly(bool (*send)(const std::string&, Request&, bool, bool), const std::string& address,
+                 Command& command)
+{
+    Request& request = command.getRequest();
+    return send(address, request, command.getBypassCache(), command.getNoCacheUpdate()) && request.scsiStatus == 0;
+}
+
 } // namespace
 
 bool CommandTransportRoute::sendBMIC(const std::string& address, BmicCommand& command)
 {
-    Interface::SysMod::Command::BMICRequest& request = command.getRequest();
     return timed(
-        LOG_BMIC,
-        [&] {
-            return CommandCache::sendBMIC(address, request, command.getBypassCache(), command.getNoCacheUpdate())
-                && request.scsiStatus == 0;
-        },
-        [&] { return withCode("BMIC Opcode", request.opcode); });
+        LOG_BMIC, [&] { return sentCleanly(&CommandCache::sendBMIC, address, command); },
+        [&] { return withCode("BMIC Opcode", command.getRequest().opcode); });
 }
 
 bool CommandTransportRoute::sendSCSI(const std::string& address, ScsiCommand& command)
 {
-    Interface::SysMod::Command::SCSIRequest& request = command.getRequest();
+    const Interface::SysMod::Command::SCSIRequest& request = command.getRequest();
     return timed(
-        LOG_GENERAL,
-        [&] {
-            return CommandCache::sendSCSI(address, request, command.getBypassCache(), command.getNoCacheUpdate())
-                && request.scsiStatus == 0;
-        },
+        LOG_GENERAL, [&] { return sentCleanly(&CommandCache::sendSCSI, address, command); },
         [&] { return withCode("SCSI Command", request.cdb && request.cdbLength != 0 ? request.cdb[0] : 0); });
 }
 

@@ -219,6 +219,14 @@ TEST_F(CommandCacheTest, NothingIsKeptWithoutAnEnabledEntry)
              CommandCache::createDeviceEntry(controllerRecord());
          },
          addressRecord({{3, "/sys/devices/pci0000:00/0000:06:00.0"}, {4, CONTROLLER_NODE}, {20, "0"}})},
+        // Such records would all share one entry, and the replies of unrelated devices.
+        {"a record without an adapter path",
+         [] {
+             CommandCache::setEnabled(true);
+             CommandCache::setDeviceDefaultEnabled(true);
+             CommandCache::createDeviceEntry(addressRecord({{4, CONTROLLER_NODE}, {20, "0"}}));
+         },
+         addressRecord({{4, CONTROLLER_NODE}, {20, "0"}})},
     };
     for (const auto& row : rows) {
         row.prepare();
@@ -314,18 +322,43 @@ TEST(CacheKeyTest, AllocationLengthsAreLeftOutOfScsiKeys)
     }
 }
 
-// Only the first adapter discovery with the cache on makes entries; once switched off and on
-// again, the table stays empty for the rest of the process.
-TEST_F(CommandCacheTest, EntriesComeOnlyFromTheFirstCachedAdapterDiscovery)
+// Takes every adapter as a controller of the family, and counts what it was asked.
+class CountingPredicate : public Interface::SysMod::Discovery::StorageAdapterDiscoveryPredicate {
+public:
+    bool Evaluate(const DeviceAddressFields&, Interface::SysMod::Discovery::EnStorageAdapterType& kind) override
+    {
+        ++asked;
+        kind = Interface::SysMod::Discovery::FamilyController;
+        return true;
+    }
+    unsigned asked = 0;
+};
+
+// The first adapter discovery with the cache on is kept for the process and makes the
+// controllers' entries; once switched off and on again, the table stays empty for good.
+TEST_F(CommandCacheTest, AdaptersAreDiscoveredOnceAndMakeTheEntries)
 {
+    SysfsBuilder::PciDevice adapter;
+    adapter.vendor = "0xf00d";
+    adapter.subsystemVendor = "0xf00d";
+    SysfsBuilder& sysfs = machine.machine().sysfs();
+    sysfs.scsiDevice(sysfs.scsiHost(sysfs.pciDevice(adapter), 0, adapter.driver), 0, 0, "12", 2);
+    machine.machine().node("/dev/sg2", Emu::NodeKind::ScsiGeneric);
     CommandCache::setEnabled(true);
     CommandCache::setDeviceDefaultEnabled(true);
     Common::list<std::string> controllers, csmi, nvme, other;
-    Interface::SysMod::Discovery::StorageAdapterDiscoveryPredicate everything;
-    // No adapter in the tree: the lists are filled (empty) and kept.
-    CommandCache::discoverStorageAdapters(controllers, csmi, nvme, other, everything);
-    CommandCache::createDeviceEntry(controllerRecord());
-    EXPECT_TRUE(CommandCache::hasDeviceEntry(controllerRecord()));
+    CountingPredicate first;
+    CommandCache::discoverStorageAdapters(controllers, csmi, nvme, other, first);
+    ASSERT_EQ(1u, controllers.size());
+    EXPECT_NE(0u, first.asked);
+    EXPECT_TRUE(CommandCache::isDeviceCacheEnabled(controllerRecord())) << "the same adapter path";
+
+    CountingPredicate later;
+    Common::list<std::string> again, csmiAgain, nvmeAgain, otherAgain;
+    CommandCache::discoverStorageAdapters(again, csmiAgain, nvmeAgain, otherAgain, later);
+    EXPECT_EQ(0u, later.asked);
+    EXPECT_EQ(std::vector<std::string>(controllers.begin(), controllers.end()),
+              std::vector<std::string>(again.begin(), again.end()));
 
     CommandCache::setEnabled(true);
     EXPECT_TRUE(CommandCache::isDeviceDefaultEnabled()) << "an unchanged switch keeps the default";
@@ -333,8 +366,11 @@ TEST_F(CommandCacheTest, EntriesComeOnlyFromTheFirstCachedAdapterDiscovery)
 
     CommandCache::setEnabled(false);
     EXPECT_FALSE(CommandCache::isDeviceDefaultEnabled());
+    CommandCache::discoverStorageAdapters(again, csmiAgain, nvmeAgain, otherAgain, later);
+    EXPECT_NE(0u, later.asked) << "with the cache off every call scans";
     CommandCache::setEnabled(true);
-    CommandCache::discoverStorageAdapters(controllers, csmi, nvme, other, everything);
+    CommandCache::setDeviceDefaultEnabled(true);
+    CommandCache::discoverStorageAdapters(again, csmiAgain, nvmeAgain, otherAgain, later);
     EXPECT_FALSE(CommandCache::hasDeviceEntry(controllerRecord()));
     CommandCache::setDeviceEnabledIfChanged(controllerRecord(), true);
     CommandCache::clearDevice(controllerRecord());

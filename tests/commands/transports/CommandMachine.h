@@ -3,8 +3,13 @@
 #include "commands/transports/CommandCache.h"
 #include "commands/transports/TransportInstallation.h"
 #include "emulator/kernel/ScriptedTarget.h"
+#include "schema/ArrayController.h"
+#include "schema/PhysicalDrive.h"
 #include "support/RootedMachine.h"
+#include "tests/schema/KindTestSupport.h"
 #include "tests/sysmod/AddressRecord.h"
+
+#include <cstdio>
 
 #include <cstdint>
 #include <memory>
@@ -34,6 +39,27 @@ inline std::string deviceRecord(const std::string& lun, const std::string& kind,
                           {24, ZERO_LUN}});
 }
 
+// The LUN text of a physical device behind the controller, by its number.
+inline std::string physicalLun(unsigned number)
+{
+    char lun[20];
+    std::snprintf(lun, sizeof lun, "000000000000%02X01", number & 0xFF);
+    return lun;
+}
+
+// The machine's controller as a device kind, below the tree's root (or another parent).
+inline SchemaTest::DevicePtr addController(const SchemaTest::DevicePtr& parent)
+{
+    return SchemaTest::add(parent, SchemaTest::make(new Schema::ArrayController(controllerRecord(), 0, 32, 128, "C0")));
+}
+
+inline SchemaTest::DevicePtr addPhysicalDrive(const SchemaTest::DevicePtr& parent, unsigned short number)
+{
+    return SchemaTest::add(parent, SchemaTest::make(new Schema::PhysicalDrive(
+                                       deviceRecord(physicalLun(number), "PHYSICAL_DRIVE", std::to_string(number)),
+                                       number, 0)));
+}
+
 inline Emu::ScsiReply dataReply(const Bytes& data)
 {
     Emu::ScsiReply reply;
@@ -55,7 +81,7 @@ public:
     CommandMachine() : controller(m_machine.node(CONTROLLER_NODE, Emu::NodeKind::LegacyController)) {}
 
     RootedMachine& machine() { return m_machine; }
-    Emu::Kernel& kernel() { return m_machine.kernel(); }
+    Emu::Kernel& kernel() const { return m_machine.kernel(); }
 
     // Whole cache on, new entries on, and the controller's entry made.
     void cacheOn()
