@@ -27,7 +27,9 @@ ControllerConsole::Event ControllerConsole::notify()
 {
     if (m_queue.empty() && m_waitForEvents) {
         const unsigned cancels = m_cancels;
+        ++m_waiting;
         waitInKernel(m_changed, [this, cancels] { return !m_queue.empty() || m_cancels != cancels; }, m_watchdog);
+        --m_waiting;
     }
     Event event;
     if (m_queue.empty())

@@ -2,6 +2,7 @@
 
 #include "emulator/machine/Model.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -34,6 +35,8 @@ public:
     // How long a waiting notify may take in real time before it gives up (a test's guard).
     void setWatchdog(std::chrono::milliseconds limit) { m_watchdog = limit; }
 
+    // Notifies waiting right now; safe to read from any thread.
+    unsigned waiting() const { return m_waiting.load(); }
     const std::vector<std::string>& commands() const { return m_commands; }
     size_t queued() const { return m_queue.size(); }
     unsigned cancels() const { return m_cancels; }
@@ -48,6 +51,7 @@ private:
     bool m_waitForEvents = false;
     unsigned m_cancels = 0;
     uint32_t m_tags = 0;
+    std::atomic<unsigned> m_waiting{0};
     std::chrono::milliseconds m_watchdog{30000};
 };
 

@@ -92,16 +92,18 @@ void ControllerModel::addDevices()
     }
     std::stable_sort(m_devices.begin(), m_devices.end(),
                      [](const PhysicalDevice& a, const PhysicalDevice& b) { return a.number < b.number; });
-    for (size_t i = 0; i < m_devices.size(); ++i)
+    for (size_t i = 0; i < m_devices.size(); ++i) {
         m_byNumber.emplace(m_devices[i].number, i);
+        m_byLun.emplace(m_devices[i].lun, i);
+    }
+    for (const Model::Drive& d : m_config.drives)
+        m_driveNumbers.emplace(d.id, d.number);
 }
 
 unsigned ControllerModel::numberOf(const std::string& driveId) const
 {
-    for (const Model::Drive& d : m_config.drives)
-        if (d.id == driveId)
-            return d.number;
-    return 0xFFFF;
+    const auto found = m_driveNumbers.find(driveId);
+    return found != m_driveNumbers.end() ? found->second : 0xFFFF;
 }
 
 void ControllerModel::addLogicalDrives()
@@ -128,10 +130,8 @@ const PhysicalDevice* ControllerModel::device(unsigned number) const
 
 const PhysicalDevice* ControllerModel::deviceByLun(const Derive::Lun& lun) const
 {
-    for (const PhysicalDevice& p : m_devices)
-        if (p.lun == lun)
-            return &p;
-    return nullptr;
+    const auto found = m_byLun.find(lun);
+    return found != m_byLun.end() ? &m_devices[found->second] : nullptr;
 }
 
 const LogicalDriveInfo* ControllerModel::logicalDrive(unsigned number) const

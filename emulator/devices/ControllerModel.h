@@ -87,6 +87,8 @@ private:
     std::string m_name, m_family;
     std::vector<PhysicalDevice> m_devices;
     std::map<unsigned, size_t> m_byNumber;
+    std::map<Derive::Lun, size_t> m_byLun;
+    std::map<std::string, unsigned> m_driveNumbers; // by drive id
     std::map<unsigned, LogicalDriveInfo> m_logical;
 };
 

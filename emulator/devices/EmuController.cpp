@@ -5,6 +5,7 @@
 #include "emulator/replies/ByteFields.h"
 #include "emulator/replies/RisImage.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <ctime>
 
@@ -246,6 +247,10 @@ bool EmuController::control(const ControlRequest& request, ControlReply& reply)
         Bytes::putLe(out, 2, domain, 2);
         Bytes::putLe(out, 4, m_model.boardId(), 4);
         reply.output = out;
+        return true;
+    }
+    if (request.name == "GETPCIINFO") {
+        reply.error = ENOTTY; // a controller without a PCI function (a software-RAID host)
         return true;
     }
     if (request.name == "RESCAN")

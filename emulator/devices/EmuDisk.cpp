@@ -150,20 +150,37 @@ bool EmuDisk::logSense(const ScsiRequest& request, ScsiReply& reply) const
         return false;
     const uint8_t celsius = clampTemperature(m_drive.tempC);
     const bool predictive = m_drive.status == "predictive" || m_drive.errors.predictive != 0;
+    const uint16_t pointer = static_cast<uint16_t>(Bytes::getBe(request.cdb, 5, 2));
+    const uint16_t hours = static_cast<uint16_t>(m_drive.powerOnHours > 0xFFFF ? 0xFFFF : m_drive.powerOnHours);
+    std::vector<Scsi::LogParameter> parameters;
     switch (request.cdb[2] & 0x3F) {
-    case 0x00:
-        Answer::data(request, reply, Scsi::supportedLogPages({0x00, 0x0D, 0x2F}));
+    case 0x00: {
+        std::vector<uint8_t> pages = {0x00, 0x0D, 0x2F};
+        if (solidState())
+            pages.push_back(0x36);
+        Answer::data(request, reply, Scsi::supportedLogPages(pages));
         return true;
+    }
     case 0x0D:
         Answer::data(request, reply, Scsi::temperatureLogPage(celsius, 65));
         return true;
     case 0x2F:
-        Answer::data(request, reply, Scsi::informationalExceptionsLogPage(predictive ? 0x5D : 0, 0, celsius));
+        // Parameters from the parameter pointer on.
+        for (const Scsi::LogParameter& p : Scsi::informationalExceptions(predictive ? 0x5D : 0, 0, celsius, hours / 24 + 1))
+            if (p.code >= pointer)
+                parameters.push_back(p);
+        Answer::data(request, reply, Scsi::logPage(0x2F, parameters));
+        return true;
+    case 0x36:
+        if (!solidState())
+            break;
+        Answer::data(request, reply, Scsi::workloadRecord(hours, static_cast<uint16_t>(m_drive.wearPct * 100), false, 260));
         return true;
     default:
-        Answer::invalidField(reply);
-        return true;
+        break;
     }
+    Answer::invalidField(reply);
+    return true;
 }
 
 void EmuDisk::storeRegion(uint64_t lba, std::function<std::vector<uint8_t>()> build)

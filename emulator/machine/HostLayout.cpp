@@ -8,10 +8,10 @@ namespace Emu {
 
 namespace {
 
-const unsigned DISK = 0;
-const unsigned TAPE = 1;
-const unsigned ARRAY_CONTROLLER = 12;
-const unsigned ENCLOSURE = 13;
+const unsigned DISK = Derive::SCSI_TYPE_DISK;
+const unsigned TAPE = Derive::SCSI_TYPE_TAPE;
+const unsigned ARRAY_CONTROLLER = Derive::SCSI_TYPE_ARRAY_CONTROLLER;
+const unsigned ENCLOSURE = Derive::SCSI_TYPE_ENCLOSURE;
 
 // Channel of a controller's own SCSI device; its logical drives are on channel 0.
 const unsigned CONTROLLER_CHANNEL = 3;

@@ -137,6 +137,20 @@ std::vector<uint8_t> blockCharacteristicsPage(uint16_t rotationRate, uint8_t for
     return vpdPage(DISK, 0xB1, body);
 }
 
+std::vector<uint8_t> sanitizePage(const SanitizeSupport& support)
+{
+    std::vector<uint8_t> page(60, 0);
+    page[1] = 0xD0;
+    page[3] = 0x38;
+    Bytes::putBe(page, 28, support.overwriteMinutes, 2);
+    Bytes::putBe(page, 30, support.blockEraseMinutes, 2);
+    Bytes::putBe(page, 32, support.cryptoScrambleMinutes, 2);
+    page[42] = static_cast<uint8_t>((support.overwrite ? 0x02 : 0) | (support.blockErase ? 0x04 : 0) |
+                                    (support.cryptoScramble ? 0x08 : 0));
+    page[46] = page[47] = page[48] = support.unrestricted ? 0x01 : 0x00;
+    return page;
+}
+
 std::vector<uint8_t> modeSense10(const std::vector<std::vector<uint8_t>>& pages, const BlockDescriptor* descriptor)
 {
     std::vector<uint8_t> data(8, 0);
@@ -241,9 +255,27 @@ std::vector<uint8_t> temperatureLogPage(uint8_t celsius, uint8_t reference)
     return logPage(0x0D, {{0x0000, {0x00, celsius}}, {0x0001, {0x00, reference}}});
 }
 
+std::vector<LogParameter> informationalExceptions(uint8_t asc, uint8_t ascq, uint8_t celsius, uint32_t powerCycles)
+{
+    std::vector<uint8_t> cycles(4, 0);
+    Bytes::putBe(cycles, 0, powerCycles, 4);
+    return {{0x0000, {asc, ascq, celsius, 0x41}}, {0x0004, cycles}};
+}
+
 std::vector<uint8_t> informationalExceptionsLogPage(uint8_t asc, uint8_t ascq, uint8_t celsius)
 {
-    return logPage(0x2F, {{0x0000, {asc, ascq, celsius, 0x41}}});
+    return logPage(0x2F, {informationalExceptions(asc, ascq, celsius, 0).front()});
+}
+
+std::vector<uint8_t> workloadRecord(uint16_t powerOnHours, uint16_t usedHundredths, bool full, size_t size)
+{
+    std::vector<uint8_t> record(size < 30 ? 30 : size, 0);
+    record[0] = 0x36;
+    Bytes::putBe(record, 2, record.size() - 4, 2);
+    Bytes::putBe(record, 18, powerOnHours, 2);
+    Bytes::putBe(record, 26, usedHundredths, 2);
+    Bytes::putBe(record, 28, full ? 0xFFFF : 0, 2);
+    return record;
 }
 
 std::vector<uint8_t> supportedOperationCode(bool supported, const std::vector<uint8_t>& usage)

@@ -58,6 +58,16 @@ std::vector<uint8_t> ataInformationPage(const std::string& satVendor, const std:
 // Block device characteristics page (0xB1): rotation rate (1 = not rotating) and form factor.
 std::vector<uint8_t> blockCharacteristicsPage(uint16_t rotationRate, uint8_t formFactor);
 
+// The vendor sanitize page (0xD0, 60 bytes; also ATA log 0xD0): page length 0x38 at 3, the
+// overwrite, block erase and crypto scramble time estimates at 28, 30 and 32, the methods in bits
+// 1-3 of 42, and whether a failure of each may be left without restriction in bit 0 of 46-48.
+struct SanitizeSupport {
+    uint16_t overwriteMinutes = 0, blockEraseMinutes = 0, cryptoScrambleMinutes = 0;
+    bool overwrite = false, blockErase = false, cryptoScramble = false;
+    bool unrestricted = false;
+};
+std::vector<uint8_t> sanitizePage(const SanitizeSupport& support);
+
 // MODE SENSE(10): the 8-byte header, an optional short block descriptor and the pages.
 struct BlockDescriptor {
     uint64_t blocks = 0;
@@ -84,7 +94,13 @@ struct LogParameter {
 std::vector<uint8_t> logPage(uint8_t page, const std::vector<LogParameter>& parameters);
 std::vector<uint8_t> supportedLogPages(const std::vector<uint8_t>& pages);
 std::vector<uint8_t> temperatureLogPage(uint8_t celsius, uint8_t reference);
+// Parameter 0 (ASC, ASCQ, temperature) and parameter 4 (the power-cycle count, 4 bytes).
+std::vector<LogParameter> informationalExceptions(uint8_t asc, uint8_t ascq, uint8_t celsius, uint32_t powerCycles);
 std::vector<uint8_t> informationalExceptionsLogPage(uint8_t asc, uint8_t ascq, uint8_t celsius);
+// A solid-state drive's workload record (log page 0x36, or ATA log 0xB6 of `size` bytes):
+// power-on hours at 18, use of the rated endurance in hundredths of a percent at 26, the
+// log-full marker (0xFFFF) at 28.
+std::vector<uint8_t> workloadRecord(uint16_t powerOnHours, uint16_t usedHundredths, bool full, size_t size);
 
 // REPORT SUPPORTED OPERATION CODES, one command form (reporting option 1 or 2): support
 // code 3 with the usage data (the CDB with its usable bits), or 1 when not supported.

@@ -1,5 +1,6 @@
 #include "emulator/server/EmulatedServer.h"
 
+#include "emulator/devices/DeviceModels.h"
 #include "emulator/kernel/ScriptedTarget.h"
 #include "emulator/machine/Loader.h"
 #include "emulator/machine/MachineReader.h"
@@ -164,10 +165,10 @@ bool EmulatedServer::build(const ServerOptions& options, std::string& error)
         return false;
     }
     m_names.reset(new DeviceNames(m_machine));
+    const TargetProvider targets = options.targets ? options.targets : TargetProvider(deviceTargets());
     for (const NodeSpec& node : m_tree.nodes)
-        bind(node, options.targets);
+        bind(node, targets);
     if (m_tree.aac.major != 0) {
-        const TargetProvider targets = options.targets;
         m_kernel.registerMajor(m_tree.aac.major, NodeKind::Aacraid, [this, targets](unsigned minor) {
             auto controller = m_tree.aac.controllers.find(minor);
             NodeSpec node{"/dev/aac" + std::to_string(minor), NodeKind::Aacraid, m_tree.aac.major, minor, "controller",
@@ -259,7 +260,10 @@ void EmulatedServer::setPresence(const std::string& device, bool present)
     if (nodes == m_tree.nodePaths.end())
         return;
     for (const std::string& path : nodes->second) {
-        const auto& node = m_nodes[path];
+        const auto found = m_nodes.find(path);
+        if (found == m_nodes.end())
+            continue;
+        const auto& node = found->second;
         if (present)
             m_kernel.addNode(path, node.first.kind, node.second, node.first.major, node.first.minor);
         else

@@ -36,7 +36,7 @@ struct ServerOptions {
                                    // directory removed with the server
     std::optional<time_t> start;   // instead of the machine's start time
     bool allowHostile = false;     // a machine marked hostile loads only with this
-    TargetProvider targets;
+    TargetProvider targets;        // empty: the machine's device models (deviceTargets)
 };
 
 // An emulated server: a machine file made into a file tree, a kernel with the machine's device

@@ -17,7 +17,6 @@ const unsigned NVME_MAJOR = 240;
 const unsigned NVME_NAMESPACE_MAJOR = 259;
 const unsigned MISC_MAJOR = 10;
 const unsigned MPT2CTL_MINOR = 221;
-const unsigned ARRAY_CONTROLLER = 12;
 
 std::string hex(unsigned value, int digits)
 {
@@ -167,7 +166,7 @@ void SysfsTree::device(const Model::ScsiDevice& d)
     m_w.relativeLink("/sys/class/scsi_generic/" + sg, directory + "/scsi_generic/" + sg);
     for (const std::string& path : {target, "/sys/bus/scsi/devices/" + name, "/sys/class/scsi_generic/" + sg})
         own(d.owner, adapter, path);
-    const bool controller = d.type == ARRAY_CONTROLLER;
+    const bool controller = d.type == Derive::SCSI_TYPE_ARRAY_CONTROLLER;
     node({"/dev/" + sg, NodeKind::ScsiGeneric, SG_MAJOR, d.sg, controller ? "controller" : logical ? "volume" : "scsi",
           d.owner, ""},
          adapter);

@@ -1,44 +1,45 @@
 #include "ModelledMachine.h"
 
 #include "emulator/machine/Loader.h"
-#include "emulator/tree/TreeGenerator.h"
 
 #include <gtest/gtest.h>
 
-ModelledMachine::ModelledMachine(const std::string& machineText)
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+ModelledMachine::ModelledMachine(const std::string& machine)
+    : m_models(std::make_shared<std::shared_ptr<Emu::DeviceModels>>())
 {
-    if (!Emu::loadMachineText(machineText, "test.json", Emu::LoadOptions(), m_machine, m_error))
-        return;
-    m_emulated.reset(new Emu::EmulatedMachine(m_tree.root()));
-    const Emu::GeneratedTree tree = Emu::generateTree(m_machine, m_tree.root(), Emu::TreeOptions());
-    if (!tree.ok) {
-        m_error = tree.error;
-        return;
+    Emu::ServerOptions options;
+    options.machine = machine;
+    if (!machine.empty() && machine[0] == '{') {
+        char name[] = "/tmp/qvemu-machine-XXXXXX";
+        const int fd = mkstemp(name);
+        if (fd < 0 || write(fd, machine.data(), machine.size()) != static_cast<ssize_t>(machine.size())) {
+            if (fd >= 0)
+                close(fd);
+            return;
+        }
+        close(fd);
+        m_file = options.machine = name;
     }
-    m_models = std::make_shared<Emu::DeviceModels>(m_machine);
-    for (const Emu::NodeSpec& node : tree.nodes)
-        m_emulated->kernel().addNode(node.path, node.kind, m_models->targetFor(node), node.major, node.minor);
-    if (tree.aac.major != 0) {
-        auto models = m_models;
-        const auto controllers = tree.aac.controllers;
-        m_emulated->kernel().registerMajor(tree.aac.major, Emu::NodeKind::Aacraid, [models, controllers](unsigned minor) {
-            const auto owner = controllers.find(minor);
-            Emu::NodeSpec node;
-            node.role = "controller";
-            node.owner = owner != controllers.end() ? owner->second : "";
-            return models->targetFor(node);
-        });
-    }
-    m_installed.reset(new Platform::ScopedPlatform(m_emulated->platform()));
+    options.targets = Emu::deviceTargets(m_models);
+    m_server.reset(new Emu::ScopedEmulatedServer(options));
 }
 
-std::string ModelledMachine::strictProblems() const
+ModelledMachine::~ModelledMachine()
+{
+    m_server.reset();
+    if (!m_file.empty())
+        unlink(m_file.c_str());
+}
+
+std::string ModelledMachine::strictProblems()
 {
     std::string problems;
-    for (const Emu::LogEntry& entry : m_emulated->kernel().unhandled())
-        problems += "unhandled: " + entry.text() + "\n";
-    if (m_emulated->kernel().openHandles() != 0)
-        problems += std::to_string(m_emulated->kernel().openHandles()) + " handles left open\n";
+    for (const std::string& p : server().strictProblems())
+        problems += p + "\n";
     return problems;
 }
 

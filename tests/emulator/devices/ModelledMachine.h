@@ -1,37 +1,32 @@
 #pragma once
 
 #include "emulator/devices/DeviceModels.h"
-#include "emulator/kernel/EmulatedMachine.h"
-#include "emulator/machine/Model.h"
-#include "support/FixtureTree.h"
-#include "sysmod/platform/Platform.h"
+#include "emulator/server/ScopedEmulatedServer.h"
 
 #include <memory>
 #include <string>
 
-// A machine file made into a whole machine for the program: its generated tree under a
-// temporary root, its device nodes in an emulated kernel with the device models behind them,
-// installed as the platform while the object lives.
+// An emulated server installed while the object lives, with the device models behind its nodes
+// at hand: a bundled machine by name ("demo"), or machine text written for the test.
 class ModelledMachine {
 public:
-    explicit ModelledMachine(const std::string& machineText);
+    explicit ModelledMachine(const std::string& machine);
+    ~ModelledMachine();
+    ModelledMachine(const ModelledMachine&) = delete;
+    ModelledMachine& operator=(const ModelledMachine&) = delete;
 
-    bool ok() const { return m_error.empty(); }
-    const std::string& error() const { return m_error; }
-    const Emu::Model::Machine& machine() const { return m_machine; }
-    Emu::Kernel& kernel() { return m_emulated->kernel(); }
-    Emu::DeviceModels& models() { return *m_models; }
-
-    // What strict mode refuses: requests no model answered and handles left open.
-    std::string strictProblems() const;
+    bool ok() const { return m_server && m_server->started(); }
+    std::string error() const { return m_server ? m_server->error() : "no machine file"; }
+    Emu::EmulatedServer& server() { return m_server->server(); }
+    Emu::Kernel& kernel() { return server().kernel(); }
+    Emu::DeviceModels& models() { return **m_models; }
+    // What strict mode refuses (requests no model answered, handles left open), one a line.
+    std::string strictProblems();
 
 private:
-    FixtureTree m_tree;
-    Emu::Model::Machine m_machine;
-    std::string m_error;
-    std::unique_ptr<Emu::EmulatedMachine> m_emulated;
-    std::unique_ptr<Platform::ScopedPlatform> m_installed;
-    std::shared_ptr<Emu::DeviceModels> m_models;
+    std::string m_file;
+    std::shared_ptr<std::shared_ptr<Emu::DeviceModels>> m_models;
+    std::unique_ptr<Emu::ScopedEmulatedServer> m_server;
 };
 
 // Loads machine text, failing the test with the loader's message when it does not load.

@@ -47,6 +47,20 @@ Outcome bmicWrite(const std::string& record, uint8_t opcode, const std::vector<u
     return out;
 }
 
+Outcome bmicNoData(const std::string& record, uint8_t opcode, uint32_t target)
+{
+    Outcome out;
+    Interface::SysMod::Command::BMICRequest r{};
+    r.direction = 5;
+    r.timeout = 30;
+    r.opcode = opcode;
+    r.target = target;
+    out.sent = Interface::SysMod::SendBMICCommand(record, r);
+    out.scsiStatus = r.scsiStatus;
+    out.commandStatus = r.commandStatus;
+    return out;
+}
+
 Outcome scsiRead(const std::string& record, const std::vector<uint8_t>& cdb, uint32_t length)
 {
     Outcome out;

@@ -22,6 +22,8 @@ struct Outcome {
 Outcome bmicRead(const std::string& record, uint8_t opcode, uint32_t target, uint16_t index, uint32_t length);
 // A controller command writing `data`; `blockCount` goes into CDB bytes 7-8 when not 0.
 Outcome bmicWrite(const std::string& record, uint8_t opcode, const std::vector<uint8_t>& data, uint32_t blockCount = 0);
+// A controller command without data.
+Outcome bmicNoData(const std::string& record, uint8_t opcode, uint32_t target = 0);
 // A SCSI command reading `length` bytes (direction 0), or without data when length is 0.
 Outcome scsiRead(const std::string& record, const std::vector<uint8_t>& cdb, uint32_t length);
 

@@ -68,4 +68,20 @@ inline std::string otherAdapters()
                 "serial": "QVN0001", "health": {"tempK": 310, "usedPct": 3}, "ns": [{"blocks": 1000215216}]}]})";
 }
 
+// A controller past 32 logical and 128 physical devices: 200 drives in 8 enclosures of 25 bays,
+// each with a SEP and an expander, and 20 logical drives.
+inline std::string largeController()
+{
+    return R"({"name": "unit-large", "start": "2024-05-01T10:00:00Z",
+      "controllers": [{"id": "c0", "pci": {"addr": "0000:05:00.0", "model": "KESTRIN_2"}, "slot": 1,
+        "serial": "QVC0009", "ports": ["1I", "2I", "1E", "2E"], "limits": {"maxLogical": 64, "maxPhysical": 256},
+        "enclosures": [{"repeat": 8, "vary": {"id": "e{i}", "bus": "{i}", "box": "{n}", "sep.id": "s{i}",
+                                              "expander.id": "x{i}", "serial": "QVE{i:4}"},
+                        "bays": 25, "sep": {}, "expander": {}}],
+        "drives": [{"repeat": 200, "vary": {"id": "d{i}", "box": "{i/25+1}", "bay": "{i%25+1}", "serial": "QVD{i:x4}"},
+                    "blocks": 585937500}],
+        "arrays": [{"drives": ["d0", "d1", "d2", "d3", "d150", "d199"], "spares": ["d198"],
+                    "lds": [{"repeat": 20, "vary": {"n": "{i}"}, "raid": "5", "blocks": 1000000}]}]}]})";
+}
+
 } // namespace TestMachines

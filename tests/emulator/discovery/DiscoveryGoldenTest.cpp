@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "DiscoveryAnswers.h"
 #include "emulator/server/ScopedEmulatedServer.h"
 #include "emulator/tree/Manifest.h"
 #include "sysmod/DeviceAddress.h"
@@ -135,7 +134,6 @@ void checkGolden(const std::string& machine)
 {
     Emu::ServerOptions options;
     options.machine = machine;
-    options.targets = DiscoveryAnswers::targetFor;
     Emu::ScopedEmulatedServer server(options);
     ASSERT_TRUE(server.started()) << server.error();
     const std::string found = discover();

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "DiscoveryAnswers.h"
 #include "emulator/server/ScopedEmulatedServer.h"
 #include "sysmod/BootOrder.h"
 #include "sysmod/BootRecordStore.h"
@@ -24,7 +23,6 @@ Emu::ServerOptions options(const std::string& machine)
 {
     Emu::ServerOptions o;
     o.machine = machine;
-    o.targets = DiscoveryAnswers::targetFor;
     o.allowHostile = machine == "hostile";
     return o;
 }

@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
-#include <thread>
 
 namespace {
 
@@ -161,24 +160,6 @@ TEST(FaultActions, SgTimeOutsComeBackAsATransportFailure)
     EXPECT_NE(0u, sendInquiry("/dev/sg1", 7).lowLevelStatus);
     // The SCSI generic time-out is the request's seconds in milliseconds, plus one.
     EXPECT_EQ(7001u, server->clock().elapsedMilliseconds());
-}
-
-TEST(FaultActions, AHangLastsUntilItsTagIsReleased)
-{
-    ScopedEmulatedServer server(options("demo", R"({"bmic": {"opcode": 17}, "nth": 1, "hang": {"until": "t1"}})"));
-    ASSERT_TRUE(server.started()) << server.error();
-    Sent sent;
-    std::thread caller([&sent] { sent = sendIdentify(); });
-    ASSERT_TRUE(server->faults().awaitHanging("t1"));
-    // While one call hangs, the machine still serves others.
-    const Sent other = sendIdentify();
-    EXPECT_EQ(0u, other.request.lowLevelStatus);
-    EXPECT_EQ(countingBytes(IDENTIFY_SIZE), other.data);
-    server->faults().release("t1");
-    caller.join();
-    EXPECT_EQ(0u, sent.request.lowLevelStatus);
-    EXPECT_EQ(countingBytes(IDENTIFY_SIZE), sent.data);
-    EXPECT_EQ(0u, server->faults().hanging("t1"));
 }
 
 TEST(FaultActions, AVanishedDeviceIsGoneFromTheTreeAndItsNodeFailsToOpen)

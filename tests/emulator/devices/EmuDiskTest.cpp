@@ -1,0 +1,88 @@
+#include "ModelledMachine.h"
+
+#include "emulator/devices/EmuDisk.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+Emu::Model::Drive drive(const std::string& interface, const std::string& media)
+{
+    Emu::Model::Drive d;
+    d.id = "d0";
+    d.interface = interface;
+    d.media = media;
+    d.serial = "QVD0001";
+    d.blocks = 1000000;
+    d.physicalBlockSize = 4096;
+    d.powerOnHours = 0x0102;
+    d.wearPct = 7;
+    d.wwn = 0x3A5E000000000010ull;
+    d.sasAddress = d.wwn + 1;
+    return d;
+}
+
+Emu::ScsiRequest request(const std::vector<uint8_t>& cdb, uint32_t length)
+{
+    Emu::ScsiRequest r;
+    r.cdb = cdb;
+    r.transfer = Emu::Transfer::In;
+    r.dataInLength = length;
+    return r;
+}
+
+std::vector<uint8_t> slice(const std::vector<uint8_t>& b, size_t offset, size_t count)
+{
+    return offset + count <= b.size() ? std::vector<uint8_t>(b.begin() + offset, b.begin() + offset + count)
+                                      : std::vector<uint8_t>();
+}
+
+TEST(EmuDisk, AnswersHealthCapacityAndAtaRequestsAsItsKindOfDrive)
+{
+    const struct {
+        const char* what;
+        const char* interface;
+        const char* media;
+        std::vector<uint8_t> cdb;
+        uint32_t length;
+        uint8_t status;
+        bool inSense;                  // the expected bytes are sense bytes, else data bytes
+        size_t offset;
+        std::vector<uint8_t> expected;
+    } cases[] = {
+        {"informational exceptions from parameter 4: the power cycles", "SAS", "HDD",
+         {0x4D, 0x00, 0x6F, 0, 0, 0x00, 0x04, 0x01, 0x00, 0}, 256, 0, false, 4, {0x00, 0x04, 0x03, 0x04, 0, 0, 0, 11}},
+        {"workload record of a solid-state drive", "SAS", "SSD", {0x4D, 0x00, 0x76, 0, 0, 0, 0, 0x10, 0x00, 0}, 4096, 0, false,
+         18, {0x01, 0x02, 0, 0, 0, 0, 0, 0, 0x02, 0xBC}},
+        {"no workload record on a hard disk", "SAS", "HDD", {0x4D, 0x00, 0x76, 0, 0, 0, 0, 0x10, 0x00, 0}, 4096, 2, true, 12,
+         {0x24, 0x00}},
+        {"capacity with eight logical blocks a physical one", "SAS", "HDD", {0x9E, 0x10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 32, 0, 0},
+         32, 0, false, 8, {0, 0, 2, 0, 0, 3}},
+        {"a read past the end", "SAS", "HDD", {0x28, 0, 0x00, 0x0F, 0x42, 0x40, 0, 0, 1, 0}, 512, 2, true, 12, {0x21, 0x00}},
+        {"ATA identify through a SATA drive returns the registers", "SATA", "SSD",
+         {0x85, 0x09, 0x2E, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0xEC, 0}, 512, 2, false, 200, {0x40, 0x42, 0x0F, 0}},
+        {"and the descriptor sense with the ATA status return", "SATA", "SSD",
+         {0x85, 0x09, 0x2E, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0xEC, 0}, 512, 2, true, 0,
+         {0x72, 0x01, 0x00, 0x1D, 0, 0, 0, 14, 0x09, 0x0C, 0x01, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0x50}},
+        {"ATA pass-through to a SAS drive is an invalid operation code", "SAS", "HDD",
+         {0x85, 0x09, 0x2E, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0xEC, 0}, 512, 2, true, 12, {0x20, 0x00}},
+    };
+    for (const auto& c : cases) {
+        Emu::EmuDisk disk(drive(c.interface, c.media));
+        Emu::ScsiReply reply;
+        ASSERT_TRUE(disk.scsi(request(c.cdb, c.length), reply)) << c.what;
+        EXPECT_EQ(c.status, reply.status) << c.what;
+        EXPECT_EQ(c.expected, slice(c.inSense ? reply.sense : reply.data, c.offset, c.expected.size())) << c.what;
+    }
+}
+
+TEST(EmuDisk, APageItDoesNotListIsLeftUnhandled)
+{
+    Emu::EmuDisk disk(drive("SAS", "HDD"));
+    Emu::ScsiReply reply;
+    EXPECT_FALSE(disk.scsi(request({0x12, 0x01, 0x89, 0, 0xFF, 0}, 255), reply));
+    EXPECT_TRUE(disk.scsi(request({0x12, 0x01, 0x00, 0, 0xFF, 0}, 255), reply));
+    EXPECT_EQ(std::vector<uint8_t>({0x00, 0x80, 0x83, 0xB1}), slice(reply.data, 4, 4));
+}
+
+} // namespace
