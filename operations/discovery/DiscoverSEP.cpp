@@ -1,27 +1,149 @@
 #include "operations/discovery/DiscoverSEP.h"
 
+#include "commands/transports/UnmaskedDeviceMap.h"
+#include "common/HexText.h"
+#include "common/NumberParsing.h"
+#include "common/StringUtils.h"
+#include "core/DeviceFinder.h"
+#include "core/FilterReturn.h"
 #include "core/OperationReturn.h"
+#include "core/vocabulary/StorageMod.h"
 #include "core/vocabulary/StorageModOperations.h"
 #include "core/vocabulary/ZOLTMod.h"
+#include "operations/OwningController.h"
+#include "operations/PhysicalDriveIdentify.h"
+#include "operations/discovery/ConnectorPort.h"
+#include "operations/discovery/DiscoveryPublish.h"
+#include "operations/discovery/EnclosureMarketingName.h"
+#include "operations/discovery/MultiDomainPaths.h"
+#include "operations/discovery/SEPSubcomponentVersions.h"
+#include "schema/ArrayController.h"
+#include "schema/SEP.h"
+#include "schema/StorageEnclosure.h"
+#include "schema/vocabulary/EnclosureNames.h"
+#include "schema/vocabulary/SEPNames.h"
 
 namespace Operations {
 
-// The work of this operation is not built yet: its visits say so rather than succeed.
+namespace {
+
+namespace Names = Interface::StorageMod::SEP;
+namespace Storage = Interface::StorageMod;
+using Interface::ZOLTMod::Device::ATTR_NAME_TYPE;
+
+const unsigned char DEVICE_TYPE_SEP = 6;
+const unsigned char OUTSIDE_ANY_BOX = 0xFF;
+const unsigned char NO_BOX = 0;
+const unsigned WWID_BYTES = 8;
+
+// The array controller at or below the owning controller that says whether paths are
+// redundant.
+Common::shared_ptr<Core::Device> multiPathController(const Common::shared_ptr<Core::Device>& owner)
+{
+    Core::DeviceFinder finder(owner);
+    finder.AddCriterion(ATTR_NAME_TYPE, Storage::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER);
+    return finder.FindFirst(Core::DeviceFinder::DIRECTION_DOWN);
+}
+
+void describeSEP(Core::Device& sep, const Common::shared_ptr<Core::Device>& owner, const _PHYSICAL_DRIVE_STATUS& identify)
+{
+    publish(sep, Names::ATTR_NAME_PORT,
+            devicePortText(*owner, identify.bLongConnectorName, identify.sPhysicalPort, Names::ATTR_VALUE_PORT_UNKNOWN));
+    if (identify.bPhysicalBox != NO_BOX && identify.bPhysicalBox != OUTSIDE_ANY_BOX)
+        publish(sep, Names::ATTR_NAME_BOX, identify.bPhysicalBox);
+    publish(sep, Names::ATTR_NAME_VENDOR_ID, FieldText(identify.sDriveModel, 8));
+    publish(sep, Names::ATTR_NAME_PRODUCT_ID, FieldText(identify.sDriveModel + 8, 16));
+    publish(sep, Names::ATTR_NAME_FIRMWARE_REVISION,
+            FieldText(identify.sDriveFirmwareRevision, sizeof identify.sDriveFirmwareRevision));
+    publish(sep, Names::ATTR_NAME_WWID, Common::toHexString(identify.bWWID, WWID_BYTES, ""));
+    const Common::shared_ptr<Core::Device> controller = multiPathController(owner);
+    if (!controller)
+        return;
+    const ActivePath active = activePath(*controller, pathTableOf(identify));
+    if (!active.present)
+        return;
+    publish(sep, Names::ATTR_NAME_ACTIVE_PATH_PORT, active.port);
+    publish(sep, Names::ATTR_NAME_ACTIVE_PATH_BOX, active.box);
+}
+
+Core::OperationReturn discoverSEP(Core::Device& visited, const Common::shared_ptr<Core::Device>& owner,
+                                  BMICDevice& transport, Common::shared_ptr<Core::Device> sep, unsigned char boxIndex)
+{
+    Core::OperationReturn result(Interface::ZOLTMod::OperationReturn::ATTR_VALUE_STATUS_SUCCESS);
+    Common::copy_ptr<_PHYSICAL_DRIVE_STATUS> identify;
+    result.Assign(
+        sendIdentifyPhysicalDrive(transport, static_cast<Schema::SEP&>(*sep).GetDeviceNumber(), identify));
+    if (!result.IsSuccess() || identify->bBoxIndex != boxIndex)
+        return result;
+    describeSEP(*sep, owner, *identify);
+    readSEPSubcomponentVersions(sep);
+    publishSEPMarketingName(*sep);
+    visited.AddDevice(sep);
+    return result;
+}
+
+class DiscoverSEPFilter : public Core::Filter {
+public:
+    Core::FilterReturn apply(const Common::shared_ptr<Core::Device>& device) override
+    {
+        Core::FilterReturn verdict;
+        bool applies = device->HasAttributeValue(ATTR_NAME_TYPE, Storage::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER);
+        if (device->HasAttributeValue(ATTR_NAME_TYPE, Storage::StorageEnclosure::ATTR_VALUE_TYPE_STORAGE_ENCLOSURE)) {
+            const Common::shared_ptr<Core::Device> parent = device->GetParent();
+            applies = (parent && parent->HasAttributeValue(ATTR_NAME_TYPE, Storage::HostBusAdapter::ATTR_VALUE_TYPE_HBA)) ||
+                      device->HasAttribute(Storage::StorageEnclosure::ATTR_NAME_BOX_INDEX);
+        }
+        if (!applies)
+            verdict.setUnavailable(
+                Interface::ZOLTMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE);
+        return verdict;
+    }
+};
+
+} // namespace
+
+Core::OperationReturn discoverSEPs(Core::Device& visited, BMICDevice& transport, unsigned char boxIndex)
+{
+    Core::OperationReturn result(Interface::ZOLTMod::OperationReturn::ATTR_VALUE_STATUS_SUCCESS);
+    const Common::shared_ptr<Core::Device> owner = getOwningController(visited.GetSharedThis());
+    Schema::ConcreteSCSIDevice* controller = dynamic_cast<Schema::ConcreteSCSIDevice*>(owner.get());
+    if (controller == nullptr)
+        return result;
+    UnmaskedDeviceMap devices(controller->getAddress());
+    const UnmaskedDeviceMap::iterator last = devices.end(DEVICE_TYPE_SEP);
+    for (UnmaskedDeviceMap::iterator it = devices.begin(DEVICE_TYPE_SEP); it != last && result.IsSuccess(); ++it)
+        result.Assign(discoverSEP(visited, owner, transport, Common::shared_ptr<Core::Device>(new Schema::SEP(*it)),
+                                  boxIndex));
+    return result;
+}
 
 DiscoverSEP::DiscoverSEP() : Core::DeviceOperation(MASK_TOP_DOWN_AND_ASSOCIATION)
 {
 }
 
-Core::OperationReturn DiscoverSEP::visit(Schema::ArrayController&)
+Core::OperationReturn DiscoverSEP::visit(Schema::ArrayController& device)
 {
-    return Core::OperationReturn(
-        Interface::ZOLTMod::OperationReturn::ATTR_VALUE_STATUS_NOT_SUPPORTED);
+    return discoverSEPs(device, device, OUTSIDE_ANY_BOX);
 }
 
-Core::OperationReturn DiscoverSEP::visit(Schema::StorageEnclosure&)
+Core::OperationReturn DiscoverSEP::visit(Schema::StorageEnclosure& enclosure)
 {
-    return Core::OperationReturn(
-        Interface::ZOLTMod::OperationReturn::ATTR_VALUE_STATUS_NOT_SUPPORTED);
+    Core::OperationReturn result(Interface::ZOLTMod::OperationReturn::ATTR_VALUE_STATUS_SUCCESS);
+    const Common::shared_ptr<Core::Device> parent = enclosure.GetParent();
+    const Common::shared_ptr<Core::Device> owner = parent ? getOwningController(parent) : parent;
+    if (owner && owner->HasAttributeValue(ATTR_NAME_TYPE, Storage::HostBusAdapter::ATTR_VALUE_TYPE_HBA)) {
+        const Common::shared_ptr<Core::Device> sep = enclosure.GetProcessor();
+        if (sep) {
+            readSEPSubcomponentVersions(sep);
+            enclosure.AddDevice(sep);
+        }
+        return result;
+    }
+    if (dynamic_cast<Schema::ConcreteBMICDevice*>(owner.get()) == nullptr || dynamic_cast<Schema::ConcreteSCSIDevice*>(owner.get()) == nullptr)
+        return Core::OperationReturn(Interface::ZOLTMod::OperationReturn::ATTR_VALUE_STATUS_FAILURE);
+    const unsigned char boxIndex = StringToU8(enclosure.GetAttributeString(Storage::StorageEnclosure::ATTR_NAME_BOX_INDEX));
+    result.Assign(discoverSEPs(enclosure, enclosure, boxIndex));
+    return result;
 }
 
 std::string DiscoverSEP::pNameImpl() const
@@ -32,6 +154,11 @@ std::string DiscoverSEP::pNameImpl() const
 int DiscoverSEP::pTypeImpl() const
 {
     return TYPE_DISCOVER;
+}
+
+Common::shared_ptr<Core::Filter> DiscoverSEP::pFilterImpl() const
+{
+    return Common::shared_ptr<Core::Filter>(new DiscoverSEPFilter());
 }
 
 } // namespace Operations

@@ -8,7 +8,9 @@
 #include "core/vocabulary/StorageMod.h"
 #include "core/vocabulary/StorageModOperations.h"
 #include "core/vocabulary/ZOLTMod.h"
+#include "operations/discovery/ReadSEPInfo.h"
 #include "operations/registration/StorageRegistrations.h"
+#include "schema/SEP.h"
 #include "structures/StructureRegistry.h"
 
 namespace {
@@ -150,6 +152,8 @@ void registerDiagnosticOperationCreators()
         return;
     diagnosticCreatorsRegistered = true;
     initializeFramework();
+    registerDeviceType(SM::SEP::ATTR_VALUE_TYPE_SEP, &DeviceOperationRegistry<Schema::SEP>::sm_operations);
+    registerOperation(SM::SEP::ATTR_VALUE_TYPE_SEP, creatorOf<Operations::ReadSEPInfo>(), false);
 }
 
 void enableReportOperations()
