@@ -18,6 +18,31 @@ std::vector<std::string> portsOf(const Model::Controller& c, char group)
     return ports;
 }
 
+const Model::PortDetail* detailOf(const Model::Controller& c, const std::string& port)
+{
+    const auto found = c.portDetails.find(port);
+    return found != c.portDetails.end() ? &found->second : nullptr;
+}
+
+// A port's mode and its managed cable, when the model gives them. The cable record is the one at
+// the port's index within its group.
+void describeDetail(BmicReply& r, const Model::Controller& c, const std::string& port, const std::string& more,
+                    const std::string& cableRecord)
+{
+    const Model::PortDetail* detail = detailOf(c, port);
+    if (detail == nullptr)
+        return;
+    r.set(more + ".bConnectionMode", detail->mode);
+    r.set(more + ".bConnModeSupport", detail->support);
+    if (!detail->cable)
+        return;
+    r.set(cableRecord + ".dwCableState", detail->cable->state);
+    r.setText(cableRecord + ".bVendorPartNumber", detail->cable->part);
+    r.setText(cableRecord + ".bVendorRevision", detail->cable->revision);
+    r.setText(cableRecord + ".bVendorSerialNumber", detail->cable->serial);
+    r.set(cableRecord + ".wCableLength", detail->cable->length);
+}
+
 void describePorts(BmicReply& r, const ControllerModel& m, char group, size_t& connection)
 {
     const bool internal = group == 'I';
@@ -38,6 +63,7 @@ void describePorts(BmicReply& r, const ControllerModel& m, char group, size_t& c
         r.set(more + ".bConnectionNumber", connection);
         r.setText((internal ? "longConnectorNameInternal" : "longConnectorNameExternal") + at + ".bConnectorName",
                   "Port " + ports[i], '\0');
+        describeDetail(r, m.config(), ports[i], more, "managedCableInfo" + at);
     }
 }
 
@@ -46,6 +72,16 @@ void describePorts(BmicReply& r, const ControllerModel& m, char group, size_t& c
 BmicReply controllerParametersReply(const ControllerModel& m)
 {
     BmicReply r("CONTROLLER_PARAMETERS");
+    // Connections are numbered over the internal ports, then the external ones.
+    size_t connection = 0;
+    for (char group : {'I', 'E'}) {
+        const std::vector<std::string> ports = portsOf(m.config(), group);
+        for (size_t i = 0; i < ports.size() && i < 8; ++i, ++connection) {
+            const Model::PortDetail* detail = detailOf(m.config(), ports[i]);
+            if (detail != nullptr && connection < 16)
+                r.set("bConnectorMode[" + std::to_string(connection) + "]", detail->pending);
+        }
+    }
     r.set("wQueueDepth", 32);
     r.set("bRebuildPriority", 1);
     r.set("bExpandPriority", 1);

@@ -49,9 +49,9 @@ BmicReply keyRecordsReply(const ControllerModel& m)
                              static_cast<uint32_t>(utc.tm_mday);
     for (size_t i = 0; i < count; ++i) {
         const std::string at = "record[" + std::to_string(i) + "].";
-        char feature[12];
-        std::snprintf(feature, sizeof feature, "QVL KY%02u", static_cast<unsigned>(i + 1));
-        r.setText(at + "sFeatureName", feature, '\0');
+        char numbered[12];
+        std::snprintf(numbered, sizeof numbered, "QVL KY%02u", static_cast<unsigned>(i + 1));
+        r.setText(at + "sFeatureName", keys[i].feature.empty() ? std::string(numbered) : keys[i].feature, '\0');
         r.setText(at + "sLicenseKey", keys[i].key, '\0');
         r.setBytes(at + "bKeyTLE", tleBytes(keys[i].tleHex));
         r.setText(at + "sHardwareSerialNumber", m.config().serial, '\0');

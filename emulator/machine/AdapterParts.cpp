@@ -9,11 +9,42 @@ typedef JsonReader R;
 
 void readKey(JsonReader& r, const Json& j, const std::string& path, Model::LicenceKey& key)
 {
-    if (!r.only(j, path, {"key", "status", "tleHex"}))
+    if (!r.only(j, path, {"key", "status", "tleHex", "feature"}))
         return;
     r.text(j, path, "key", key.key);
     r.text(j, path, "status", key.status);
     r.text(j, path, "tleHex", key.tleHex);
+    r.text(j, path, "feature", key.feature);
+}
+
+void readCable(JsonReader& r, const Json& j, const std::string& path, Model::Cable& cable)
+{
+    if (!r.only(j, path, {"state", "part", "revision", "serial", "length"}))
+        return;
+    r.number(j, path, "state", cable.state);
+    r.text(j, path, "part", cable.part);
+    r.text(j, path, "revision", cable.revision);
+    r.text(j, path, "serial", cable.serial);
+    r.number(j, path, "length", cable.length, 0xFFFF);
+}
+
+void readPortDetails(JsonReader& r, const Json& j, const std::string& path, std::map<std::string, Model::PortDetail>& details)
+{
+    if (!r.isObject(j, path))
+        return;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string at = R::member(path, it.key());
+        Model::PortDetail& detail = details[it.key()];
+        if (!r.only(*it, at, {"mode", "pending", "support", "cable"}))
+            continue;
+        r.number(*it, at, "mode", detail.mode, 0xFF);
+        r.number(*it, at, "pending", detail.pending, 0xFF);
+        r.number(*it, at, "support", detail.support, 0xFF);
+        if (it->contains("cable")) {
+            detail.cable = Model::Cable();
+            readCable(r, (*it)["cable"], R::member(at, "cable"), *detail.cable);
+        }
+    }
 }
 
 void readEvent(JsonReader& r, const Json& j, const std::string& path, Model::RisEvent& event)
@@ -139,7 +170,7 @@ void readSerialOutput(JsonReader& r, const Json& j, const std::string& path, Mod
 void readController(JsonReader& r, const Json& j, const std::string& path, Model::Controller& c)
 {
     if (!r.only(j, path, {"id", "driver", "layout", "pci", "slot", "serial", "firmware", "family", "driverVersion",
-                          "lanwy", "limits", "cache", "ports", "licenceKeys", "logs", "console", "ris",
+                          "lanwy", "limits", "cache", "ports", "portDetails", "licenceKeys", "logs", "console", "ris",
                           "enclosures", "drives", "arrays", "tapes", "external", "wwn"}))
         return;
     r.text(j, path, "id", c.id);
@@ -172,6 +203,8 @@ void readController(JsonReader& r, const Json& j, const std::string& path, Model
         r.text(j["cache"], R::member(path, "cache"), "battery", c.cache.battery);
     }
     r.texts(j, path, "ports", c.ports);
+    if (j.contains("portDetails"))
+        readPortDetails(r, j["portDetails"], R::member(path, "portDetails"), c.portDetails);
     readList(r, j, path, "licenceKeys", c.licenceKeys, readKey);
     if (j.contains("logs"))
         readLogs(r, j["logs"], R::member(path, "logs"), c.logs);

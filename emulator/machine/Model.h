@@ -206,6 +206,22 @@ struct LicenceKey {
     std::string key;
     std::string status = "ok";    // "ok", "expired", "invalid"
     std::string tleHex;           // time-limited evaluation bytes, hex
+    std::string feature;          // the feature-pack code the key is for; empty: a numbered name
+};
+
+// A managed cable plugged into a port.
+struct Cable {
+    uint32_t state = 1;           // bit 0 connected; 2 foreign; 3 link faults; 16 firmware unreachable; 17 disabled
+    std::string part, revision, serial;
+    unsigned length = 0;
+};
+
+// What a port tells beyond its name: its mode in mixed HBA operation and its cable.
+struct PortDetail {
+    unsigned mode = 0;            // 0 RAID, 1 HBA, 2 mixed
+    unsigned pending = 0;         // the mode after the next start
+    unsigned support = 7;         // modes the port supports, one bit each
+    std::optional<Cable> cable;
 };
 
 struct Cache {
@@ -259,6 +275,7 @@ struct Controller {
     Limits limits;
     Cache cache;
     std::vector<std::string> ports; // "1I", "2I", "1E"
+    std::map<std::string, PortDetail> portDetails; // by port name
     std::vector<LicenceKey> licenceKeys;
     Logs logs;
     Console console;

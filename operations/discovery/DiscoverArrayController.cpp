@@ -41,20 +41,8 @@ struct ControllerIdentity {
     Common::copy_ptr<_IDENTIFY_CONTROLLER> reply;
 };
 
-// The controllers of one firmware family write their version as four digits without the dot:
-// "0250" reads 2.50 and "1234" 12.34.
-std::string familyFirmwareText(const std::string& firmware)
-{
-    const std::string digits = Trim(firmware);
-    if (digits.size() != 4)
-        return firmware;
-    return (digits[0] == '0' ? std::string() : digits.substr(0, 1)) + digits.substr(1, 1) + "." + digits.substr(2);
-}
-
 // IDENTIFY CONTROLLER through a transport of its own with the default limits. Its outcome does
-// not stop discovery: a reply that did not come reads as zeros. The four firmware characters are
-// cut at their first NUL, so a reply that did not come gives no firmware text instead of four
-// NUL characters.
+// not stop discovery: a reply that did not come reads as zeros.
 ControllerIdentity identifyController(const std::string& address, const std::string& family)
 {
     Schema::ConcreteBMICDevice transport(address, 32, 128);
@@ -67,10 +55,8 @@ ControllerIdentity identifyController(const std::string& address, const std::str
         identity.maxLogicalDevices = reply.wMaximumLogicalDevicesSupported;
     if (reply.wMaximumPhysicalDevicesSupported != 0)
         identity.maxPhysicalDevices = reply.wMaximumPhysicalDevicesSupported;
-    identity.firmware = FieldText(reply.sRAMFirmwareRev, sizeof reply.sRAMFirmwareRev);
+    identity.firmware = controllerFirmwareText(reply.sRAMFirmwareRev, family);
     identity.slotDefault = std::to_string(static_cast<unsigned>(reply.bPCISlot));
-    if (family == Names::ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_NDX_ZUBIN)
-        identity.firmware = familyFirmwareText(identity.firmware);
     return identity;
 }
 
@@ -185,6 +171,19 @@ Common::shared_ptr<Core::Device> discoverController(const std::string& address)
 }
 
 } // namespace
+
+// The firmware characters are cut at their first NUL: a reply that did not come gives no firmware
+// text instead of four NUL characters.
+std::string controllerFirmwareText(const char (&field)[4], const std::string& family)
+{
+    const std::string firmware = FieldText(field, sizeof field);
+    if (family != Names::ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_NDX_ZUBIN)
+        return firmware;
+    const std::string digits = Trim(firmware);
+    if (digits.size() != 4)
+        return firmware;
+    return (digits[0] == '0' ? std::string() : digits.substr(0, 1)) + digits.substr(1, 1) + "." + digits.substr(2);
+}
 
 DiscoverArrayController::DiscoverArrayController() : Core::DeviceOperation(MASK_TOP_DOWN_AND_ASSOCIATION)
 {

@@ -18,4 +18,9 @@ public:
     int pTypeImpl() const override;
 };
 
+// The firmware version of an identify reply's four firmware characters, up to the first NUL. The
+// controllers of one firmware family write four digits without the dot: "0250" reads 2.50 and
+// "1234" 12.34.
+std::string controllerFirmwareText(const char (&field)[4], const std::string& family);
+
 } // namespace Operations

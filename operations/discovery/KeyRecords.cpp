@@ -4,6 +4,7 @@
 #include "common/TextFormat.h"
 #include "operations/discovery/DiscoveryPublish.h"
 #include "structures/BufferBounds.h"
+#include "schema/vocabulary/LicenseNames.h"
 #include "structures/ByteOrder.h"
 
 #include <cstddef>
@@ -12,6 +13,9 @@
 namespace Operations {
 
 namespace {
+
+// The entry names that licence keys and licensed features share.
+namespace Names = Interface::StorageMod::LicenseKey;
 
 typedef Common::list<Core::AttributeValue> ValueList;
 
@@ -69,25 +73,30 @@ void publishEntry(Core::Device& target, unsigned char type, const unsigned char*
 {
     switch (type) {
     case 1: publish(target, names.keyVersion, std::to_string(value[0])); break;
-    case 2: appendToList(target, names.productsEnabled, FieldText(value, 2)); break;
-    case 3: appendToList(target, names.productVersions, std::to_string(value[0])); break;
+    case 2: appendToList(target, Names::ATTR_NAME_PRODUCTS_ENABLED, FieldText(value, 2)); break;
+    case 3: appendToList(target, Names::ATTR_NAME_PRODUCT_VERSIONS, std::to_string(value[0])); break;
     case 4: publish(target, names.licenseType, licenseTypeValue(value[0], names)); break;
-    case 5: publish(target, names.transactionDate, transactionDateText(read16(value))); break;
-    case 6: publish(target, names.transactionNumber, std::to_string(read16(value) + (static_cast<unsigned>(value[2]) << 16))); break;
+    case 5: publish(target, Names::ATTR_NAME_TRANSACTION_DATE, transactionDateText(read16(value))); break;
+    case 6:
+        publish(target, Names::ATTR_NAME_TRANSACTION_NUMBER,
+                std::to_string(read16(value) + (static_cast<unsigned>(value[2]) << 16)));
+        break;
     case 7: {
         const std::uint16_t seats = read16(value);
-        publish(target, names.siteSeats, seats == 0 ? std::string(names.seatsUnlimited) : std::to_string(seats));
+        publish(target, Names::ATTR_NAME_SITE_LICENSE_SEATS,
+                seats == 0 ? std::string(Names::ATTR_VALUE_SITE_LICENSE_SEATS_UNLIMITED) : std::to_string(seats));
         break;
     }
-    case 8: publish(target, names.demoDays, std::to_string(read16(value))); break;
-    case 9: publish(target, names.betaDays, std::to_string(read16(value))); break;
+    case 8: publish(target, Names::ATTR_NAME_DEMO_LICENSE_DAYS, std::to_string(read16(value))); break;
+    case 9: publish(target, Names::ATTR_NAME_BETA_LICENSE_DAYS, std::to_string(read16(value))); break;
     case 10: {
         ValueList mask;
-        mask.push_back(Core::AttributeValue((value[0] & 0x08) ? names.liteVersion : names.fullVersion));
-        publish(target, names.featureMask, Core::AttributeValue(mask));
+        mask.push_back(Core::AttributeValue((value[0] & 0x08) ? Names::ATTR_VALUE_FEATURE_MASK_LITE_VERSION
+                                                             : Names::ATTR_VALUE_FEATURE_MASK_FULL_VERSION));
+        publish(target, Names::ATTR_NAME_FEATURE_MASK, Core::AttributeValue(mask));
         break;
     }
-    case 11: publish(target, names.checksum, std::to_string(read16(value))); break;
+    case 11: publish(target, Names::ATTR_NAME_CHECKSUM, std::to_string(read16(value))); break;
     default: break;
     }
 }
@@ -95,11 +104,7 @@ void publishEntry(Core::Device& target, unsigned char type, const unsigned char*
 // Whether the name set publishes entries of the type.
 bool publishes(unsigned char type, const TleNames& names)
 {
-    const char* const byType[] = {nullptr, names.keyVersion, names.productsEnabled, names.productVersions,
-                                  names.licenseType, names.transactionDate, names.transactionNumber,
-                                  names.siteSeats, names.demoDays, names.betaDays, names.featureMask,
-                                  names.checksum};
-    return type < sizeof byType / sizeof byType[0] && byType[type] != nullptr;
+    return names.productsAndChecksum || (type != 2 && type != 3 && type != 11);
 }
 
 } // namespace

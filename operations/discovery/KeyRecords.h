@@ -49,25 +49,15 @@ KeyVerdict recordVerdict(const _KEY_RECORD_WITH_STATUS& record);
 // years since 2001 in units of 32 and 384 days.
 std::string transactionDateText(std::uint16_t value);
 
-// What the entries of a key's tagged data are published as: an attribute name per entry type
-// (null: the entry is passed over) and the value texts that depend on the name set.
+// How a kind of device names the entries of a key's tagged data where the kinds differ: the key
+// version, the licence type and its values (flex, demo, demo with seats, free flex, site,
+// unknown), and whether the product lists (types 2 and 3) and the checksum (type 11) are
+// published. The other entries have the same names on every kind.
 struct TleNames {
-    const char* keyVersion;        // 1
-    const char* productsEnabled;   // 2, a growing list
-    const char* productVersions;   // 3, a growing list
-    const char* licenseType;       // 4
-    // Flex, demo, demo with seats, free flex, site, unknown.
+    const char* keyVersion;
+    const char* licenseType;
     const char* licenseTypes[6];
-    const char* transactionDate;   // 5
-    const char* transactionNumber; // 6
-    const char* siteSeats;         // 7
-    const char* seatsUnlimited;
-    const char* demoDays;          // 8
-    const char* betaDays;          // 9
-    const char* featureMask;       // 10, a list of one
-    const char* liteVersion;
-    const char* fullVersion;
-    const char* checksum;          // 11
+    bool productsAndChecksum;
 };
 
 // Walks the record's tagged data and publishes each entry on the target: the walk stops at a

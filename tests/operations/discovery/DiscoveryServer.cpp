@@ -7,11 +7,14 @@
 #include "core/vocabulary/ZOLTMod.h"
 #include "operations/registration/StorageRegistrations.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace DiscoveryTest {
 
@@ -58,11 +61,18 @@ void writeDevice(Core::Device& device, unsigned depth, std::string& out)
 {
     const std::string indent(2 * depth, ' ');
     const std::string type = device.GetAttributeString(Interface::ZOLTMod::Device::ATTR_NAME_TYPE);
-    out += indent + "<" + type + " key=\"" + escaped(device.GetKey()) + "\">\n";
+    // A root's key counts the roots made in the process: the test's root has no fixed one.
+    const bool root = depth == 0;
+    out += indent + "<" + type + " key=\"" + (root ? std::string("root") : escaped(device.GetKey())) + "\">\n";
     for (Core::AttributeMap::const_iterator it = device.AttributesBegin(); it != device.AttributesEnd(); ++it)
-        out += indent + "  <Attribute " + it->first + "=\"" + escaped(it->second.GetText()) + "\" />\n";
+        if (!root || it->first != Interface::ZOLTMod::Device::ATTR_NAME_UNIQUE_ID)
+            out += indent + "  <Attribute " + it->first + "=\"" + escaped(it->second.GetText()) + "\" />\n";
+    std::vector<std::pair<std::string, Core::Device*> > children;
     for (Core::DeviceList::iterator child = device.ChildrenBegin(); child != device.ChildrenEnd(); ++child)
-        writeDevice(**child, depth + 1, out);
+        children.push_back(std::make_pair((*child)->GetKey(), child->get()));
+    std::sort(children.begin(), children.end());
+    for (const auto& child : children)
+        writeDevice(*child.second, depth + 1, out);
     out += indent + "</" + type + ">\n";
 }
 
@@ -71,15 +81,8 @@ std::string failures(const Core::OperationReturnList& results)
     std::string text;
     for (Core::OperationReturnList::const_iterator it = results.begin(); it != results.end(); ++it) {
         const std::string status = it->GetAttributeString(Return::ATTR_NAME_STATUS);
-        if (status == Return::ATTR_VALUE_STATUS_SUCCESS || status == Return::ATTR_VALUE_STATUS_NOT_SUPPORTED)
-            continue;
-        text += it->GetAttributeString(Return::ATTR_NAME_OPERATION_NAME) + " on " +
-                it->GetAttributeString(Return::ATTR_NAME_UNIQUE_ID) + ":";
-        for (Core::AttributeMap::const_iterator a = it->AttributesBegin(); a != it->AttributesEnd(); ++a)
-            if (a->first != Return::ATTR_NAME_OPERATION_NAME && a->first != Return::ATTR_NAME_UNIQUE_ID &&
-                a->first != Return::ATTR_NAME_PERFORM_TIME)
-                text += " " + a->first + "=" + escaped(a->second.GetText());
-        text += "\n";
+        if (status != Return::ATTR_VALUE_STATUS_SUCCESS && status != Return::ATTR_VALUE_STATUS_NOT_SUPPORTED)
+            text += failureText(*it);
     }
     return text;
 }
@@ -118,6 +121,25 @@ Common::shared_ptr<Core::Device> DiscoveryServer::find(const std::string& key)
     Core::DeviceFinder finder(m_root);
     finder.AddCriterion(Interface::ZOLTMod::Device::ATTR_NAME_UNIQUE_ID, key);
     return finder.FindFirst(Core::DeviceFinder::DIRECTION_DOWN);
+}
+
+std::string failureText(const Core::OperationReturn& result)
+{
+    std::string text = result.GetAttributeString(Return::ATTR_NAME_OPERATION_NAME) + " on " +
+                       result.GetAttributeString(Return::ATTR_NAME_UNIQUE_ID) + ":";
+    for (Core::AttributeMap::const_iterator a = result.AttributesBegin(); a != result.AttributesEnd(); ++a)
+        if (a->first != Return::ATTR_NAME_OPERATION_NAME && a->first != Return::ATTR_NAME_UNIQUE_ID &&
+            a->first != Return::ATTR_NAME_PERFORM_TIME)
+            text += " " + a->first + "=" + escaped(a->second.GetText());
+    return text + "\n";
+}
+
+std::string DiscoveryServer::strictProblems()
+{
+    std::string problems;
+    for (const std::string& problem : m_server->strictProblems())
+        problems += problem + "\n";
+    return problems;
 }
 
 std::string treeText(Core::Device& device)

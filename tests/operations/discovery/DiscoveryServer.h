@@ -40,6 +40,8 @@ public:
 
     // The first device of the tree with that key, or null.
     Common::shared_ptr<Core::Device> find(const std::string& key);
+    // What strict mode refuses: requests nothing answered, handles left open.
+    std::string strictProblems();
 
 private:
     std::shared_ptr<std::shared_ptr<Emu::DeviceModels>> m_models;
@@ -48,9 +50,13 @@ private:
     Common::shared_ptr<Core::Device> m_root;
 };
 
+// A result that did not succeed as "operation on key: attributes".
+std::string failureText(const Core::OperationReturn& result);
+
 // The tree below a device as text: one element per device with its key, one line per
-// attribute, children nested and indented. Bytes outside printable ASCII, the backslash and the
-// quote are written as \xNN.
+// attribute, children nested and indented, in key order (the order in which the operating
+// system lists adapters and partitions is not promised). Bytes outside printable ASCII, the
+// backslash and the quote are written as \xNN.
 std::string treeText(Core::Device& device);
 
 // The golden file of a name under tests/fixtures/discovery-trees; written instead of compared

@@ -1,0 +1,52 @@
+#include "DiscoveryServer.h"
+#include "StagedDiscovery.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+// Whole-stack discovery on the bundled machines: the tree that re-enumerating the root builds,
+// compared with golden trees reviewed against the machine files. Each test installs a machine
+// for itself.
+
+using DiscoveryTest::DiscoveryServer;
+using DiscoveryTest::MachineOptions;
+
+namespace {
+
+struct GoldenCase {
+    const char* machine;
+    bool staged;
+    const char* golden;
+};
+
+const GoldenCase GOLDEN_CASES[] = {
+    {"demo", false, "demo.xml"},
+    {"mixed", false, "mixed.xml"},
+    {"demo", true, "demo-staged.xml"},
+    {"mixed", true, "mixed-staged.xml"},
+};
+
+class DiscoveryGolden : public testing::TestWithParam<GoldenCase> {};
+
+} // namespace
+
+// Nothing fails and every request is answered: the bundled machines are sound.
+TEST_P(DiscoveryGolden, TreeMatchesTheReviewedGolden)
+{
+    const GoldenCase& c = GetParam();
+    DiscoveryServer server(c.machine);
+    ASSERT_TRUE(server.started()) << server.error();
+    EXPECT_EQ("", server.reenumerate());
+    if (c.staged) {
+        EXPECT_EQ("", DiscoveryTest::stageControllers(server));
+    }
+    EXPECT_EQ("", server.strictProblems());
+    EXPECT_EQ("", DiscoveryTest::compareWithGolden(c.golden, DiscoveryTest::treeText(*server.root())));
+}
+
+INSTANTIATE_TEST_SUITE_P(Machines, DiscoveryGolden, testing::ValuesIn(GOLDEN_CASES),
+                         [](const testing::TestParamInfo<GoldenCase>& info) {
+                             return std::string(info.param.machine) + (info.param.staged ? "Staged" : "");
+                         });
