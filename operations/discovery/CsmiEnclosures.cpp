@@ -132,10 +132,10 @@ private:
 
 } // namespace
 
-CsmiTopology csmiTopology(UnmaskedDeviceMap& devices)
+CsmiTopology csmiTopology(UnmaskedDeviceMap::iterator first, UnmaskedDeviceMap::iterator last)
 {
     CsmiTopology topology;
-    for (UnmaskedDeviceMap::iterator it = devices.begin(); it != devices.end(); ++it) {
+    for (UnmaskedDeviceMap::iterator it = first; it != last; ++it) {
         const std::string& record = *it;
         const int type = DeviceAddress::GetDeviceTypeCode(record);
         const bool onAdapter = DeviceAddress::GetParentSasAddress(record) == ON_ADAPTER;

@@ -20,7 +20,8 @@ struct CsmiTopology {
     Common::map<std::string, Common::list<std::string> > childExpanders;
 };
 
-CsmiTopology csmiTopology(UnmaskedDeviceMap& devices);
+// From the adapter's device records.
+CsmiTopology csmiTopology(UnmaskedDeviceMap::iterator first, UnmaskedDeviceMap::iterator last);
 
 // Walks the expanders from the adapter outwards, their depth (from 1) being the box number of
 // their enclosures. Each expander is walked once, so a cabling loop ends.

@@ -79,7 +79,8 @@ Core::OperationReturn DiscoverStorageEnclosure::visit(Schema::ArrayController& c
 Core::OperationReturn DiscoverStorageEnclosure::visit(Schema::HostBusAdapter& adapter)
 {
     UnmaskedDeviceMap devices(adapter.ConcreteSCSIDevice::getAddress());
-    discoverCSMIEnclosures(adapter, csmiTopology(devices));
+    const UnmaskedDeviceMap::iterator first = devices.begin();
+    discoverCSMIEnclosures(adapter, csmiTopology(first, devices.end()));
     return Core::OperationReturn(Interface::ZOLTMod::OperationReturn::ATTR_VALUE_STATUS_SUCCESS);
 }
 
