@@ -77,7 +77,7 @@ public:
 
 } // namespace
 
-Core::OperationReturn discoverExpanders(Core::Device& visited, BMICDevice& transport, unsigned char boxIndex)
+Core::OperationReturn discoverExpanders(Core::Device& visited, BMICDevice& transport, const BoxIndexes& boxIndexes)
 {
     Core::OperationReturn result(Interface::ZOLTMod::OperationReturn::ATTR_VALUE_STATUS_SUCCESS);
     const Common::shared_ptr<Core::Device> owner = getOwningArrayController(visited.GetSharedThis());
@@ -91,7 +91,7 @@ Core::OperationReturn discoverExpanders(Core::Device& visited, BMICDevice& trans
         Common::copy_ptr<_PHYSICAL_DRIVE_STATUS> identify;
         result.Assign(sendIdentifyPhysicalDrive(
             transport, static_cast<Schema::Expander&>(*expander).GetDeviceNumber(), identify));
-        if (!result.IsSuccess() || identify->bBoxIndex != boxIndex)
+        if (!result.IsSuccess() || !boxIndexes.test(identify->bBoxIndex))
             continue;
         describeExpander(*expander, *owner, *identify);
         visited.AddDevice(expander);
@@ -105,7 +105,7 @@ DiscoverExpander::DiscoverExpander() : Core::DeviceOperation(MASK_TOP_DOWN_AND_A
 
 Core::OperationReturn DiscoverExpander::visit(Schema::ArrayController& device)
 {
-    return discoverExpanders(device, device, OUTSIDE_ANY_BOX);
+    return discoverExpanders(device, device, singleBox(OUTSIDE_ANY_BOX));
 }
 
 Core::OperationReturn DiscoverExpander::visit(Schema::StorageEnclosure& enclosure)
@@ -114,9 +114,8 @@ Core::OperationReturn DiscoverExpander::visit(Schema::StorageEnclosure& enclosur
     const Common::shared_ptr<Core::Device> owner = parent ? getOwningArrayController(parent) : parent;
     if (dynamic_cast<Schema::ConcreteBMICDevice*>(owner.get()) == nullptr || dynamic_cast<Schema::ConcreteSCSIDevice*>(owner.get()) == nullptr)
         return Core::OperationReturn(Interface::ZOLTMod::OperationReturn::ATTR_VALUE_STATUS_FAILURE);
-    const unsigned char boxIndex = StringToU8(enclosure.GetAttributeString(Storage::StorageEnclosure::ATTR_NAME_BOX_INDEX));
     Core::OperationReturn result(Interface::ZOLTMod::OperationReturn::ATTR_VALUE_STATUS_SUCCESS);
-    result.Assign(discoverExpanders(enclosure, enclosure, boxIndex));
+    result.Assign(discoverExpanders(enclosure, enclosure, boxIndexesOf(enclosure)));
     return result;
 }
 

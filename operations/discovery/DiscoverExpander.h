@@ -2,6 +2,7 @@
 
 #include "commands/interfaces/Transports.h"
 #include "core/DeviceOperation.h"
+#include "operations/discovery/EnclosureBuses.h"
 #include "schema/Visitors.h"
 
 #include <string>
@@ -27,6 +28,6 @@ public:
 // The expanders of the visited device's owning array controller whose identify data name the
 // box index, as children of the visited device. The first identify that fails ends the walk
 // with its status.
-Core::OperationReturn discoverExpanders(Core::Device& visited, BMICDevice& transport, unsigned char boxIndex);
+Core::OperationReturn discoverExpanders(Core::Device& visited, BMICDevice& transport, const BoxIndexes& boxIndexes);
 
 } // namespace Operations

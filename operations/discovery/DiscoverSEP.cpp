@@ -67,13 +67,13 @@ void describeSEP(Core::Device& sep, const Common::shared_ptr<Core::Device>& owne
 }
 
 Core::OperationReturn discoverSEP(Core::Device& visited, const Common::shared_ptr<Core::Device>& owner,
-                                  BMICDevice& transport, Common::shared_ptr<Core::Device> sep, unsigned char boxIndex)
+                                  BMICDevice& transport, Common::shared_ptr<Core::Device> sep, const BoxIndexes& boxIndexes)
 {
     Core::OperationReturn result(Interface::ZOLTMod::OperationReturn::ATTR_VALUE_STATUS_SUCCESS);
     Common::copy_ptr<_PHYSICAL_DRIVE_STATUS> identify;
     result.Assign(
         sendIdentifyPhysicalDrive(transport, static_cast<Schema::SEP&>(*sep).GetDeviceNumber(), identify));
-    if (!result.IsSuccess() || identify->bBoxIndex != boxIndex)
+    if (!result.IsSuccess() || !boxIndexes.test(identify->bBoxIndex))
         return result;
     describeSEP(*sep, owner, *identify);
     readSEPSubcomponentVersions(sep);
@@ -102,7 +102,7 @@ public:
 
 } // namespace
 
-Core::OperationReturn discoverSEPs(Core::Device& visited, BMICDevice& transport, unsigned char boxIndex)
+Core::OperationReturn discoverSEPs(Core::Device& visited, BMICDevice& transport, const BoxIndexes& boxIndexes)
 {
     Core::OperationReturn result(Interface::ZOLTMod::OperationReturn::ATTR_VALUE_STATUS_SUCCESS);
     const Common::shared_ptr<Core::Device> owner = getOwningController(visited.GetSharedThis());
@@ -113,7 +113,7 @@ Core::OperationReturn discoverSEPs(Core::Device& visited, BMICDevice& transport,
     const UnmaskedDeviceMap::iterator last = devices.end(DEVICE_TYPE_SEP);
     for (UnmaskedDeviceMap::iterator it = devices.begin(DEVICE_TYPE_SEP); it != last && result.IsSuccess(); ++it)
         result.Assign(discoverSEP(visited, owner, transport, Common::shared_ptr<Core::Device>(new Schema::SEP(*it)),
-                                  boxIndex));
+                                  boxIndexes));
     return result;
 }
 
@@ -123,7 +123,7 @@ DiscoverSEP::DiscoverSEP() : Core::DeviceOperation(MASK_TOP_DOWN_AND_ASSOCIATION
 
 Core::OperationReturn DiscoverSEP::visit(Schema::ArrayController& device)
 {
-    return discoverSEPs(device, device, OUTSIDE_ANY_BOX);
+    return discoverSEPs(device, device, singleBox(OUTSIDE_ANY_BOX));
 }
 
 Core::OperationReturn DiscoverSEP::visit(Schema::StorageEnclosure& enclosure)
@@ -141,8 +141,7 @@ Core::OperationReturn DiscoverSEP::visit(Schema::StorageEnclosure& enclosure)
     }
     if (dynamic_cast<Schema::ConcreteBMICDevice*>(owner.get()) == nullptr || dynamic_cast<Schema::ConcreteSCSIDevice*>(owner.get()) == nullptr)
         return Core::OperationReturn(Interface::ZOLTMod::OperationReturn::ATTR_VALUE_STATUS_FAILURE);
-    const unsigned char boxIndex = StringToU8(enclosure.GetAttributeString(Storage::StorageEnclosure::ATTR_NAME_BOX_INDEX));
-    result.Assign(discoverSEPs(enclosure, enclosure, boxIndex));
+    result.Assign(discoverSEPs(enclosure, enclosure, boxIndexesOf(enclosure)));
     return result;
 }
 

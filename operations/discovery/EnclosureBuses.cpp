@@ -2,7 +2,9 @@
 
 #include "commands/BmicTraits.h"
 #include "commands/ControllerCommand.h"
+#include "common/NumberParsing.h"
 #include "operations/discovery/DriveSets.h"
+#include "schema/vocabulary/EnclosureNames.h"
 
 #include <cstddef>
 
@@ -49,6 +51,24 @@ PhysicalDriveMap enclosureBusDrives(BMICDevice& transport, const _IDENTIFY_CONTR
         return true;
     });
     return drives;
+}
+
+BoxIndexes singleBox(unsigned char boxIndex)
+{
+    BoxIndexes indexes;
+    indexes.set(boxIndex);
+    return indexes;
+}
+
+BoxIndexes boxIndexesOf(const Schema::StorageEnclosure& enclosure)
+{
+    const char* const boxIndex = Interface::StorageMod::StorageEnclosure::ATTR_NAME_BOX_INDEX;
+    BoxIndexes indexes;
+    if (enclosure.HasAttribute(boxIndex))
+        indexes.set(StringToU8(enclosure.GetAttributeString(boxIndex)));
+    for (const Schema::StorageEnclosure::Box& box : enclosure.GetBoxes())
+        indexes.set(box.first);
+    return indexes;
 }
 
 } // namespace Operations

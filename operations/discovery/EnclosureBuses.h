@@ -2,10 +2,12 @@
 
 #include "commands/interfaces/Transports.h"
 #include "common/CopyPtr.h"
+#include "schema/StorageEnclosure.h"
 #include "structures/DriveMap.h"
 #include "structures/payloads/BusParameterPayloads.h"
 #include "structures/payloads/IdentifyControllerPayload.h"
 
+#include <bitset>
 #include <functional>
 
 // The enclosure boxes on a controller's buses, as BMIC SENSE BUS PARAMETERS tells them.
@@ -32,5 +34,12 @@ void walkEnclosureBuses(unsigned char boxes, const std::function<bool(unsigned c
 // The drives on the buses of the controller's enclosure boxes: one sense per bus walked; a
 // failed sense, or a bus without a box, adds nothing and is not counted.
 PhysicalDriveMap enclosureBusDrives(BMICDevice& transport, const _IDENTIFY_CONTROLLER& identify);
+
+// The box indexes whose devices belong to a visited device: 255 for the controller itself; for
+// an enclosure its box index and the bus index of each of its box entries, so that the devices
+// of every box that joined the enclosure stay with it.
+typedef std::bitset<256> BoxIndexes;
+BoxIndexes singleBox(unsigned char boxIndex);
+BoxIndexes boxIndexesOf(const Schema::StorageEnclosure& enclosure);
 
 } // namespace Operations
