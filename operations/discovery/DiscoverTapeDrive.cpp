@@ -55,20 +55,6 @@ bool isCage(Core::Device& device)
     return device.HasAttributeValue(ATTR_NAME_TYPE, Interface::StorageMod::DriveCage::ATTR_VALUE_TYPE_DRIVE_CAGE);
 }
 
-// A cage's scope: the 16 numbers of its bus when the controller numbers drives by bus, else
-// its drive map.
-PhysicalDriveMap cageScope(Schema::DriveCage& cage, BMICDevice& transport, const _IDENTIFY_CONTROLLER& identify)
-{
-    if (identify.bDrivesPerBus == 0)
-        return cage.GetDriveMap();
-    PhysicalDriveMap scope = emptyDriveSet(transport);
-    const unsigned base =
-        ((cage.GetIdentifier1() * (identify.bDrivesPerBus >> 4u) + cage.GetIdentifier2()) * CAGE_SCOPE) % 256u;
-    for (unsigned n = base; n < base + CAGE_SCOPE && n < driveCapacity(scope); ++n)
-        scope.data()[n / 8] = static_cast<unsigned char>(scope.data()[n / 8] | 1u << (n % 8));
-    return scope;
-}
-
 std::string numberText(unsigned char value, const char* unknown)
 {
     return value == NO_VALUE ? std::string(unknown) : std::to_string(value);
@@ -159,6 +145,18 @@ public:
 };
 
 } // namespace
+
+PhysicalDriveMap cageScope(Schema::DriveCage& cage, BMICDevice& transport, const _IDENTIFY_CONTROLLER& identify)
+{
+    if (identify.bDrivesPerBus == 0)
+        return cage.GetDriveMap();
+    PhysicalDriveMap scope = emptyDriveSet(transport);
+    const unsigned base =
+        ((cage.GetIdentifier1() * (identify.bDrivesPerBus >> 4u) + cage.GetIdentifier2()) * CAGE_SCOPE) % 256u;
+    for (unsigned n = base; n < base + CAGE_SCOPE && n < driveCapacity(scope); ++n)
+        scope.data()[n / 8] = static_cast<unsigned char>(scope.data()[n / 8] | 1u << (n % 8));
+    return scope;
+}
 
 const char* kbrtMode(const _PASS_THROUGH_SPECIAL_INQUIRY& inquiry)
 {

@@ -3,6 +3,9 @@
 #include "commands/interfaces/Transports.h"
 #include "core/DeviceOperation.h"
 #include "schema/Visitors.h"
+#include "schema/DriveCage.h"
+#include "structures/DriveMap.h"
+#include "structures/payloads/IdentifyControllerPayload.h"
 #include "structures/payloads/InquiryPayloads.h"
 
 #include <string>
@@ -27,6 +30,10 @@ public:
 };
 
 Core::OperationReturn discoverTapeDrives(Core::Device& visited, BMICDevice& transport);
+
+// The drive numbers whose non-disk devices belong to a drive cage: the 16 numbers of its bus
+// when the controller numbers its devices by bus, else the cage's drive map.
+PhysicalDriveMap cageScope(Schema::DriveCage& cage, BMICDevice& transport, const _IDENTIFY_CONTROLLER& identify);
 
 // The boot-recovery mode a tape drive's special inquiry reports.
 const char* kbrtMode(const _PASS_THROUGH_SPECIAL_INQUIRY& inquiry);
