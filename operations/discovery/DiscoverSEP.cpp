@@ -1,8 +1,5 @@
 #include "operations/discovery/DiscoverSEP.h"
 
-#include "commands/transports/UnmaskedDeviceMap.h"
-#include "common/HexText.h"
-#include "common/NumberParsing.h"
 #include "common/StringUtils.h"
 #include "core/DeviceFinder.h"
 #include "core/FilterReturn.h"
@@ -11,11 +8,8 @@
 #include "core/vocabulary/StorageModOperations.h"
 #include "core/vocabulary/ZOLTMod.h"
 #include "operations/OwningController.h"
-#include "operations/PhysicalDriveIdentify.h"
-#include "operations/discovery/ConnectorPort.h"
-#include "operations/discovery/DiscoveryPublish.h"
+#include "operations/discovery/BoxDevices.h"
 #include "operations/discovery/EnclosureMarketingName.h"
-#include "operations/discovery/MultiDomainPaths.h"
 #include "operations/discovery/SEPSubcomponentVersions.h"
 #include "schema/ArrayController.h"
 #include "schema/SEP.h"
@@ -27,14 +21,11 @@ namespace Operations {
 
 namespace {
 
-namespace Names = Interface::StorageMod::SEP;
 namespace Storage = Interface::StorageMod;
 using Interface::ZOLTMod::Device::ATTR_NAME_TYPE;
 
 const unsigned char DEVICE_TYPE_SEP = 6;
 const unsigned char OUTSIDE_ANY_BOX = 0xFF;
-const unsigned char NO_BOX = 0;
-const unsigned WWID_BYTES = 8;
 
 // The array controller at or below the owning controller that says whether paths are
 // redundant.
@@ -43,43 +34,6 @@ Common::shared_ptr<Core::Device> multiPathController(const Common::shared_ptr<Co
     Core::DeviceFinder finder(owner);
     finder.AddCriterion(ATTR_NAME_TYPE, Storage::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER);
     return finder.FindFirst(Core::DeviceFinder::DIRECTION_DOWN);
-}
-
-void describeSEP(Core::Device& sep, const Common::shared_ptr<Core::Device>& owner, const _PHYSICAL_DRIVE_STATUS& identify)
-{
-    publish(sep, Names::ATTR_NAME_PORT,
-            devicePortText(*owner, identify.bLongConnectorName, identify.sPhysicalPort, Names::ATTR_VALUE_PORT_UNKNOWN));
-    if (identify.bPhysicalBox != NO_BOX && identify.bPhysicalBox != OUTSIDE_ANY_BOX)
-        publish(sep, Names::ATTR_NAME_BOX, identify.bPhysicalBox);
-    publish(sep, Names::ATTR_NAME_VENDOR_ID, FieldText(identify.sDriveModel, 8));
-    publish(sep, Names::ATTR_NAME_PRODUCT_ID, FieldText(identify.sDriveModel + 8, 16));
-    publish(sep, Names::ATTR_NAME_FIRMWARE_REVISION,
-            FieldText(identify.sDriveFirmwareRevision, sizeof identify.sDriveFirmwareRevision));
-    publish(sep, Names::ATTR_NAME_WWID, Common::toHexString(identify.bWWID, WWID_BYTES, ""));
-    const Common::shared_ptr<Core::Device> controller = multiPathController(owner);
-    if (!controller)
-        return;
-    const ActivePath active = activePath(*controller, pathTableOf(identify));
-    if (!active.present)
-        return;
-    publish(sep, Names::ATTR_NAME_ACTIVE_PATH_PORT, active.port);
-    publish(sep, Names::ATTR_NAME_ACTIVE_PATH_BOX, active.box);
-}
-
-Core::OperationReturn discoverSEP(Core::Device& visited, const Common::shared_ptr<Core::Device>& owner,
-                                  BMICDevice& transport, Common::shared_ptr<Core::Device> sep, const BoxIndexes& boxIndexes)
-{
-    Core::OperationReturn result(Interface::ZOLTMod::OperationReturn::ATTR_VALUE_STATUS_SUCCESS);
-    Common::copy_ptr<_PHYSICAL_DRIVE_STATUS> identify;
-    result.Assign(
-        sendIdentifyPhysicalDrive(transport, static_cast<Schema::SEP&>(*sep).GetDeviceNumber(), identify));
-    if (!result.IsSuccess() || !boxIndexes.test(identify->bBoxIndex))
-        return result;
-    describeSEP(*sep, owner, *identify);
-    readSEPSubcomponentVersions(sep);
-    publishSEPMarketingName(*sep);
-    visited.AddDevice(sep);
-    return result;
 }
 
 class DiscoverSEPFilter : public Core::Filter {
@@ -104,17 +58,19 @@ public:
 
 Core::OperationReturn discoverSEPs(Core::Device& visited, BMICDevice& transport, const BoxIndexes& boxIndexes)
 {
-    Core::OperationReturn result(Interface::ZOLTMod::OperationReturn::ATTR_VALUE_STATUS_SUCCESS);
     const Common::shared_ptr<Core::Device> owner = getOwningController(visited.GetSharedThis());
-    Schema::ConcreteSCSIDevice* controller = dynamic_cast<Schema::ConcreteSCSIDevice*>(owner.get());
-    if (controller == nullptr)
-        return result;
-    UnmaskedDeviceMap devices(controller->getAddress());
-    const UnmaskedDeviceMap::iterator last = devices.end(DEVICE_TYPE_SEP);
-    for (UnmaskedDeviceMap::iterator it = devices.begin(DEVICE_TYPE_SEP); it != last && result.IsSuccess(); ++it)
-        result.Assign(discoverSEP(visited, owner, transport, Common::shared_ptr<Core::Device>(new Schema::SEP(*it)),
-                                  boxIndexes));
-    return result;
+    if (!owner)
+        return Core::OperationReturn(Interface::ZOLTMod::OperationReturn::ATTR_VALUE_STATUS_SUCCESS);
+    const Common::shared_ptr<Core::Device> multiPath = multiPathController(owner);
+    return walkBoxDevices(*owner, transport, DEVICE_TYPE_SEP, boxIndexes,
+                          [&](const std::string& address, const _PHYSICAL_DRIVE_STATUS& identify) {
+                              Common::shared_ptr<Core::Device> sep(new Schema::SEP(address));
+                              describeBoxDevice(*sep, *owner, multiPath ? *multiPath : *owner, identify,
+                                                FieldText(identify.sDriveModel + 8, 16));
+                              readSEPSubcomponentVersions(sep);
+                              publishSEPMarketingName(*sep);
+                              visited.AddDevice(sep);
+                          });
 }
 
 DiscoverSEP::DiscoverSEP() : Core::DeviceOperation(MASK_TOP_DOWN_AND_ASSOCIATION)

@@ -1,4 +1,5 @@
 #include "ReplyFixtures.h"
+#include "tests/commands/RecordingBmicDevice.h"
 
 #include "operations/discovery/DriveSets.h"
 #include "structures/payloads/IdentifyControllerPayload.h"
@@ -15,18 +16,10 @@ using DiscoveryTest::ReplyFixture;
 namespace {
 
 // Only the maxima matter to drive sets.
-class Maxima : public BMICDevice {
-public:
-    explicit Maxima(std::uint16_t physical) : m_physical(physical) {}
-    std::uint16_t getMaxLogicalDevices() override { return 32; }
-    std::uint16_t getMaxPhysicalDevices() override { return m_physical; }
-    bool sendBMIC(BmicCommand&) override { return false; }
-    std::uint32_t getTransferSize(const unsigned char&) override { return 0; }
-    void setTransferSize(const unsigned char&, const std::uint32_t&) override {}
-
-private:
-    std::uint16_t m_physical;
-};
+CommandsTest::RecordingBmicDevice Maxima(std::uint16_t physical)
+{
+    return CommandsTest::RecordingBmicDevice(32, physical);
+}
 
 std::vector<unsigned> drivesOf(const DriveMap& set)
 {
@@ -49,18 +42,18 @@ TEST(DriveSets, SizeFollowsTheControllersMaximum)
         std::uint32_t bytes;
     } cases[] = {{0, 16}, {128, 16}, {129, 17}, {256, 32}, {65535, 8192}};
     for (const auto& c : cases) {
-        Maxima controller(c.maximum);
+        CommandsTest::RecordingBmicDevice controller = Maxima(c.maximum);
         EXPECT_EQ(c.bytes, Operations::emptyDriveSet(controller).getLength()) << c.maximum;
     }
     // Every number up to 65535 fits, so a walk over the set needs more than 16 bits.
-    Maxima widest(65535);
+    CommandsTest::RecordingBmicDevice widest = Maxima(65535);
     EXPECT_EQ(65536u, Operations::driveCapacity(Operations::emptyDriveSet(widest)));
 }
 
 TEST(DriveSets, TheSixteenByteFormUpTo128Devices)
 {
     const ReplyFixture<_IDENTIFY_CONTROLLER> identify("identify-controller", "present-maps");
-    Maxima controller(128);
+    CommandsTest::RecordingBmicDevice controller = Maxima(128);
     const PhysicalDriveMap present = Operations::readDriveSet(identify.data(), identify.held(), PRESENT, controller);
     EXPECT_EQ((std::vector<unsigned>{0, 9, 127}), drivesOf(present));
 }
@@ -70,7 +63,7 @@ TEST(DriveSets, TheSixteenByteFormUpTo128Devices)
 TEST(DriveSets, ExtendedFormsAreReadOnlyWhereTheReplyHoldsThem)
 {
     const ReplyFixture<_IDENTIFY_CONTROLLER> identify("identify-controller", "present-maps");
-    Maxima controller(256);
+    CommandsTest::RecordingBmicDevice controller = Maxima(256);
     const PhysicalDriveMap present = Operations::readDriveSet(identify.data(), identify.held(), PRESENT, controller);
     EXPECT_EQ(32u, present.getLength());
     EXPECT_EQ((std::vector<unsigned>{0, 1, 2, 3, 4, 5, 6, 7, 88, 95}), drivesOf(present));
