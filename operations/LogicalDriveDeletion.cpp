@@ -174,9 +174,9 @@ void withdraw(const DevicePtr& drive, const DevicePtr& controller, Core::Operati
         Schema::hideBootSignature(*drive);
         Schema::hideGPTHeaders(*drive);
     }
-    if (controller
-        && text(controller, Controller::ATTR_NAME_BOOT_VOLUME_SUPPORTED) == Controller::ATTR_VALUE_BOOT_VOLUME_SUPPORTED_TRUE
-        && drive->HasAttribute(Drive::ATTR_NAME_VOLUME_UNIQUE_IDENTIFIER))
+    const bool keepsBootEntries = controller && text(controller, Controller::ATTR_NAME_BOOT_VOLUME_SUPPORTED)
+                                                    == Controller::ATTR_VALUE_BOOT_VOLUME_SUPPORTED_TRUE;
+    if (keepsBootEntries && drive->HasAttribute(Drive::ATTR_NAME_VOLUME_UNIQUE_IDENTIFIER))
         clearBootEntries(controller, drive);
     result.Merge(unassignLogicalDrive(*drive));
 }

@@ -23,7 +23,10 @@ struct BmicFamily {
 
     static std::map<Key, Stored>& store(_CACHE_STATE& entry) { return entry.bmicReads; }
     static Key key(const std::string&, const Request& request) { return Detail::bmicKey(request); }
-    static bool sameExtras(const Stored& stored, const Request& request) { return stored.blockCount == request.blockCount; }
+    static bool sameExtras(const Stored& stored, const Request& request)
+    {
+        return stored.blockCount == request.blockCount;
+    }
     static void keepExtras(Stored& stored, const Request& request) { stored.blockCount = request.blockCount; }
     static bool send(const std::string& address, Request& request)
     {

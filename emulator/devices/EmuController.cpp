@@ -248,7 +248,7 @@ bool EmuController::control(const ControlRequest& request, ControlReply& reply)
         return true;
     }
     if (request.name == "GETPCIINFO") {
-        reply.error = ENOTTY; // a host without a PCI function has no PCI information to give
+        reply.error = ENOTTY; // a controller without a PCI function (a software-RAID host)
         return true;
     }
     if (request.name == "RESCAN")

@@ -42,11 +42,6 @@ QV_VOCABULARY(ATTR_NAME_OPTION_ROM_VERSION);
 
 } // namespace ArrayController
 
-namespace FailedArrayController {
-// The code with which the controller locked up, in decimal.
-QV_VOCABULARY(ATTR_NAME_FAILED_ARRAY_CONTROLLER_LOCKUP_CODE);
-} // namespace FailedArrayController
-
 namespace HostBusAdapter {
 
 QV_VOCABULARY(ATTR_NAME_BUS_TYPE);

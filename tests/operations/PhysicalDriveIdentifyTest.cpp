@@ -49,11 +49,7 @@ TEST_F(PhysicalDriveIdentifyTest, TheReplyHolderAlwaysGetsTheCommandsBuffer)
         {"a rejected command", 5, 0, failed, "260005000000150A0000", "", 2560, 0},
     };
     for (const auto& row : rows) {
-        auto target = std::make_shared<Emu::ScriptedTarget>();
-        target->onBmic(0x15, row.reply);
-        machine.kernel().removeNode(CONTROLLER_NODE);
-        machine.kernel().addNode(CONTROLLER_NODE, Emu::NodeKind::LegacyController, target);
-        machine.kernel().clearLog();
+        machine.replaceController()->onBmic(0x15, row.reply);
         dynamic_cast<BMICDevice&>(*controller).setTransferSize(0x15, row.learntSize);
         Common::copy_ptr<_PHYSICAL_DRIVE_STATUS> reply;
         const Core::OperationReturn result =

@@ -163,13 +163,9 @@ TEST_F(BootRecordsTest, DiskSignaturesGoOnlyIntoEmptyRecords)
         {"a record already signed", dataReply(signed_), false, {"26030000000020000100"}, ""},
         {"a failed read", failed, false, {"26030000000020000100"}, ""},
     };
+    const Emu::ScriptedTarget writes = *machine.controller;
     for (const auto& row : rows) {
-        auto target = std::make_shared<Emu::ScriptedTarget>();
-        *target = *machine.controller;
-        target->onBmic(0x20, row.read);
-        machine.kernel().removeNode(CONTROLLER_NODE);
-        machine.kernel().addNode(CONTROLLER_NODE, Emu::NodeKind::LegacyController, target);
-        machine.kernel().clearLog();
+        machine.replaceController(writes)->onBmic(0x20, row.read);
         written.clear();
         Schema::writeDiskSignature(dynamic_cast<BMICDevice&>(*controller), 3, row.flag, 0x12345678);
         std::vector<std::string> sends;

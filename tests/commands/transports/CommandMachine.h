@@ -60,6 +60,13 @@ inline SchemaTest::DevicePtr addPhysicalDrive(const SchemaTest::DevicePtr& paren
                                        number, 0)));
 }
 
+// A device kind's transport of one command family.
+template <class Interface>
+Interface& transport(const SchemaTest::DevicePtr& device)
+{
+    return dynamic_cast<Interface&>(*device);
+}
+
 inline Emu::ScsiReply dataReply(const Bytes& data)
 {
     Emu::ScsiReply reply;
@@ -103,6 +110,16 @@ public:
     }
 
     std::size_t sendCount() const { return sends().size(); }
+
+    // A new target behind the controller's node, for a case of its own; the log starts empty.
+    std::shared_ptr<Emu::ScriptedTarget> replaceController(const Emu::ScriptedTarget& from = Emu::ScriptedTarget())
+    {
+        controller = std::make_shared<Emu::ScriptedTarget>(from);
+        kernel().removeNode(CONTROLLER_NODE);
+        kernel().addNode(CONTROLLER_NODE, Emu::NodeKind::LegacyController, controller);
+        kernel().clearLog();
+        return controller;
+    }
 
 private:
     mutable RootedMachine m_machine;

@@ -106,12 +106,6 @@ protected:
         machine.controller->onScsi(address, {0x12, 0x00}, dataReply(inquiry));
     }
 
-    template <class Interface>
-    static Interface& transport(const DevicePtr& device)
-    {
-        return dynamic_cast<Interface&>(*device);
-    }
-
     CommandMachine machine;
     SchemaTest::TestTree tree;
     DevicePtr controller;

@@ -16,13 +16,13 @@ namespace {
 
 // A device (attribute null) or one of its attributes (value null: absent).
 struct Expectation {
-    const char* key;
+    std::string key;
     const char* attribute;
     const char* value;
     bool present;
 };
 
-Expectation device(const char* key, bool present = true)
+Expectation device(const std::string& key, bool present = true)
 {
     return Expectation{key, nullptr, nullptr, present};
 }
@@ -34,20 +34,24 @@ Expectation attribute(const char* key, const char* name, const char* value)
 
 struct FaultCase {
     const char* name;
-    const char* machine;
+    std::string machine;
     const char* faults;
     bool staged;
     std::vector<const char*> failures; // parts of the failure report, in order
     std::vector<Expectation> expectations;
 };
 
-std::string bmicFault(const char* device, const char* opcode, const char* trigger, const char* action)
+// A rule on the controller commands of a device: the opcode, and the target when given.
+std::string bmicFault(const char* device, const char* opcode, const char* trigger, const char* action,
+                      const char* target = nullptr)
 {
-    return std::string("[{\"device\": \"") + device + "\", \"bmic\": {\"opcode\": \"" + opcode + "\"}, " + trigger +
-           ", " + action + "}]";
+    const std::string match = std::string("\"opcode\": \"") + opcode + "\"" +
+                              (target != nullptr ? std::string(", \"target\": \"") + target + "\"" : std::string());
+    return std::string("[{\"device\": \"") + device + "\", \"bmic\": {" + match + "}, " + trigger + ", " + action + "}]";
 }
 
 const char* const DEMO = "AC:1825904017";
+const std::string TWO_EXTERNALS = "AC:128092371";
 
 std::vector<FaultCase> faultCases()
 {
@@ -58,6 +62,9 @@ std::vector<FaultCase> faultCases()
     static const std::string keys = bmicFault("c0", "0x73", "\"always\": true", "\"errno\": \"EIO\"");
     static const std::string pairs = bmicFault("c1", "0x5D", "\"always\": true", "\"commandStatus\": 4");
     static const std::string drives = bmicFault("c0", "0x15", "\"always\": true", "\"errno\": \"EIO\"");
+    static const std::string firstExternal =
+        bmicFault("c0", "0x15", "\"always\": true", "\"commandStatus\": 4", "0x00000000");
+    const std::string twoExternals = std::string(QV_TEST_DATA_DIR) + "/fixtures/discovery-machines/two-externals.json";
     return {
         // The discovery's own identify gets no reply: no firmware version, the zero reply's slot.
         {"identify lost once", "demo", identifyOnce.c_str(), false, {},
@@ -82,6 +89,12 @@ std::vector<FaultCase> faultCases()
           attribute("AC:1825904017,LF:FLV CA01", "ATTR_NAME_FEATURE_MASK", "ATTR_VALUE_FEATURE_MASK_FULL_VERSION")}},
         {"mirror pairs refused", "mixed", pairs.c_str(), true, {},
          {device("AC:2602190240,LD:1"), device("AC:2602190240,LD:1,PG:0", false)}},
+        // One external controller that cannot be identified leaves out that one only.
+        {"first of two external controllers not identified", twoExternals, firstExternal.c_str(), false,
+         {"OPERATION_DISCOVER_EXTERNAL_ARRAY_CONTROLLERS on AC:", "ATTR_NAME_SCSI_COMMAND_STATUS=4",
+          "ATTR_NAME_STATUS=ATTR_VALUE_STATUS_FAILURE"},
+         {device(TWO_EXTERNALS + ",EAC:0", false), device(TWO_EXTERNALS + ",EAC:1"),
+          device("RV:3A5E0000515652560000000000000000,V:0")}},
         {"drive identify lost", "demo", drives.c_str(), true,
          {"OPERATION_DISCOVER_PHYS on AC:1825904017,PD:0:", "ATTR_NAME_LOW_LEVEL_STATUS=5",
           "ATTR_NAME_STATUS=ATTR_VALUE_STATUS_COMMUNICATION_ERROR"},

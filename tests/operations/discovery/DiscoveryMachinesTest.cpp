@@ -26,6 +26,7 @@ const GoldenCase GOLDEN_CASES[] = {
     {"mixed", false, "mixed.xml"},
     {"demo", true, "demo-staged.xml"},
     {"mixed", true, "mixed-staged.xml"},
+    {"large", false, "large.xml"},
 };
 
 class DiscoveryGolden : public testing::TestWithParam<GoldenCase> {};
@@ -44,6 +45,21 @@ TEST_P(DiscoveryGolden, TreeMatchesTheReviewedGolden)
     }
     EXPECT_EQ("", server.strictProblems());
     EXPECT_EQ("", DiscoveryTest::compareWithGolden(c.golden, DiscoveryTest::treeText(*server.root())));
+}
+
+// Controllers beyond 128 devices, whose replies grow: everything staged runs without a failure
+// or an unanswered request.
+TEST(DiscoveryLarge, StagedDiscoveryRunsClean)
+{
+    DiscoveryServer server("large");
+    ASSERT_TRUE(server.started()) << server.error();
+    EXPECT_EQ("", server.reenumerate());
+    EXPECT_EQ("", DiscoveryTest::stageControllers(server));
+    EXPECT_EQ("", server.strictProblems());
+    // Drive numbers beyond 128 are reached, and the last logical drive of each controller is found.
+    for (const char* key : {"AC:1978294861,PD:199,PY:0", "AC:2235618071,PD:199,PY:0", "AC:1978294861,LD:9",
+                            "AC:2235618071,LD:9"})
+        EXPECT_TRUE(server.find(key)) << key;
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, DiscoveryGolden, testing::ValuesIn(GOLDEN_CASES),

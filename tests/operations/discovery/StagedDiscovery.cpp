@@ -42,11 +42,11 @@ std::shared_ptr<Emu::EmuController> modelOf(DiscoveryServer& server, Schema::Arr
 }
 
 template <typename Map>
-Map mapOf(const std::vector<unsigned>& numbers)
+Map mapOf(const std::vector<unsigned>& numbers, std::size_t bytes)
 {
-    Map map(16);
+    Map map(static_cast<std::uint32_t>(bytes));
     for (unsigned n : numbers)
-        if (n < 128)
+        if (n / 8 < bytes)
             map.data()[n / 8] |= static_cast<unsigned char>(1u << (n % 8));
     return map;
 }
@@ -83,13 +83,14 @@ std::vector<ModelArray> arraysOf(const Emu::ControllerModel& model)
     return ordered;
 }
 
+// Drive maps as long as the controller's replies carry them.
 std::string stageArray(DiscoveryServer& server, Schema::ArrayController& controller, unsigned short number,
-                       const ModelArray& modelled)
+                       const ModelArray& modelled, std::size_t mapBytes)
 {
-    const PhysicalDriveMap none(16);
+    const PhysicalDriveMap none(static_cast<std::uint32_t>(mapBytes));
     Common::shared_ptr<Core::Device> array(new Schema::Array(
-        number, mapOf<LogicalDriveMap>(modelled.logicalDrives), mapOf<PhysicalDriveMap>(modelled.dataDrives), none,
-        none, none, none, Schema::Array::LogicalDriveList(), 0, false));
+        number, mapOf<LogicalDriveMap>(modelled.logicalDrives, 16), mapOf<PhysicalDriveMap>(modelled.dataDrives, mapBytes),
+        none, none, none, none, Schema::Array::LogicalDriveList(), 0, false));
     controller.AddDevice(array);
     std::string failures = server.reenumerate(array);
     for (Core::DeviceList::iterator it = array->ChildrenBegin(); it != array->ChildrenEnd(); ++it) {
@@ -140,7 +141,7 @@ std::string stageControllers(DiscoveryServer& server)
             continue;
         unsigned short number = 0;
         for (const ModelArray& array : arraysOf(model->model()))
-            failures += stageArray(server, controller, number++, array);
+            failures += stageArray(server, controller, number++, array, model->model().mapBytes());
         failures += stagePhys(controller, model->model());
     }
     return failures;
