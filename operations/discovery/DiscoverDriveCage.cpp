@@ -18,7 +18,6 @@ namespace Names = Interface::StorageMod::DriveCage;
 
 } // namespace
 
-// One cage per box entry of the enclosure whose bus parameters can be sensed again.
 Common::shared_ptr<Core::Device> driveCageOfBox(BMICDevice& transport, const Schema::StorageEnclosure::Box& box)
 {
     BusReply reply;
@@ -39,6 +38,8 @@ DiscoverDriveCage::DiscoverDriveCage() : Core::DeviceOperation(MASK_TOP_DOWN_AND
 {
 }
 
+// One cage per box entry whose bus parameters can be sensed again; a box that cannot be sensed
+// loses its cage for this run and nothing is reported.
 Core::OperationReturn DiscoverDriveCage::visit(Schema::StorageEnclosure& enclosure)
 {
     const Schema::StorageEnclosure::BoxList boxes = enclosure.GetBoxes();

@@ -245,3 +245,21 @@ TEST(DeviceDiscoveryRules, AFailedCommandIsReportedOrLeavesItsDeviceOut)
             EXPECT_FALSE(server.find(key)) << c.name << ": " << key;
     }
 }
+
+// A serial number page that claims 255 bytes in a page of 255: only what the page holds is read.
+TEST(DeviceDiscoveryRules, ASerialNumberPageLongerThanItselfIsReadWithinIt)
+{
+    DiscoveryServer server("mixed");
+    ASSERT_TRUE(server.started()) << server.error();
+    DiscoveryTest::ScopedReportDiscovery operations;
+    DiscoveryTest::discoverDevices(server);
+    Emu::Model::FaultMatch page;
+    page.device = "s0";
+    page.scsi = Emu::Model::FaultMatch::Scsi{0x12, 0x80, std::nullopt};
+    server.server().faults().on(page).always().then(Emu::FaultActions::patch(3, {0xFF}));
+    const std::string adapter = "HBA:0_10_0_0";
+    EXPECT_EQ("", server.reenumerate(server.find(adapter)));
+    const Common::shared_ptr<Core::Device> enclosure = server.find(adapter + ",SE:3A5E000000000170");
+    ASSERT_TRUE(enclosure);
+    EXPECT_EQ("QVS0000010", enclosure->GetAttributeString("ATTR_NAME_SERIAL_NUMBER"));
+}
