@@ -2,7 +2,6 @@
 
 #include "core/vocabulary/StorageMod.h"
 #include "core/vocabulary/Vocabulary.h"
-#include "schema/vocabulary/ArrayControllerNames.h"
 
 // What adapter discovery publishes on the array controllers and host-bus adapters it finds:
 // driver, bus and PCI identity, location in the chassis and the versions the operating
@@ -31,8 +30,7 @@ QV_VOCABULARY(ATTR_NAME_SUBSYSTEM_ID_HEX);
 QV_VOCABULARY(ATTR_NAME_DEVICE_ID);
 QV_VOCABULARY(ATTR_NAME_DEVICE_ID_HEX);
 
-// Where a blade or a partitioned chassis holds the controller (the slot is an array
-// controller name).
+// Where a blade or a partitioned chassis holds the controller.
 QV_VOCABULARY(ATTR_NAME_BLADE);
 QV_VOCABULARY(ATTR_NAME_ROOT_PORT);
 QV_VOCABULARY(ATTR_NAME_MEZZ_INFO);

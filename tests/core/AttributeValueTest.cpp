@@ -103,7 +103,7 @@ TEST(AttributeValue, HoldsContainersOfValuesAndResults)
     three.push_back(AttributeValue(1u));
     three.push_back(AttributeValue("a"));
     AttributeValue list(three);
-    EXPECT_EQ("  ", list.GetText());
+    EXPECT_EQ("a 1 a", list.GetText());
     ASSERT_NE(nullptr, list.GetAs<Common::list<AttributeValue> >());
     EXPECT_EQ(3u, list.GetAs<Common::list<AttributeValue> >()->size());
     EXPECT_EQ(nullptr, list.GetAs<std::string>());

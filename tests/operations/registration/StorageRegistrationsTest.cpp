@@ -343,7 +343,8 @@ TEST_F(StorageRegistrationsTest, DeclaredOperationsCarryTheirNameTypeAndMask)
 TEST_F(StorageRegistrationsTest, DeclaredOperationsReportTheyAreNotBuiltWhereTheyReach)
 {
     // Operations whose work is built answer for themselves, in their own tests.
-    const std::set<std::string> built = {"OPERATION_WRITE_ALLOWED_CONTROLLER_DISCOVERY", "OPERATION_WRITE_CACHE_SETTINGS"};
+    const std::set<std::string> built = {"OPERATION_WRITE_ALLOWED_CONTROLLER_DISCOVERY", "OPERATION_WRITE_CACHE_SETTINGS",
+                                         "OPERATION_DISCOVER_ARRAY_CONTROLLERS", "OPERATION_DISCOVER_HOST_BUS_ADAPTERS"};
     Common::shared_ptr<Core::Device> root = (new Schema::ModRoot())->GetSharedThis();
     for (const Declared& declared : DECLARED) {
         if (built.count(declared.name) != 0)
