@@ -26,7 +26,10 @@ Names namesOf(const PhysicalDevice& p)
     case PhysicalDevice::Sep:
         return {p.sep->vendor, p.sep->product, p.sep->firmware, p.sep->serial, p.enclosure->port, p.enclosure->box, 0};
     case PhysicalDevice::Expander:
-        return {p.expander->vendor, p.expander->product, p.expander->firmware, "", p.enclosure->port, p.enclosure->box, 0};
+        // An expander's identify data carry its product identification where a drive's carry
+        // the serial number.
+        return {p.expander->vendor, p.expander->product, p.expander->firmware, p.expander->product, p.enclosure->port,
+                p.enclosure->box, 0};
     case PhysicalDevice::Tape:
         return {p.tapeDrive->vendor, p.tapeDrive->product, p.tapeDrive->firmware, p.tapeDrive->serial, "",
                 p.tapeDrive->box, p.tapeDrive->bay};

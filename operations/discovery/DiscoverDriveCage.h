@@ -1,6 +1,8 @@
 #pragma once
 
+#include "commands/interfaces/Transports.h"
 #include "core/DeviceOperation.h"
+#include "schema/StorageEnclosure.h"
 #include "schema/Visitors.h"
 
 #include <string>
@@ -17,5 +19,9 @@ public:
     std::string pNameImpl() const override;
     int pTypeImpl() const override;
 };
+
+// The drive cage of one box entry, with its inquiry identity, bays and the drives on its bus;
+// empty when the box's bus parameters cannot be sensed.
+Common::shared_ptr<Core::Device> driveCageOfBox(BMICDevice& transport, const Schema::StorageEnclosure::Box& box);
 
 } // namespace Operations

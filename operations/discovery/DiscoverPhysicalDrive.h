@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commands/interfaces/Transports.h"
 #include "core/DeviceOperation.h"
 #include "schema/Visitors.h"
 
@@ -19,5 +20,10 @@ public:
     std::string pNameImpl() const override;
     int pTypeImpl() const override;
 };
+
+// The physical drives of a controller that sit on no enclosure bus, or of a drive cage, each
+// with its role among the controller's logical drives, spares and arrays. A failed identify or
+// logical-drive command leaves its status on the result and creates no drive.
+Core::OperationReturn discoverPhysicalDrives(Core::Device& visited, BMICDevice& transport);
 
 } // namespace Operations

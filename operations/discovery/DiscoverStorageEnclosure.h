@@ -7,6 +7,8 @@
 
 namespace Operations {
 
+// Storage enclosures: on an array controller from the bus parameters of its enclosure boxes,
+// behind a CSMI host-bus adapter from its SAS topology.
 class DiscoverStorageEnclosure : public Schema::VisitorArrayController,
                                  public Schema::VisitorHostBusAdapter,
                                  public Core::DeviceOperation {
@@ -18,6 +20,7 @@ public:
 
     std::string pNameImpl() const override;
     int pTypeImpl() const override;
+    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 };
 
 } // namespace Operations

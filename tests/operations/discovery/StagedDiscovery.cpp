@@ -110,7 +110,11 @@ std::string stagePhys(Schema::ArrayController& controller, const Emu::Controller
             continue;
         Common::shared_ptr<Core::Device> drive(
             new Schema::PhysicalDrive(devices.addressOf(device.number), device.number, 0));
+        // A drive that discovery already placed under the controller is the one to read.
         controller.AddDevice(drive);
+        const Core::DeviceList::iterator held = controller.FindSameChild(drive.get());
+        if (held != controller.ChildrenEnd())
+            drive = *held;
         const Core::OperationReturn result =
             drive->PerformOperation(Common::shared_ptr<Core::DeviceOperation>(new Operations::DiscoverPhy()));
         if (!result.IsSuccess())

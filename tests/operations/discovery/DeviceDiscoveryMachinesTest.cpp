@@ -1,0 +1,80 @@
+#include "DeviceStaging.h"
+#include "DiscoveryServer.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+#include <string>
+
+// Device and enclosure discovery on the bundled machines, through the whole stack: the trees
+// that re-enumeration builds, compared with golden trees reviewed against the machine files.
+
+using DiscoveryTest::DiscoveryServer;
+using DiscoveryTest::MachineOptions;
+
+namespace {
+
+struct GoldenCase {
+    const char* machine;
+    const char* golden;
+};
+
+const GoldenCase GOLDEN_CASES[] = {
+    {"demo", "demo-devices.xml"},
+    {"mixed", "mixed-devices.xml"},
+    {"large", "large-devices.xml"},
+};
+
+class DeviceDiscoveryGolden : public testing::TestWithParam<GoldenCase> {};
+
+} // namespace
+
+TEST_P(DeviceDiscoveryGolden, TreeMatchesTheReviewedGolden)
+{
+    const GoldenCase& c = GetParam();
+    DiscoveryServer server(c.machine);
+    ASSERT_TRUE(server.started()) << server.error();
+    DiscoveryTest::ScopedReportDiscovery operations;
+    EXPECT_EQ("", DiscoveryTest::discoverDevices(server));
+    EXPECT_EQ("", server.strictProblems());
+    EXPECT_EQ("", DiscoveryTest::compareWithGolden(c.golden, DiscoveryTest::treeText(*server.root())));
+}
+
+INSTANTIATE_TEST_SUITE_P(Machines, DeviceDiscoveryGolden, testing::ValuesIn(GOLDEN_CASES),
+                         [](const testing::TestParamInfo<GoldenCase>& info) { return std::string(info.param.machine); });
+
+namespace {
+
+// The controller commands of the log by opcode.
+std::map<std::string, unsigned> bmicByOpcode(const std::vector<Emu::LogEntry>& log)
+{
+    std::map<std::string, unsigned> counts;
+    for (const Emu::LogEntry& entry : log)
+        if (entry.op == "ioctl" && !entry.get("bmic.opcode").empty())
+            ++counts[entry.get("bmic.opcode")];
+    return counts;
+}
+
+} // namespace
+
+// Each visit of a controller or an enclosure identifies every SEP and expander of the controller
+// once: the walk identifies each device once per box, never more. large has two controllers of
+// 8 enclosures with a SEP and an expander each.
+TEST(DeviceDiscoveryBudget, LargeIdentifiesEachDeviceOncePerBox)
+{
+    DiscoveryServer server("large");
+    ASSERT_TRUE(server.started()) << server.error();
+    DiscoveryTest::ScopedReportDiscovery operations;
+    EXPECT_EQ("", server.reenumerate());
+    server.server().kernel().clearLog();
+    EXPECT_EQ("", DiscoveryTest::stageDeviceDiscovery(server));
+    const std::map<std::string, unsigned> counts = bmicByOpcode(server.server().kernel().log());
+    const unsigned controllers = 2, boxes = 8, processorsAndExpanders = 16, logicalDrives = 10;
+    EXPECT_EQ(controllers * (boxes + 1) * processorsAndExpanders, counts.at("15"));
+    // The logical-drive maps are read once for the controller and once for each of its cages.
+    EXPECT_EQ(controllers * (boxes + 1) * logicalDrives, counts.at("50"));
+    EXPECT_EQ(controllers * (boxes + 1) * logicalDrives, counts.at("12"));
+    // Bus parameters: the enclosure walk, each cage, and the drive and tape placements.
+    EXPECT_EQ(controllers * 4 * boxes, counts.at("65"));
+}
