@@ -4,7 +4,7 @@
 #include "sysmod/ProtocolSteps.h"
 #include "sysmod/SendEntryPoints.h"
 #include "tests/sysmod/AddressRecord.h"
-#include "tests/sysmod/EmulatedServer.h"
+#include "tests/sysmod/support/RootedMachine.h"
 #include "tests/sysmod/SysmodTestSupport.h"
 
 #include <cerrno>
@@ -115,7 +115,7 @@ TEST(AtaPassThroughTest, RegistersComeBackFromTheSense)
         {"good but no check condition", 0x00, {}, false, std::vector<uint8_t>(11, 0)},
     };
     for (const auto& row : rows) {
-        EmulatedServer server;
+        RootedMachine server;
         Emu::ScsiReply reply;
         reply.status = row.status;
         reply.sense = row.sense;
@@ -140,7 +140,7 @@ TEST(AtaPassThroughTest, RegistersComeBackFromTheSense)
 // With the descriptor reporting STATUS 0x50 the command succeeds.
 TEST(AtaPassThroughTest, AGoodDescriptorSucceeds)
 {
-    EmulatedServer server;
+    RootedMachine server;
     Emu::ScsiReply reply;
     reply.status = 0x02;
     reply.sense.assign(22, 0);
@@ -171,7 +171,7 @@ TEST(AtaPassThroughTest, AddresslessVolumesTakeTheScsiGenericPath)
         {"SCSI", "BMIC:1", false},
     };
     for (const auto& row : rows) {
-        EmulatedServer server;
+        RootedMachine server;
         server.node("/dev/sdb", Emu::NodeKind::Block)->onScsi("", {0x85}, Emu::ScsiReply());
         std::vector<uint8_t> data(512);
         ATARequest request = ataRequest(DIRECTION_IN, 0xEC, 512);
@@ -182,7 +182,7 @@ TEST(AtaPassThroughTest, AddresslessVolumesTakeTheScsiGenericPath)
         EXPECT_EQ(row.sent, !server.ioctls().empty()) << row.bus << row.address;
         EXPECT_EQ(std::string(row.address).empty() ? 0 : 0xEE, request.scsiStatus) << row.bus << row.address;
     }
-    EmulatedServer server;
+    RootedMachine server;
     ATARequest request = ataRequest(DIRECTION_IN, 0xEC, 512);
     EXPECT_FALSE(Interface::SysMod::SendATACommand(addressRecord({{4, "/dev/sdq"}, {22, "ATA"}}), request));
     EXPECT_EQ(static_cast<uint32_t>(ENOENT), request.lowLevelStatus);
@@ -215,7 +215,7 @@ TEST(LogicalDriveIoTest, CdbsByAccessCode)
 
 TEST(LogicalDriveIoTest, ReadsGoToTheLunOrThroughTheAacraidController)
 {
-    EmulatedServer server;
+    RootedMachine server;
     Emu::ScsiReply data;
     data.data.assign(4096, 0x42);
     server.node("/dev/sg2", Emu::NodeKind::ScsiGeneric)->onScsi("lun:0100004000000000", {0x88}, data);
@@ -255,7 +255,7 @@ TEST(LogicalDriveIoTest, ReadsGoToTheLunOrThroughTheAacraidController)
 
 TEST(NvmeAdminTest, OnlyACompletionOfZeroSucceeds)
 {
-    EmulatedServer server;
+    RootedMachine server;
     Emu::NvmeReply identify;
     identify.data.assign(4096, 0x4E);
     identify.result = 0x1234;

@@ -3,7 +3,7 @@
 #include "sysmod/SendEntryPoints.h"
 #include "tests/common/RecordingStream.h"
 #include "tests/sysmod/AddressRecord.h"
-#include "tests/sysmod/EmulatedServer.h"
+#include "tests/sysmod/support/RootedMachine.h"
 
 #include <cerrno>
 
@@ -83,7 +83,7 @@ protected:
     }
 
     static constexpr uint8_t INQUIRY[6] = {0x12, 0, 0, 0, 96, 0};
-    EmulatedServer server;
+    RootedMachine server;
     std::vector<uint8_t> data = std::vector<uint8_t>(512);
     std::vector<uint8_t> sense = std::vector<uint8_t>(32);
 };
@@ -243,7 +243,7 @@ TEST_F(SendEntryPointsTest, TraceLinesBracketEachLayer)
 
 TEST_F(SendEntryPointsTest, RescansGoByNodeKindAndAccessCode)
 {
-    server.root().file("/sys/devices/pci0000:00/0000:05:00.0/rescan", "0");
+    server.tree().file("/sys/devices/pci0000:00/0000:05:00.0/rescan", "0");
     const struct {
         const char* name;
         std::string record;

@@ -252,15 +252,15 @@ TEST_F(StorageAdapterDiscoveryTest, MalformedIdsOrDriversDropTheDevice)
 {
     const struct {
         const char* name;
-        void (*spoil)(FixtureTree&);
+        void (*spoil)(TempDirectory&);
     } cases[] = {
-        {"id without prefix", [](FixtureTree& t) { t.file(PCI + "/vendor", "9005\n"); }},
-        {"short id", [](FixtureTree& t) { t.file(PCI + "/device", "0x28d\n"); }},
-        {"missing subsystem id", [](FixtureTree& t) { t.remove(PCI + "/subsystem_device"); }},
-        {"driver not a link", [](FixtureTree& t) { t.remove(PCI + "/driver").directory(PCI + "/driver"); }},
-        {"no driver", [](FixtureTree& t) { t.remove(PCI + "/driver"); }},
+        {"id without prefix", [](TempDirectory& t) { t.file(PCI + "/vendor", "9005\n"); }},
+        {"short id", [](TempDirectory& t) { t.file(PCI + "/device", "0x28d\n"); }},
+        {"missing subsystem id", [](TempDirectory& t) { t.remove(PCI + "/subsystem_device"); }},
+        {"driver not a link", [](TempDirectory& t) { t.remove(PCI + "/driver").directory(PCI + "/driver"); }},
+        {"no driver", [](TempDirectory& t) { t.remove(PCI + "/driver"); }},
         {"bus entry not a link",
-         [](FixtureTree& t) { t.remove("/sys/bus/pci/devices/0000:05:00.0").directory("/sys/bus/pci/devices/0000:05:00.0"); }},
+         [](TempDirectory& t) { t.remove("/sys/bus/pci/devices/0000:05:00.0").directory("/sys/bus/pci/devices/0000:05:00.0"); }},
     };
     for (const auto& c : cases) {
         RootedMachine machine;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "sysmod/platform/RootedFileSystem.h"
-#include "tests/sysmod/platform/TempRoot.h"
+#include "tests/common/TempDirectory.h"
 
 #include <fcntl.h>
 
@@ -28,7 +28,7 @@ protected:
         root.file("/etc/text", "line one\nline two\n");
     }
 
-    TempRoot root;
+    TempDirectory root;
 };
 
 TEST_F(RootedTree, RealPathsResolveInsideTheRootAndCarryNoTraceOfIt)
