@@ -58,6 +58,18 @@ TEST(AacNodeTest, TheNodeIsMadeOnlyWhenMissingOrOfAnotherDriver)
     }
 }
 
+// Discovery hands the canonical path; a path through the bus's link names the same adapter.
+TEST(AacNodeTest, ABasePathThroughALinkIsSearchedWhereItLeads)
+{
+    RootedMachine server;
+    aacraidTree(server.tree());
+    server.tree().link("/sys/bus/pci/devices/0000:05:00.0", "../../../devices/pci0000:00/0000:05:00.0");
+    server.kernel().registerMajor(AAC_MAJOR, Emu::NodeKind::Aacraid, [](unsigned) { return nullptr; });
+    std::string node;
+    EXPECT_TRUE(GetAACNodeName("/sys/bus/pci/devices/0000:05:00.0", node));
+    EXPECT_EQ("/dev/aac2", node);
+}
+
 // A file, directory or link at the node's path belongs to somebody else: it is neither
 // deleted nor used.
 TEST(AacNodeTest, AnythingButACharacterDeviceAtThePathIsLeftAloneAndRefused)
