@@ -53,18 +53,20 @@ TEST(AtaPassThroughTest, CdbsFollowTheDirectionAndLength)
 
 TEST(AtaPassThroughTest, StatusIsReadFromEitherSenseFormat)
 {
-    auto descriptor = [](uint8_t status) {
+    auto descriptor = [](uint8_t status, uint8_t key = 0x00) {
         std::vector<uint8_t> sense(32, 0);
         sense[0] = 0x72;
+        sense[1] = key;
         sense[7] = 14;
         sense[8] = 0x09;
         sense[9] = 0x0C;
         sense[21] = status;
         return sense;
     };
-    auto fixed = [](uint8_t status) {
+    auto fixed = [](uint8_t status, uint8_t key = 0x00) {
         std::vector<uint8_t> sense(18, 0);
         sense[0] = 0x70;
+        sense[2] = key;
         sense[4] = status;
         sense[7] = 10;
         return sense;
@@ -78,8 +80,15 @@ TEST(AtaPassThroughTest, StatusIsReadFromEitherSenseFormat)
         {"descriptor 0x51", descriptor(0x51), false},
         {"descriptor without the ATA descriptor", [] { std::vector<uint8_t> s(32, 0); s[0] = 0x72; s[7] = 14; return s; }(), false},
         {"descriptor cut short", [&] { std::vector<uint8_t> s = descriptor(0x50); s.resize(21); return s; }(), false},
+        {"descriptor 0x50, recovered error", descriptor(0x50, 0x01), true},
+        {"descriptor 0x50, illegal request", descriptor(0x50, 0x05), false},
+        {"descriptor 0x50, aborted command", descriptor(0x50, 0x0B), false},
         {"fixed 0x50", fixed(0x50), true},
         {"fixed 0x51", fixed(0x51), false},
+        {"fixed 0x50, recovered error", fixed(0x50, 0x01), true},
+        {"fixed 0x50, illegal request", fixed(0x50, 0x05), false},
+        {"fixed 0x00, illegal request", fixed(0x00, 0x05), false},
+        {"fixed 0x50, aborted command", fixed(0x50, 0x0B), false},
         {"fixed cut short", {0x70, 0, 0}, false},
         {"no sense", {0x00, 0x00}, true},
         {"other", {0x7F, 0x00}, false},
@@ -103,6 +112,8 @@ TEST(AtaPassThroughTest, RegistersComeBackFromTheSense)
         descriptor[11 + i] = static_cast<uint8_t>(0xA0 + i);
     descriptor[21] = 0x50;
     std::vector<uint8_t> fixed = {0x70, 0, 0x01, 0x04, 0x51, 0x40, 0x01, 10, 0x11, 0x22, 0x33, 0x44, 0, 0, 0, 0, 0, 0};
+    // ILLEGAL REQUEST, invalid field in CDB: no registers, so no ERR bit either.
+    std::vector<uint8_t> refused = {0x70, 0, 0x05, 0, 0, 0, 0, 10, 0, 0, 0, 0, 0x24, 0, 0, 0, 0, 0};
     const struct {
         const char* name;
         uint8_t status;
@@ -112,6 +123,7 @@ TEST(AtaPassThroughTest, RegistersComeBackFromTheSense)
     } rows[] = {
         {"descriptor", 0x02, descriptor, true, {0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7, 0xA8, 0xA9, 0x50}},
         {"fixed with error", 0x02, fixed, false, {0x04, 0, 0x01, 0, 0x44, 0, 0x33, 0x11, 0x22, 0x40, 0x51}},
+        {"refused by the translation", 0x02, refused, false, std::vector<uint8_t>(11, 0)},
         {"good but no check condition", 0x00, {}, false, std::vector<uint8_t>(11, 0)},
     };
     for (const auto& row : rows) {
