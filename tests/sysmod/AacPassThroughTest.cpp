@@ -214,8 +214,8 @@ TEST(AacPassThroughTest, AdapterInformationCompletesTheControllersRecord)
         std::string version;
         std::string log;
     } rows[] = {
-        {"bus 0, LUN 0", true, 0, 5, 0, true, false, "SCSI:0:5:0", "1.6.3.12345\n", ""},
-        {"bus 1", true, 1, 2, 0, true, true, "SCSI:1:2:0", "1.6.3.12345\n", ""},
+        {"bus 0, LUN 0", true, 0, 5, 0, true, false, "SCSI:0:5:0", "1.6.3.12345", ""},
+        {"bus 1", true, 1, 2, 0, true, true, "SCSI:1:2:0", "1.6.3.12345", ""},
         {"no revision", true, 0, 0, 4, false, true, "SCSI:0:0:4", "", "Error calling Rev. Check IOCTL"},
         {"no supplemental", false, 1, 2, 0, true, false, "", "", "Supplemental adapter info flag not found"},
     };

@@ -359,7 +359,7 @@ TEST_F(StorageAdapterDiscoveryTest, AnAacraidControllerGetsACreatedNodeAndItsAdd
     target->onControl("FIB", adapterInfo, 703).onControl("FIB", supplemental, 706).onControl("REV_CHECK", revision);
     m_machine.kernel().registerMajor(250, Emu::NodeKind::Aacraid, [target](unsigned) { return target; });
     const Address expected = {{0, "9005028D"}, {1, "90050650"}, {2, "010400"}, {3, PCI}, {4, "/dev/aac0"},
-                              {5, "UNKNOWN"}, {9, "OK"}, {11, "aacraid"}, {12, "aacraid"}, {13, "1.6.3.12345\n"},
+                              {5, "UNKNOWN"}, {9, "OK"}, {11, "aacraid"}, {12, "aacraid"}, {13, "1.6.3.12345"},
                               {14, "NO"}, {20, "1"}, {21, "SCSI:1:2:0"}, {23, "ARRAY_CONTROLLER"}, {24, "SCSI:1:2:0"}};
     const Lists lists = Discover();
     EXPECT_EQ(std::vector<std::string>{addressRecord(expected)}, lists.controllers);
