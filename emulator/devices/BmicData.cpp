@@ -14,4 +14,12 @@ void bmicData(const BmicCall& call, ScsiReply& reply, const std::vector<uint8_t>
     reply.data.assign(bytes.begin(), bytes.begin() + (bytes.size() < length ? bytes.size() : length));
 }
 
+bool senseReply(const BmicCall& call, ScsiReply& reply, const std::vector<uint8_t>& bytes)
+{
+    if (call.fields.write)
+        return false;
+    bmicData(call, reply, bytes);
+    return true;
+}
+
 } // namespace Emu

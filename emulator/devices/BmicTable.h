@@ -56,5 +56,7 @@ void addDebugLogCommand(BmicTable& table);             // 0x77
 // Data in for a controller command: the reply cut to the length its CDB carries and to the
 // caller's room; command status 0.
 void bmicData(const BmicCall& call, ScsiReply& reply, const std::vector<uint8_t>& bytes);
+// The answer of a sense command: its data for a read; false (unhandled) for a write.
+bool senseReply(const BmicCall& call, ScsiReply& reply, const std::vector<uint8_t>& bytes);
 
 } // namespace Emu

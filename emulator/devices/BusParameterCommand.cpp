@@ -94,12 +94,9 @@ bool busParametersReply(const ControllerModel& m, unsigned bus, BmicReply& r)
 void addBusParameterCommand(BmicTable& table)
 {
     table.on(0x65, [](EmuController& controller, const BmicCall& call, ScsiReply& reply) {
-        if (call.fields.write)
-            return false;
         BmicReply r("SENSE_BUS_PARAMETERS");
         busParametersReply(controller.model(), call.fields.target & 0xFF, r);
-        bmicData(call, reply, r.bytes());
-        return true;
+        return senseReply(call, reply, r.bytes());
     });
 }
 

@@ -1,7 +1,9 @@
 #include "emulator/devices/BmicTable.h"
 #include "emulator/devices/EmuController.h"
+#include "emulator/devices/ScsiAnswer.h"
 #include "emulator/replies/BmicReply.h"
 
+#include <algorithm>
 #include <ctime>
 
 namespace Emu {
@@ -28,16 +30,19 @@ BmicReply eventReply(const ControllerConsole::Event& event, time_t now)
     return r;
 }
 
-// The command line of a console write: its bytes up to CR, LF or NUL.
-std::string commandLine(const std::vector<uint8_t>& data)
+// The command line of a console write. The controller takes its length from CDB bytes 7-8,
+// least significant byte first: the text, CR, LF and NUL. False when that length does not
+// describe the text the data holds.
+bool commandLine(const BmicCall& call, std::string& line)
 {
-    std::string line;
-    for (uint8_t c : data) {
-        if (c == '\r' || c == '\n' || c == '\0')
-            break;
-        line += static_cast<char>(c);
-    }
-    return line;
+    const std::vector<uint8_t>& cdb = call.request.cdb;
+    const size_t length = static_cast<size_t>(cdb[7] | cdb[8] << 8);
+    const std::vector<uint8_t>& data = call.request.dataOut;
+    if (length < 3 || length > data.size())
+        return false;
+    line.assign(data.begin(), data.begin() + (length - 3));
+    return line.find_first_of(std::string("\r\n\0", 3)) == std::string::npos &&
+           std::equal(data.begin() + (length - 3), data.begin() + length, "\r\n");
 }
 
 } // namespace
@@ -58,7 +63,12 @@ void addConsoleCommands(BmicTable& table)
     table.on(0x6A, [](EmuController& c, const BmicCall& call, ScsiReply& reply) {
         if (!call.fields.write)
             return false;
-        c.console().command(commandLine(call.request.dataOut));
+        std::string line;
+        if (!commandLine(call, line)) {
+            Answer::invalidField(reply);
+            return true;
+        }
+        c.console().command(line);
         reply.status = 0;
         return true;
     });

@@ -27,68 +27,50 @@ uint32_t ControllerModel::boardId() const
     return m_config.pci ? static_cast<uint32_t>(m_config.pci->subsystemVendor) << 16 | m_config.pci->subsystemDevice : 0;
 }
 
+PhysicalDevice& ControllerModel::add(PhysicalDevice::Kind kind, unsigned number, const Derive::Lun& lun, uint8_t lunType,
+                                     uint64_t worldWideName, const Model::Enclosure* enclosure,
+                                     std::shared_ptr<ScsiDevice> scsi)
+{
+    PhysicalDevice p;
+    p.kind = kind;
+    p.number = number;
+    p.lun = lun;
+    p.lunType = lunType;
+    p.worldWideName = worldWideName;
+    p.enclosure = enclosure;
+    p.scsi = std::move(scsi);
+    m_devices.push_back(p);
+    return m_devices.back();
+}
+
 void ControllerModel::addDevices()
 {
-    for (const Model::Drive& d : m_config.drives) {
-        PhysicalDevice p;
-        p.number = d.number;
-        p.lun = d.lun;
-        p.lunType = d.interface == "SATA" ? Derive::LUN_TYPE_SATA_DRIVE : Derive::LUN_TYPE_SAS_DRIVE;
-        p.worldWideName = d.wwn;
-        p.drive = &d;
-        p.enclosure = enclosureOfBox(d.box);
-        p.scsi = std::make_shared<EmuDisk>(d);
-        m_devices.push_back(p);
-    }
+    for (const Model::Drive& d : m_config.drives)
+        add(PhysicalDevice::Drive, d.number, d.lun,
+            d.interface == "SATA" ? Derive::LUN_TYPE_SATA_DRIVE : Derive::LUN_TYPE_SAS_DRIVE, d.wwn, enclosureOfBox(d.box),
+            std::make_shared<EmuDisk>(d))
+            .drive = &d;
     for (const Model::Tape& t : m_config.tapes) {
-        PhysicalDevice p;
-        p.kind = PhysicalDevice::Tape;
-        p.number = t.number;
-        p.lun = t.lun;
-        p.lunType = Derive::LUN_TYPE_SAS_DRIVE;
+        PhysicalDevice& p = add(PhysicalDevice::Tape, t.number, t.lun, Derive::LUN_TYPE_SAS_DRIVE, t.sasAddress,
+                                enclosureOfBox(t.box), std::make_shared<EmuTape>(t));
         p.tape = true;
-        p.worldWideName = t.sasAddress;
         p.tapeDrive = &t;
-        p.enclosure = enclosureOfBox(t.box);
-        p.scsi = std::make_shared<EmuTape>(t);
-        m_devices.push_back(p);
     }
     for (const Model::Enclosure& e : m_config.enclosures) {
-        if (e.sep) {
-            PhysicalDevice p;
-            p.kind = PhysicalDevice::Sep;
-            p.number = e.sep->number;
-            p.lun = e.sep->lun;
-            p.lunType = Derive::LUN_TYPE_SEP;
-            p.worldWideName = e.sep->sasAddress;
-            p.sep = &*e.sep;
-            p.enclosure = &e;
-            p.scsi = std::make_shared<EmuSep>(*e.sep, e);
-            m_devices.push_back(p);
-        }
-        if (e.expander) {
-            PhysicalDevice p;
-            p.kind = PhysicalDevice::Expander;
-            p.number = e.expander->number;
-            p.lun = e.expander->lun;
-            p.lunType = Derive::LUN_TYPE_EXPANDER;
-            p.worldWideName = e.expander->sasAddress;
-            p.expander = &*e.expander;
-            p.enclosure = &e;
-            m_devices.push_back(p);
-        }
+        if (e.sep)
+            add(PhysicalDevice::Sep, e.sep->number, e.sep->lun, Derive::LUN_TYPE_SEP, e.sep->sasAddress, &e,
+                std::make_shared<EmuSep>(*e.sep, e))
+                .sep = &*e.sep;
+        if (e.expander)
+            add(PhysicalDevice::Expander, e.expander->number, e.expander->lun, Derive::LUN_TYPE_EXPANDER,
+                e.expander->sasAddress, &e, nullptr)
+                .expander = &*e.expander;
     }
     for (const Model::ExternalController& x : m_config.externals) {
-        PhysicalDevice p;
-        p.kind = PhysicalDevice::External;
-        p.number = x.number;
-        p.lun = x.lun;
-        p.lunType = Derive::LUN_TYPE_EXTERNAL_CONTROLLER;
         auto device = std::make_shared<EmuExternal>(x);
-        p.worldWideName = device->worldWideName();
-        p.external = &x;
-        p.scsi = device;
-        m_devices.push_back(p);
+        add(PhysicalDevice::External, x.number, x.lun, Derive::LUN_TYPE_EXTERNAL_CONTROLLER, device->worldWideName(),
+            nullptr, device)
+            .external = &x;
     }
     std::stable_sort(m_devices.begin(), m_devices.end(),
                      [](const PhysicalDevice& a, const PhysicalDevice& b) { return a.number < b.number; });

@@ -78,6 +78,8 @@ public:
     uint64_t risStart(const Model::Drive& drive) const;
 
 private:
+    PhysicalDevice& add(PhysicalDevice::Kind kind, unsigned number, const Derive::Lun& lun, uint8_t lunType,
+                        uint64_t worldWideName, const Model::Enclosure* enclosure, std::shared_ptr<ScsiDevice> scsi);
     void addDevices();
     void addLogicalDrives();
     unsigned numberOf(const std::string& driveId) const;

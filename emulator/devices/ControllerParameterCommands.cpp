@@ -73,16 +73,10 @@ BmicReply subsystemParametersReply(const ControllerModel& m)
 void addControllerParameterCommands(BmicTable& table)
 {
     table.on(0x64, [](EmuController& controller, const BmicCall& call, ScsiReply& reply) {
-        if (call.fields.write)
-            return false;
-        bmicData(call, reply, controllerParametersReply(controller.model()).bytes());
-        return true;
+        return senseReply(call, reply, controllerParametersReply(controller.model()).bytes());
     });
     table.on(0x66, [](EmuController& controller, const BmicCall& call, ScsiReply& reply) {
-        if (call.fields.write)
-            return false;
-        bmicData(call, reply, subsystemParametersReply(controller.model()).bytes());
-        return true;
+        return senseReply(call, reply, subsystemParametersReply(controller.model()).bytes());
     });
 }
 

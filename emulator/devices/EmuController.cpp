@@ -23,10 +23,8 @@ public:
     explicit ControllerScsi(const EmuController& controller) : m_controller(controller)
     {
         const ControllerModel& m = controller.model();
-        onVpdPage(0x80, [&m] { return Scsi::unitSerialNumberPage(Scsi::ARRAY_CONTROLLER, m.config().serial); });
-        onVpdPage(0x83, [&m] {
-            return Scsi::deviceIdentificationPage(Scsi::ARRAY_CONTROLLER, {Scsi::naaDesignator(m.config().wwn)});
-        });
+        onIdentityPages([&m] { return m.config().serial; },
+                        [&m] { return std::vector<Scsi::Designator>{Scsi::naaDesignator(m.config().wwn)}; });
         onCommand(0xC3, [this](const ScsiRequest& r, ScsiReply& a) { return physicalLuns(r, a); });
         for (uint8_t opcode : {0xC2, 0xC4})
             onCommand(opcode, [this](const ScsiRequest& r, ScsiReply& a) { return logicalLuns(r, a); });

@@ -74,16 +74,11 @@ Ata::Identity EmuDisk::ataIdentity() const
 
 void EmuDisk::addVpdPages()
 {
-    onVpdPage(0x80, [this] { return Scsi::unitSerialNumberPage(Scsi::DISK, m_drive.serial); });
-    onVpdPage(0x83, [this] {
-        std::vector<Scsi::Designator> names = {Scsi::naaDesignator(m_drive.wwn)};
-        if (!sata()) {
-            Scsi::Designator port = Scsi::naaDesignator(m_drive.sasAddress, 1);
-            port.protocol = 6;
-            names.push_back(port);
-        }
-        return Scsi::deviceIdentificationPage(Scsi::DISK, names);
-    });
+    onIdentityPages([this] { return m_drive.serial; },
+                    [this] {
+                        return sata() ? std::vector<Scsi::Designator>{Scsi::naaDesignator(m_drive.wwn)}
+                                      : sasNames(m_drive.wwn, m_drive.sasAddress);
+                    });
     onVpdPage(0xB1, [this] {
         return Scsi::blockCharacteristicsPage(solidState() ? 1 : static_cast<uint16_t>(m_drive.rpm), 2);
     });
@@ -95,50 +90,36 @@ void EmuDisk::addVpdPages()
 
 void EmuDisk::addCommands()
 {
-    onCommand(0x5A, [this](const ScsiRequest& r, ScsiReply& a) { return modeSense(r, a); });
+    onCommand(0x5A, [this](const ScsiRequest& r, ScsiReply& a) {
+        return answerDiskModeSense(
+            r, a, {m_drive.blocks, m_drive.blockSize, static_cast<uint16_t>(solidState() ? 1 : m_drive.rpm), false});
+    });
     onCommand(0x4D, [this](const ScsiRequest& r, ScsiReply& a) { return logSense(r, a); });
-    onCommand(0x25, [this](const ScsiRequest& r, ScsiReply& a) {
-        Answer::data(r, a, Scsi::readCapacity10(m_drive.blocks, m_drive.blockSize));
-        return true;
-    });
-    onCommand(0x9E, [this](const ScsiRequest& r, ScsiReply& a) {
-        if (r.cdb.size() < 16 || (r.cdb[1] & 0x1F) != 0x10)
-            return false;
-        Answer::data(r, a, Scsi::readCapacity16(m_drive.blocks, m_drive.blockSize, physicalBlockSize()));
-        return true;
-    });
-    onCommand(0x28, [this](const ScsiRequest& r, ScsiReply& a) {
-        return r.cdb.size() >= 10 &&
-               read(r, a, Bytes::getBe(r.cdb, 2, 4), static_cast<uint32_t>(Bytes::getBe(r.cdb, 7, 2)));
-    });
-    onCommand(0x88, [this](const ScsiRequest& r, ScsiReply& a) {
-        return r.cdb.size() >= 16 &&
-               read(r, a, Bytes::getBe(r.cdb, 2, 8), static_cast<uint32_t>(Bytes::getBe(r.cdb, 10, 4)));
-    });
+    onCapacity([this] { return Capacity{m_drive.blocks, m_drive.blockSize, physicalBlockSize()}; });
+    onReads([this](const ScsiRequest& r, ScsiReply& a, uint64_t lba, uint32_t blocks) { return read(r, a, lba, blocks); });
     onCommand(0x85, [this](const ScsiRequest& r, ScsiReply& a) { return ataPassThrough(r, a); });
 }
 
-bool EmuDisk::modeSense(const ScsiRequest& request, ScsiReply& reply) const
+bool answerDiskModeSense(const ScsiRequest& request, ScsiReply& reply, const DiskShape& shape)
 {
     if (request.cdb.size() < 10)
         return false;
     const uint8_t page = request.cdb[2] & 0x3F;
-    const DiskGeometry g = diskGeometry(m_drive.blocks * m_drive.blockSize / 512);
-    const uint16_t rotation = solidState() ? 1 : static_cast<uint16_t>(m_drive.rpm);
+    const DiskGeometry g = diskGeometry(shape.blocks * shape.blockSize / 512);
     std::vector<std::vector<uint8_t>> pages;
     if (page == 0x03 || page == 0x3F)
-        pages.push_back(Scsi::formatDevicePage(g.sectors, static_cast<uint16_t>(m_drive.blockSize)));
+        pages.push_back(Scsi::formatDevicePage(g.sectors, static_cast<uint16_t>(shape.blockSize)));
     if (page == 0x04 || page == 0x3F)
-        pages.push_back(Scsi::rigidGeometryPage(g.cylinders, g.heads, rotation));
+        pages.push_back(Scsi::rigidGeometryPage(g.cylinders, g.heads, shape.rotationRate));
     if (page == 0x08 || page == 0x3F)
-        pages.push_back(Scsi::cachingPage(false, true));
+        pages.push_back(Scsi::cachingPage(shape.writeCache, true));
     if (page == 0x0A || page == 0x3F)
         pages.push_back(Scsi::controlPage());
     if (pages.empty()) {
         Answer::invalidField(reply);
         return true;
     }
-    const Scsi::BlockDescriptor descriptor{m_drive.blocks, m_drive.blockSize};
+    const Scsi::BlockDescriptor descriptor{shape.blocks, shape.blockSize};
     const bool noDescriptors = (request.cdb[1] & 0x08) != 0;
     Answer::data(request, reply, Scsi::modeSense10(pages, noDescriptors ? nullptr : &descriptor));
     return true;

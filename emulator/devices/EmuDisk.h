@@ -36,7 +36,6 @@ public:
 private:
     void addVpdPages();
     void addCommands();
-    bool modeSense(const ScsiRequest& request, ScsiReply& reply) const;
     bool logSense(const ScsiRequest& request, ScsiReply& reply) const;
     bool read(const ScsiRequest& request, ScsiReply& reply, uint64_t lba, uint32_t blocks) const;
     bool ataPassThrough(const ScsiRequest& request, ScsiReply& reply) const;
@@ -59,6 +58,15 @@ struct DiskGeometry {
     uint16_t sectors;
 };
 DiskGeometry diskGeometry(uint64_t blocks);
+// MODE SENSE(10) of a disk of this shape: format device, rigid geometry, caching and control
+// pages, one of them or all (0x3F), with a block descriptor unless the CDB turns it off.
+struct DiskShape {
+    uint64_t blocks;
+    uint32_t blockSize;
+    uint16_t rotationRate;    // 1: not rotating; 0: not reported
+    bool writeCache;
+};
+bool answerDiskModeSense(const ScsiRequest& request, ScsiReply& reply, const DiskShape& shape);
 // The kernel's disk-geometry record of the HDIO_GETGEO request: heads, sectors, cylinders (16
 // bits) and the start (a long).
 std::vector<uint8_t> geometryRecord(uint64_t blocks);

@@ -6,16 +6,14 @@ namespace Emu {
 
 EmuExternal::EmuExternal(const Model::ExternalController& external) : m_external(external)
 {
-    onVpdPage(0x80, [this] { return Scsi::unitSerialNumberPage(Scsi::ARRAY_CONTROLLER, m_external.serial); });
-    onVpdPage(0x83, [this] {
+    onIdentityPages([this] { return m_external.serial; }, [this] {
         std::vector<uint8_t> vendor(20, 0);
         vendor[16] = 10;
         vendor[17] = 0;
         vendor[18] = static_cast<uint8_t>(m_external.number >> 8);
         vendor[19] = static_cast<uint8_t>(m_external.number);
-        return Scsi::deviceIdentificationPage(
-            Scsi::ARRAY_CONTROLLER,
-            {Scsi::naaDesignator(worldWideName()), Scsi::naaDesignator(worldWideName() + 8), Scsi::vendorDesignator(vendor)});
+        return std::vector<Scsi::Designator>{Scsi::naaDesignator(worldWideName()), Scsi::naaDesignator(worldWideName() + 8),
+                                             Scsi::vendorDesignator(vendor)};
     });
 }
 

@@ -86,14 +86,9 @@ bool EmuNvme::logPage(const NvmeRequest& request, NvmeReply& reply) const
 
 EmuNamespace::EmuNamespace(const Model::Nvme& nvme, unsigned namespaceNumber) : m_nvme(nvme), m_number(namespaceNumber)
 {
-    onVpdPage(0x80, [this] { return Scsi::unitSerialNumberPage(Scsi::DISK, m_nvme.serial); });
-    onVpdPage(0x83, [this] {
-        return Scsi::deviceIdentificationPage(Scsi::DISK, {Scsi::t10Designator("NVMe", m_nvme.model + "_" + m_nvme.serial)});
-    });
-    onCommand(0x25, [this](const ScsiRequest& r, ScsiReply& a) {
-        Answer::data(r, a, Scsi::readCapacity10(space().blocks, space().blockSize));
-        return true;
-    });
+    onIdentityPages([this] { return m_nvme.serial; },
+                    [this] { return std::vector<Scsi::Designator>{Scsi::t10Designator("NVMe", m_nvme.model + "_" + m_nvme.serial)}; });
+    onCapacity([this] { return Capacity{space().blocks, space().blockSize, space().blockSize}; });
 }
 
 Scsi::Identity EmuNamespace::identity() const

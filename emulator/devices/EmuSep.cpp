@@ -39,12 +39,7 @@ uint8_t stateCode(const std::string& state)
 EmuSep::EmuSep(const Model::Sep& sep, const std::optional<Model::Enclosure>& enclosure, unsigned bays)
     : m_sep(sep), m_enclosure(enclosure), m_bays(enclosure ? enclosure->bays : bays)
 {
-    onVpdPage(0x80, [this] { return Scsi::unitSerialNumberPage(Scsi::ENCLOSURE, m_sep.serial); });
-    onVpdPage(0x83, [this] {
-        Scsi::Designator port = Scsi::naaDesignator(m_sep.sasAddress, 1);
-        port.protocol = 6;
-        return Scsi::deviceIdentificationPage(Scsi::ENCLOSURE, {Scsi::naaDesignator(m_sep.sasAddress), port});
-    });
+    onIdentityPages([this] { return m_sep.serial; }, [this] { return sasNames(m_sep.sasAddress, m_sep.sasAddress); });
     onCommand(0x1C, [this](const ScsiRequest& r, ScsiReply& a) { return receiveDiagnostic(r, a); });
     onCommand(0x3C, [this](const ScsiRequest& r, ScsiReply& a) { return readBuffer(r, a); });
 }

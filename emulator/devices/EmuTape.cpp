@@ -4,12 +4,7 @@ namespace Emu {
 
 EmuTape::EmuTape(const Model::Tape& tape) : m_tape(tape)
 {
-    onVpdPage(0x80, [this] { return Scsi::unitSerialNumberPage(Scsi::TAPE, m_tape.serial); });
-    onVpdPage(0x83, [this] {
-        Scsi::Designator port = Scsi::naaDesignator(m_tape.sasAddress, 1);
-        port.protocol = 6;
-        return Scsi::deviceIdentificationPage(Scsi::TAPE, {Scsi::naaDesignator(m_tape.sasAddress - 1), port});
-    });
+    onIdentityPages([this] { return m_tape.serial; }, [this] { return sasNames(m_tape.sasAddress - 1, m_tape.sasAddress); });
 }
 
 Scsi::Identity EmuTape::identity() const

@@ -76,10 +76,7 @@ BmicReply identifyControllerReply(const ControllerModel& m)
 void addIdentifyControllerCommand(BmicTable& table)
 {
     table.on(0x11, [](EmuController& controller, const BmicCall& call, ScsiReply& reply) {
-        if (call.fields.write)
-            return false;
-        bmicData(call, reply, identifyControllerReply(controller.model()).bytes());
-        return true;
+        return senseReply(call, reply, identifyControllerReply(controller.model()).bytes());
     });
 }
 

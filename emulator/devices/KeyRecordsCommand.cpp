@@ -64,10 +64,7 @@ BmicReply keyRecordsReply(const ControllerModel& m)
 void addKeyRecordsCommand(BmicTable& table)
 {
     table.on(0x73, [](EmuController& c, const BmicCall& call, ScsiReply& reply) {
-        if (call.fields.write)
-            return false;
-        bmicData(call, reply, keyRecordsReply(c.model()).bytes());
-        return true;
+        return senseReply(call, reply, keyRecordsReply(c.model()).bytes());
     });
 }
 

@@ -112,14 +112,6 @@ BmicReply configReply(const ControllerModel& m, unsigned number, bool original)
     return r;
 }
 
-bool sense(const BmicCall& call, ScsiReply& reply, const BmicReply& r)
-{
-    if (call.fields.write)
-        return false;
-    bmicData(call, reply, r.bytes());
-    return true;
-}
-
 } // namespace
 
 BmicReply logicalDriveConfigReply(const ControllerModel& m, unsigned number)
@@ -221,19 +213,19 @@ BmicReply mirrorPairReply(const ControllerModel& m, unsigned number)
 void addLogicalDriveCommands(BmicTable& table)
 {
     table.on(0x10, [](EmuController& c, const BmicCall& call, ScsiReply& reply) {
-        return sense(call, reply, identifyLogicalDriveReply(c.model(), call.logicalDrive()));
+        return senseReply(call, reply, identifyLogicalDriveReply(c.model(), call.logicalDrive()).bytes());
     });
     table.on(0x12, [](EmuController& c, const BmicCall& call, ScsiReply& reply) {
-        return sense(call, reply, logicalDriveStatusReply(c.model(), call.logicalDrive()));
+        return senseReply(call, reply, logicalDriveStatusReply(c.model(), call.logicalDrive()).bytes());
     });
     table.on(0x50, [](EmuController& c, const BmicCall& call, ScsiReply& reply) {
-        return sense(call, reply, configReply(c.model(), call.logicalDrive(), false));
+        return senseReply(call, reply, configReply(c.model(), call.logicalDrive(), false).bytes());
     });
     table.on(0x55, [](EmuController& c, const BmicCall& call, ScsiReply& reply) {
-        return sense(call, reply, configReply(c.model(), call.logicalDrive(), true));
+        return senseReply(call, reply, configReply(c.model(), call.logicalDrive(), true).bytes());
     });
     table.on(0x5D, [](EmuController& c, const BmicCall& call, ScsiReply& reply) {
-        return sense(call, reply, mirrorPairReply(c.model(), call.logicalDrive()));
+        return senseReply(call, reply, mirrorPairReply(c.model(), call.logicalDrive()).bytes());
     });
 }
 

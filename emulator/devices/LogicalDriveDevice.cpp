@@ -12,30 +12,16 @@ namespace Emu {
 LogicalDriveDevice::LogicalDriveDevice(const ControllerModel& controller, unsigned number)
     : m_controller(controller), m_number(number)
 {
-    onVpdPage(0x80, [this] { return Scsi::unitSerialNumberPage(Scsi::DISK, serial()); });
-    onVpdPage(0x83, [this] {
-        const auto& id = info().ld->uniqueId;
-        return Scsi::deviceIdentificationPage(Scsi::DISK, {Scsi::naa16Designator(std::vector<uint8_t>(id.begin(), id.end()))});
+    onIdentityPages([this] { return serial(); },
+                    [this] {
+                        const auto& id = info().ld->uniqueId;
+                        return std::vector<Scsi::Designator>{Scsi::naa16Designator(std::vector<uint8_t>(id.begin(), id.end()))};
+                    });
+    onCapacity([this] { return Capacity{info().blocks, 512, 512}; });
+    onCommand(0x5A, [this](const ScsiRequest& r, ScsiReply& a) {
+        return answerDiskModeSense(r, a, {info().blocks, 512, 0, m_controller.config().cache.mb != 0});
     });
-    onCommand(0x25, [this](const ScsiRequest& r, ScsiReply& a) {
-        Answer::data(r, a, Scsi::readCapacity10(info().blocks, 512));
-        return true;
-    });
-    onCommand(0x9E, [this](const ScsiRequest& r, ScsiReply& a) {
-        if (r.cdb.size() < 16 || (r.cdb[1] & 0x1F) != 0x10)
-            return false;
-        Answer::data(r, a, Scsi::readCapacity16(info().blocks, 512, 512));
-        return true;
-    });
-    onCommand(0x5A, [this](const ScsiRequest& r, ScsiReply& a) { return modeSense(r, a); });
-    onCommand(0x28, [this](const ScsiRequest& r, ScsiReply& a) {
-        return r.cdb.size() >= 10 &&
-               read(r, a, Bytes::getBe(r.cdb, 2, 4), static_cast<uint32_t>(Bytes::getBe(r.cdb, 7, 2)));
-    });
-    onCommand(0x88, [this](const ScsiRequest& r, ScsiReply& a) {
-        return r.cdb.size() >= 16 &&
-               read(r, a, Bytes::getBe(r.cdb, 2, 8), static_cast<uint32_t>(Bytes::getBe(r.cdb, 10, 4)));
-    });
+    onReads([this](const ScsiRequest& r, ScsiReply& a, uint64_t lba, uint32_t blocks) { return read(r, a, lba, blocks); });
 }
 
 std::string LogicalDriveDevice::serial() const
@@ -63,28 +49,6 @@ Scsi::Identity LogicalDriveDevice::identity() const
     id.product = "LOGICAL VOLUME";
     id.revision = m_controller.config().firmware;
     return id;
-}
-
-bool LogicalDriveDevice::modeSense(const ScsiRequest& request, ScsiReply& reply) const
-{
-    if (request.cdb.size() < 10)
-        return false;
-    const uint8_t page = request.cdb[2] & 0x3F;
-    const DiskGeometry g = diskGeometry(info().blocks);
-    std::vector<std::vector<uint8_t>> pages;
-    if (page == 0x03 || page == 0x3F)
-        pages.push_back(Scsi::formatDevicePage(g.sectors, 512));
-    if (page == 0x04 || page == 0x3F)
-        pages.push_back(Scsi::rigidGeometryPage(g.cylinders, g.heads, 0));
-    if (page == 0x08 || page == 0x3F)
-        pages.push_back(Scsi::cachingPage(m_controller.config().cache.mb != 0, true));
-    if (pages.empty()) {
-        Answer::invalidField(reply);
-        return true;
-    }
-    const Scsi::BlockDescriptor descriptor{info().blocks, 512};
-    Answer::data(request, reply, Scsi::modeSense10(pages, (request.cdb[1] & 0x08) != 0 ? nullptr : &descriptor));
-    return true;
 }
 
 bool LogicalDriveDevice::read(const ScsiRequest& request, ScsiReply& reply, uint64_t lba, uint32_t blocks) const

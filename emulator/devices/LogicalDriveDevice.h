@@ -22,7 +22,6 @@ public:
 
 private:
     const LogicalDriveInfo& info() const { return *m_controller.logicalDrive(m_number); }
-    bool modeSense(const ScsiRequest& request, ScsiReply& reply) const;
     bool read(const ScsiRequest& request, ScsiReply& reply, uint64_t lba, uint32_t blocks) const;
 
     const ControllerModel& m_controller;

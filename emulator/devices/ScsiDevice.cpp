@@ -1,6 +1,7 @@
 #include "emulator/devices/ScsiDevice.h"
 
 #include "emulator/devices/ScsiAnswer.h"
+#include "emulator/replies/ByteFields.h"
 #include "emulator/replies/Sense.h"
 
 namespace Emu {
@@ -33,6 +34,46 @@ void ScsiDevice::onCommand(uint8_t opcode, Handler handler)
 void ScsiDevice::onVpdPage(uint8_t page, PageBuilder builder)
 {
     m_pages[page] = std::move(builder);
+}
+
+void ScsiDevice::onIdentityPages(std::function<std::string()> serial,
+                                 std::function<std::vector<Scsi::Designator>()> names)
+{
+    onVpdPage(0x80, [this, serial] { return Scsi::unitSerialNumberPage(identity().type, serial()); });
+    onVpdPage(0x83, [this, names] { return Scsi::deviceIdentificationPage(identity().type, names()); });
+}
+
+std::vector<Scsi::Designator> ScsiDevice::sasNames(uint64_t unit, uint64_t port)
+{
+    Scsi::Designator target = Scsi::naaDesignator(port, 1);
+    target.protocol = 6;
+    return {Scsi::naaDesignator(unit), target};
+}
+
+void ScsiDevice::onCapacity(std::function<Capacity()> capacity)
+{
+    onCommand(0x25, [capacity](const ScsiRequest& r, ScsiReply& a) {
+        const Capacity c = capacity();
+        Answer::data(r, a, Scsi::readCapacity10(c.blocks, c.blockSize));
+        return true;
+    });
+    onCommand(0x9E, [capacity](const ScsiRequest& r, ScsiReply& a) {
+        if (r.cdb.size() < 16 || (r.cdb[1] & 0x1F) != 0x10)
+            return false;
+        const Capacity c = capacity();
+        Answer::data(r, a, Scsi::readCapacity16(c.blocks, c.blockSize, c.physicalBlockSize));
+        return true;
+    });
+}
+
+void ScsiDevice::onReads(BlockReader read)
+{
+    onCommand(0x28, [read](const ScsiRequest& r, ScsiReply& a) {
+        return r.cdb.size() >= 10 && read(r, a, Bytes::getBe(r.cdb, 2, 4), static_cast<uint32_t>(Bytes::getBe(r.cdb, 7, 2)));
+    });
+    onCommand(0x88, [read](const ScsiRequest& r, ScsiReply& a) {
+        return r.cdb.size() >= 16 && read(r, a, Bytes::getBe(r.cdb, 2, 8), static_cast<uint32_t>(Bytes::getBe(r.cdb, 10, 4)));
+    });
 }
 
 bool ScsiDevice::scsi(const ScsiRequest& request, ScsiReply& reply)

@@ -31,6 +31,22 @@ public:
 protected:
     ScsiDevice();
 
+    // The serial number page (0x80) and the device identification page (0x83).
+    void onIdentityPages(std::function<std::string()> serial, std::function<std::vector<Scsi::Designator>()> names);
+    // The names of a SAS end device: its logical unit's and its target port's.
+    static std::vector<Scsi::Designator> sasNames(uint64_t unit, uint64_t port);
+
+    // READ CAPACITY(10) and (16), from the device's capacity.
+    struct Capacity {
+        uint64_t blocks;
+        uint32_t blockSize;
+        uint32_t physicalBlockSize;
+    };
+    void onCapacity(std::function<Capacity()> capacity);
+    // READ(10) and READ(16): the reader gets the LBA and the block count of the CDB.
+    typedef std::function<bool(const ScsiRequest&, ScsiReply&, uint64_t lba, uint32_t blocks)> BlockReader;
+    void onReads(BlockReader read);
+
 private:
     bool inquiry(const ScsiRequest& request, ScsiReply& reply);
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-// Admin-command data of an NVMe controller, laid out as the NVM Express base specification
+// Admin-command data of an NVMe controller, laid out as the NVM Express base standard
 // gives it; numbers least significant byte first.
 namespace Emu {
 namespace Nvme {

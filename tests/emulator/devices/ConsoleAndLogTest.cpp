@@ -2,6 +2,7 @@
 #include "ConsoleRequests.h"
 #include "SysmodSend.h"
 #include "TestMachines.h"
+#include "replies/ReplyBytes.h"
 
 #include "emulator/machine/Derivation.h"
 #include "sysmod/PhysicalDeviceDiscovery.h"
@@ -15,22 +16,8 @@ namespace {
 
 using SysmodSend::Outcome;
 using namespace ConsoleRequests;
-
-uint32_t le(const std::vector<uint8_t>& b, size_t at, size_t width)
-{
-    uint32_t v = 0;
-    for (size_t i = 0; i < width; ++i)
-        v |= static_cast<uint32_t>(b.at(at + i)) << (8 * i);
-    return v;
-}
-
-uint64_t be(const std::vector<uint8_t>& b, size_t at, size_t width)
-{
-    uint64_t v = 0;
-    for (size_t i = 0; i < width; ++i)
-        v = v << 8 | b.at(at + i);
-    return v;
-}
+using ReplyBytes::big;
+using ReplyBytes::little;
 
 TEST(ControllerConsole, QueuedOutputComesOutInOrderAndAnEmptyQueueSaysNoEvents)
 {
@@ -49,6 +36,20 @@ TEST(ControllerConsole, QueuedOutputComesOutInOrderAndAnEmptyQueueSaysNoEvents)
     EXPECT_EQ("", m.strictProblems());
 }
 
+TEST(ControllerConsole, AConsoleWriteWhoseLengthIsNotLeastSignificantByteFirstIsRefused)
+{
+    ModelledMachine m(TestMachines::oneController());
+    ASSERT_TRUE(m.ok()) << m.error();
+    const std::string controller = firstController();
+    std::vector<uint8_t> data(512, 0);
+    const std::string line = "show version\r\n";
+    std::copy(line.begin(), line.end(), data.begin());
+    const Outcome out = SysmodSend::bmicWrite(controller, 0x6A, data, static_cast<uint32_t>(line.size() + 1));
+    EXPECT_TRUE(out.sent);
+    EXPECT_EQ(2, out.scsiStatus);
+    EXPECT_TRUE(m.models().controller("c0")->console().commands().empty());
+}
+
 TEST(ControllerLogs, ALogReadsAsItsSizeThenInChunksOfAtMost16KiB)
 {
     ModelledMachine m(TestMachines::oneController());
@@ -61,7 +62,7 @@ TEST(ControllerLogs, ALogReadsAsItsSizeThenInChunksOfAtMost16KiB)
     for (const auto& log : logs) {
         const Outcome size = SysmodSend::bmicRead(controller, 0x77, 0, log.selector, 4);
         ASSERT_TRUE(size.sent);
-        const uint32_t total = le(size.data, 0, 4);
+        const uint32_t total = little(size.data, 0, 4);
         std::vector<uint8_t> read;
         for (uint32_t offset = 0; offset < total;) {
             const uint32_t chunk = total - offset < 16384 ? total - offset : 16384;
@@ -86,8 +87,8 @@ TEST(ReservedInformation, TheAreaReadsBackThroughTheDriveWithItsHeaderSerialAndE
     const std::string drive = *devices[0].begin();
     const unsigned number = static_cast<unsigned>(std::stoul(SysmodSend::fields(drive)[19]));
     const Outcome identify = SysmodSend::bmicRead(controller, 0x15, number << 24, 0, 2560);
-    const uint64_t start = le(identify.data, 130, 4) | static_cast<uint64_t>(le(identify.data, 134, 4)) << 32;
-    const uint32_t blocks = le(identify.data, 138, 4);
+    const uint64_t start = little(identify.data, 130, 4) | static_cast<uint64_t>(little(identify.data, 134, 4)) << 32;
+    const uint32_t blocks = little(identify.data, 138, 4);
     ASSERT_EQ(0u, blocks % 8);
     std::vector<uint8_t> area;
     for (uint32_t done = 0; done < blocks; done += 8) {
@@ -99,16 +100,16 @@ TEST(ReservedInformation, TheAreaReadsBackThroughTheDriveWithItsHeaderSerialAndE
     }
     ASSERT_EQ(blocks * 512u, area.size());
     EXPECT_EQ("QVRA_RIS", std::string(area.begin() + 8, area.begin() + 16));
-    const uint32_t length = static_cast<uint32_t>(be(area, 24, 4));
+    const uint32_t length = static_cast<uint32_t>(big(area, 24, 4));
     ASSERT_LE(length, area.size());
-    EXPECT_EQ(be(area, 4, 4), crc32(0L, area.data() + 8, length - 8));
+    EXPECT_EQ(big(area, 4, 4), crc32(0L, area.data() + 8, length - 8));
     EXPECT_EQ("QVC0001", std::string(reinterpret_cast<const char*>(&area[4192])));
-    EXPECT_EQ(2u, be(area, 8224, 2));
-    EXPECT_EQ(0u, be(area, 8226, 2));
-    EXPECT_EQ(5u, be(area, 8228, 2));                 // the first event's class
-    EXPECT_EQ(0x07E8041Eu, be(area, 8228 + 28, 4));  // 2024-04-30
-    EXPECT_EQ(8u * 3600 + 5, be(area, 8228 + 32, 4));
-    EXPECT_EQ(1u, be(area, 8228 + 44, 2));            // the second event's class
+    EXPECT_EQ(2u, big(area, 8224, 2));
+    EXPECT_EQ(0u, big(area, 8226, 2));
+    EXPECT_EQ(5u, big(area, 8228, 2));                 // the first event's class
+    EXPECT_EQ(0x07E8041Eu, big(area, 8228 + 28, 4));  // 2024-04-30
+    EXPECT_EQ(8u * 3600 + 5, big(area, 8228 + 32, 4));
+    EXPECT_EQ(1u, big(area, 8228 + 44, 2));            // the second event's class
     EXPECT_EQ("", m.strictProblems());
 }
 

@@ -1,10 +1,12 @@
-#include "ModelledMachine.h"
+#include "replies/ReplyBytes.h"
 
 #include "emulator/devices/EmuDisk.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using ReplyBytes::slice;
 
 Emu::Model::Drive drive(const std::string& interface, const std::string& media)
 {
@@ -29,12 +31,6 @@ Emu::ScsiRequest request(const std::vector<uint8_t>& cdb, uint32_t length)
     r.transfer = Emu::Transfer::In;
     r.dataInLength = length;
     return r;
-}
-
-std::vector<uint8_t> slice(const std::vector<uint8_t>& b, size_t offset, size_t count)
-{
-    return offset + count <= b.size() ? std::vector<uint8_t>(b.begin() + offset, b.begin() + offset + count)
-                                      : std::vector<uint8_t>();
 }
 
 TEST(EmuDisk, AnswersHealthCapacityAndAtaRequestsAsItsKindOfDrive)

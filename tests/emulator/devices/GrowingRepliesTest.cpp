@@ -1,6 +1,7 @@
 #include "ModelledMachine.h"
 #include "SysmodSend.h"
 #include "TestMachines.h"
+#include "replies/ReplyBytes.h"
 
 #include "sysmod/LogicalDeviceEnumeration.h"
 #include "sysmod/PhysicalDeviceDiscovery.h"
@@ -11,14 +12,6 @@
 namespace {
 
 using SysmodSend::Outcome;
-
-uint32_t le(const std::vector<uint8_t>& b, size_t at, size_t width)
-{
-    uint32_t v = 0;
-    for (size_t i = 0; i < width; ++i)
-        v |= static_cast<uint32_t>(b.at(at + i)) << (8 * i);
-    return v;
-}
 
 bool bit(const std::vector<uint8_t>& map, size_t offset, unsigned number)
 {
@@ -31,7 +24,7 @@ Outcome probed(const std::string& controller, uint8_t opcode, uint32_t target, u
                size_t lengthOffset, uint32_t& announced)
 {
     Outcome out = SysmodSend::bmicRead(controller, opcode, target, index, size);
-    announced = le(out.data, lengthOffset, 4);
+    announced = ReplyBytes::little(out.data, lengthOffset, 4);
     return announced > size ? SysmodSend::bmicRead(controller, opcode, target, index, announced) : out;
 }
 
@@ -75,16 +68,16 @@ TEST_F(LargeMachine, RepliesGrowAndAnnounceTheirSizeWithExtendedMapsAtTheTail)
         const Outcome out = probed(controller, c.opcode, c.target, c.index, c.size, c.lengthOffset, announced);
         EXPECT_GT(announced, c.size) << c.what;
         ASSERT_EQ(announced, out.data.size()) << c.what;
-        const uint32_t offset = le(out.data, c.mapOffsetField, 2);
+        const uint32_t offset = ReplyBytes::little(out.data, c.mapOffsetField, 2);
         ASSERT_GE(offset, c.size) << c.what;
         ASSERT_LE(offset + map, out.data.size()) << c.what;
         EXPECT_TRUE(bit(out.data, offset, c.number)) << c.what;
     }
     const Outcome identify = SysmodSend::bmicRead(controller, 0x11, 0, 0, 512);
     EXPECT_EQ(0xFF, identify.data[0]);
-    EXPECT_EQ(20u, le(identify.data, 154, 2));
-    EXPECT_EQ(64u, le(identify.data, 152, 2));
-    EXPECT_EQ(256u, le(identify.data, 156, 2));
+    EXPECT_EQ(20u, ReplyBytes::little(identify.data, 154, 2));
+    EXPECT_EQ(64u, ReplyBytes::little(identify.data, 152, 2));
+    EXPECT_EQ(256u, ReplyBytes::little(identify.data, 156, 2));
     EXPECT_EQ(8u, identify.data[160]);
     uint32_t announced = 0;
     for (const auto& ld : {std::make_pair(0x12, 1020u), std::make_pair(0x5D, 516u)}) {

@@ -6,36 +6,21 @@
 
 namespace SysmodSend {
 
-Outcome bmicRead(const std::string& record, uint8_t opcode, uint32_t target, uint16_t index, uint32_t length)
+namespace {
+
+// A controller command: direction 0 reads into `data`, 2 writes it, 5 sends none.
+Outcome bmic(const std::string& record, uint32_t direction, uint8_t opcode, uint32_t target, uint16_t index,
+             std::vector<uint8_t> data, uint32_t blockCount)
 {
     Outcome out;
-    out.data.assign(length, 0);
+    out.data = std::move(data);
     out.sense.assign(32, 0);
     Interface::SysMod::Command::BMICRequest r{};
-    r.direction = 0;
+    r.direction = direction;
     r.timeout = 30;
     r.opcode = opcode;
     r.target = target;
     r.index = index;
-    r.data = out.data.data();
-    r.dataLength = length;
-    r.sense = out.sense.data();
-    r.senseLength = 32;
-    out.sent = Interface::SysMod::SendBMICCommand(record, r);
-    out.scsiStatus = r.scsiStatus;
-    out.commandStatus = r.commandStatus;
-    return out;
-}
-
-Outcome bmicWrite(const std::string& record, uint8_t opcode, const std::vector<uint8_t>& data, uint32_t blockCount)
-{
-    Outcome out;
-    out.data = data;
-    out.sense.assign(32, 0);
-    Interface::SysMod::Command::BMICRequest r{};
-    r.direction = 2;
-    r.timeout = 30;
-    r.opcode = opcode;
     r.data = out.data.empty() ? nullptr : out.data.data();
     r.dataLength = static_cast<uint32_t>(out.data.size());
     r.sense = out.sense.data();
@@ -47,18 +32,21 @@ Outcome bmicWrite(const std::string& record, uint8_t opcode, const std::vector<u
     return out;
 }
 
+} // namespace
+
+Outcome bmicRead(const std::string& record, uint8_t opcode, uint32_t target, uint16_t index, uint32_t length)
+{
+    return bmic(record, 0, opcode, target, index, std::vector<uint8_t>(length, 0), 0);
+}
+
+Outcome bmicWrite(const std::string& record, uint8_t opcode, const std::vector<uint8_t>& data, uint32_t blockCount)
+{
+    return bmic(record, 2, opcode, 0, 0, data, blockCount);
+}
+
 Outcome bmicNoData(const std::string& record, uint8_t opcode, uint32_t target)
 {
-    Outcome out;
-    Interface::SysMod::Command::BMICRequest r{};
-    r.direction = 5;
-    r.timeout = 30;
-    r.opcode = opcode;
-    r.target = target;
-    out.sent = Interface::SysMod::SendBMICCommand(record, r);
-    out.scsiStatus = r.scsiStatus;
-    out.commandStatus = r.commandStatus;
-    return out;
+    return bmic(record, 5, opcode, target, 0, {}, 0);
 }
 
 Outcome scsiRead(const std::string& record, const std::vector<uint8_t>& cdb, uint32_t length)

@@ -1,5 +1,7 @@
 #include "emulator/replies/BmicReply.h"
 
+#include "ReplyBytes.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -8,7 +10,7 @@ using Emu::BmicReply;
 
 std::vector<uint8_t> at(const BmicReply& r, size_t offset, size_t count)
 {
-    return std::vector<uint8_t>(r.bytes().begin() + offset, r.bytes().begin() + offset + count);
+    return ReplyBytes::slice(r.bytes(), offset, count);
 }
 
 TEST(BmicReply, MembersAreWrittenByPathLeastSignificantByteFirst)

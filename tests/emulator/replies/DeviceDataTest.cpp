@@ -3,25 +3,15 @@
 #include "emulator/replies/NvmeData.h"
 #include "emulator/replies/RisImage.h"
 
+#include "ReplyBytes.h"
+
 #include <gtest/gtest.h>
 #include <zlib.h>
 
 namespace {
 
 using namespace Emu;
-
-std::vector<uint8_t> slice(const std::vector<uint8_t>& b, size_t offset, size_t count)
-{
-    return std::vector<uint8_t>(b.begin() + offset, b.begin() + offset + count);
-}
-
-uint32_t be(const std::vector<uint8_t>& b, size_t at, size_t width)
-{
-    uint32_t v = 0;
-    for (size_t i = 0; i < width; ++i)
-        v = v << 8 | b.at(at + i);
-    return v;
-}
+using ReplyBytes::slice;
 
 // CSMI blocks come back without their 20-byte header: a field at block offset x is at x - 20.
 TEST(CsmiBlocks, InformationBlocksHoldTheirFieldsAtTheDriverInterfacesOffsets)
@@ -127,8 +117,8 @@ TEST(EnclosurePages, ConfigurationAndDescriptorPagesWalkAsTheVersionReaderWalksT
     };
     const std::vector<uint8_t> config = Ses::configurationPage({0x3A5E000000000001ull, "QVENCL", "QVE-12", "0203"}, types, 5);
     EXPECT_EQ(0x01, config[0]);
-    EXPECT_EQ(config.size() - 4, be(config, 2, 2));
-    EXPECT_EQ(5u, be(config, 4, 4));
+    EXPECT_EQ(config.size() - 4, ReplyBytes::big(config, 2, 2));
+    EXPECT_EQ(5u, ReplyBytes::big(config, 4, 4));
     EXPECT_EQ(36, config[11]);
     EXPECT_EQ(2, config[10]);
     EXPECT_EQ(std::vector<uint8_t>({'0', '2', '0', '3'}), slice(config, 44, 4));
@@ -137,11 +127,11 @@ TEST(EnclosurePages, ConfigurationAndDescriptorPagesWalkAsTheVersionReaderWalksT
     EXPECT_EQ(std::vector<std::string>({"Bays", "0102 supplies"}), overallTexts(config, page));
 
     const std::vector<uint8_t> versions = Ses::subcomponentVersions({{0, "0100"}, {6, "v1.2"}});
-    EXPECT_EQ(16u, be(versions, 2, 2));
+    EXPECT_EQ(16u, ReplyBytes::big(versions, 2, 2));
     EXPECT_EQ(std::vector<uint8_t>({0x10, 0, 6, 0, 'v', '1', '.', '2'}), slice(versions, 12, 8));
     const std::vector<uint8_t> chip = Ses::expanderChipRevision(1);
     EXPECT_EQ(0x11, chip[12]);
-    EXPECT_EQ(1u, be(chip, 20, 4));
+    EXPECT_EQ(1u, ReplyBytes::big(chip, 20, 4));
 }
 
 TEST(EnclosurePages, SubcomponentRecordsAreItemsEndedByTheEndTag)
@@ -177,16 +167,16 @@ TEST(ReservedInformationArea, HeaderChecksOutAndTheRingHoldsTheLastEventsFromThe
     ASSERT_EQ(Ris::AREA_BYTES, image.size());
     EXPECT_EQ(3, image[0]);
     EXPECT_EQ("QVRA_RIS", std::string(image.begin() + 8, image.begin() + 16));
-    const uint32_t header = be(image, 16, 2);
+    const uint32_t header = ReplyBytes::big(image, 16, 2);
     EXPECT_TRUE(header >= 9 && header <= 259);
-    const uint32_t length = be(image, 24, 4);
+    const uint32_t length = ReplyBytes::big(image, 24, 4);
     ASSERT_EQ(image.size(), length);
-    EXPECT_EQ(be(image, 4, 4), crc32(0L, image.data() + 8, length - 8));
+    EXPECT_EQ(ReplyBytes::big(image, 4, 4), crc32(0L, image.data() + 8, length - 8));
     EXPECT_EQ("QVC0001", std::string(reinterpret_cast<const char*>(&image[4192])));
-    EXPECT_EQ(128u, be(image, 8224, 2));
-    EXPECT_EQ(10u, be(image, 8226, 2));
-    EXPECT_EQ(2u, be(image, 8228 + 44 * 10, 2));  // the oldest kept event, at the start slot
-    EXPECT_EQ(129u, be(image, 8228 + 44 * 9, 2)); // the newest, just before it
+    EXPECT_EQ(128u, ReplyBytes::big(image, 8224, 2));
+    EXPECT_EQ(10u, ReplyBytes::big(image, 8226, 2));
+    EXPECT_EQ(2u, ReplyBytes::big(image, 8228 + 44 * 10, 2));  // the oldest kept event, at the start slot
+    EXPECT_EQ(129u, ReplyBytes::big(image, 8228 + 44 * 9, 2)); // the newest, just before it
     EXPECT_EQ(std::vector<uint8_t>({2, 8}), slice(image, 16416 + 28 * 3 + 21, 2));
 }
 

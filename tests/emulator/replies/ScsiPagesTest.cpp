@@ -2,16 +2,14 @@
 #include "emulator/replies/ScsiPages.h"
 #include "emulator/replies/Sense.h"
 
+#include "ReplyBytes.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace Emu;
-
-std::vector<uint8_t> slice(const std::vector<uint8_t>& b, size_t offset, size_t count)
-{
-    return std::vector<uint8_t>(b.begin() + offset, b.begin() + offset + count);
-}
+using ReplyBytes::slice;
 
 // Byte positions the program's readers use on these pages.
 TEST(ScsiPages, LayoutsPutTheirFieldsWhereReadersLookForThem)
