@@ -1,5 +1,6 @@
 #include "commands/BmicCommand.h"
 
+#include "commands/RetryableStatus.h"
 #include "commands/SenseData.h"
 #include "common/DebugLog.h"
 #include "common/Timer.h"
@@ -7,12 +8,6 @@
 #include <cstring>
 
 namespace {
-
-const std::uint8_t CHECK_CONDITION = 0x02;
-const std::uint8_t NOT_READY = 0x02;
-const std::uint8_t ILLEGAL_REQUEST = 0x05;
-const std::uint8_t UNIT_ATTENTION = 0x06;
-const std::uint8_t BECOMING_READY = 0x04; // additional sense code "not ready, cause ..."
 
 const std::uint16_t DATA_UNDERRUN = 2;
 const std::uint16_t DATA_OVERRUN = 3;
@@ -119,15 +114,11 @@ bool BmicCommand::sendWithRetries(BMICDevice& device)
     }
 }
 
-// Unit attention, or a controller that is becoming ready. A subclass may have put a caller's
-// sense buffer in the request, so the bytes are read only where that buffer holds them.
+// A subclass may have put a caller's sense buffer in the request; the rule reads it only
+// where that buffer holds the bytes.
 bool BmicCommand::callsForRetry() const
 {
-    if (request.scsiStatus != CHECK_CONDITION || !senseHoldsKeyAndAsc(request.sense, request.senseLength))
-        return false;
-    const FixedSense sense = readFixedSense(request.sense, request.senseLength);
-    return sense.key == UNIT_ATTENTION
-        || ((sense.key == NOT_READY || sense.key == ILLEGAL_REQUEST) && sense.asc == BECOMING_READY);
+    return ::callsForRetry(request.scsiStatus, request.sense, request.senseLength);
 }
 
 bool BmicCommand::takeStatus(bool lastResult)

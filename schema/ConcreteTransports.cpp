@@ -1,7 +1,7 @@
 #include "schema/ConcreteTransports.h"
 
+#include "commands/interfaces/TransportRoute.h"
 #include "sysmod/DeviceAddress.h"
-#include "schema/TransportRoute.h"
 
 namespace Schema {
 
@@ -27,7 +27,7 @@ std::uint16_t ConcreteBMICDevice::getMaxPhysicalDevices()
 
 bool ConcreteBMICDevice::sendBMIC(BmicCommand& command)
 {
-    TransportRoute* route = transportRoute();
+    TransportRoute* route = TransportRoute::current();
     return route && route->sendBMIC(m_address, command);
 }
 
@@ -52,13 +52,13 @@ ConcreteSCSIDevice::ConcreteSCSIDevice(const std::string& address) : m_address(a
 
 bool ConcreteSCSIDevice::sendSCSI(ScsiCommand& command)
 {
-    TransportRoute* route = transportRoute();
+    TransportRoute* route = TransportRoute::current();
     return route && route->sendSCSI(m_address, command);
 }
 
 bool ConcreteSCSIDevice::rescan()
 {
-    TransportRoute* route = transportRoute();
+    TransportRoute* route = TransportRoute::current();
     return route && route->rescan(m_address);
 }
 
@@ -69,7 +69,7 @@ bool ConcreteSCSIDevice::isExpander()
 
 bool ConcreteSCSIDevice::sendSMP(SMPCommand& command)
 {
-    TransportRoute* route = transportRoute();
+    TransportRoute* route = TransportRoute::current();
     return route && route->sendSMP(m_address, command);
 }
 
@@ -84,7 +84,7 @@ ConcreteATADevice::ConcreteATADevice(const std::string& address) : m_address(add
 
 bool ConcreteATADevice::sendATA(ATACommand& command)
 {
-    TransportRoute* route = transportRoute();
+    TransportRoute* route = TransportRoute::current();
     return route && route->sendATA(m_address, command);
 }
 
@@ -94,7 +94,7 @@ ConcreteCSMIDevice::ConcreteCSMIDevice(const std::string& address) : m_address(a
 
 bool ConcreteCSMIDevice::sendCSMI(const unsigned char& action)
 {
-    TransportRoute* route = transportRoute();
+    TransportRoute* route = TransportRoute::current();
     return route && route->sendCSMI(m_address, action);
 }
 
@@ -104,7 +104,7 @@ ConcreteNVMEDevice::ConcreteNVMEDevice(const std::string& address) : m_address(a
 
 bool ConcreteNVMEDevice::sendNVMe(NVMECommand& command)
 {
-    TransportRoute* route = transportRoute();
+    TransportRoute* route = TransportRoute::current();
     return route && route->sendNVMe(m_address, command);
 }
 
@@ -115,7 +115,7 @@ ConcreteLogicalIODevice::ConcreteLogicalIODevice(const std::string& address)
 
 bool ConcreteLogicalIODevice::sendLogicalIO(LogicalIOCommand& command)
 {
-    TransportRoute* route = transportRoute();
+    TransportRoute* route = TransportRoute::current();
     return route && route->sendLogicalIO(m_address, command);
 }
 

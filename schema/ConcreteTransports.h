@@ -7,7 +7,8 @@
 
 // The transport parts of the device kinds that the operating system reaches directly. Each
 // keeps its device's address record and hands every command, with that record, to the
-// installed transport route; copies (device clones) keep the record and any learnt state.
+// installed transport route (commands/interfaces/TransportRoute.h); copies (device clones)
+// keep the record and any learnt state.
 namespace Schema {
 
 // An array controller's own controller-command transport, with its device limits and the

@@ -8,6 +8,9 @@
 
 namespace Operations {
 
+// Sets the mask of the array controllers that discovery may report, on the module root: the
+// mask type and the controller names given (arguments of the apply action only, each name
+// once). The mask itself is the operating-system layer's, which discovery asks.
 class WriteAllowedControllerDiscovery : public Schema::VisitorModRoot,
                                         public Core::DeviceOperation,
                                         public Core::CapabilityPublisher {
@@ -16,8 +19,13 @@ public:
 
     Core::OperationReturn visit(Schema::ModRoot& device) override;
 
+    Common::shared_ptr<Core::Capability> pCapabilityImpl(Common::shared_ptr<Core::Device> device) override;
     std::string pNameImpl() const override;
     int pTypeImpl() const override;
+
+    // Listed names only under the enabled mask, unlisted ones under the disabled mask, none
+    // under any other mask type. Exact, case-sensitive names.
+    static bool isControllerAllowed(const std::string& controllerName);
 };
 
 } // namespace Operations

@@ -1,19 +1,28 @@
 #pragma once
 
+#include "core/Capability.h"
 #include "core/DeviceOperation.h"
 
 #include <string>
 
 namespace Operations {
 
-class WriteCacheSettings : public Core::DeviceOperation {
+// The command reply cache's settings. On the module root: the whole cache on or off and the
+// state new controller entries start in; on an array controller: its own entry on or off, and
+// a clear of what it holds. Other kinds succeed without a change. A missing argument changes
+// nothing; any value other than the switching-on one means off (or no clear).
+class WriteCacheSettings : public Core::DeviceOperation, public Core::CapabilityPublisher {
 public:
     WriteCacheSettings();
 
     Core::OperationReturn visit(Core::Device& device) override;
 
+    Common::shared_ptr<Core::Capability> pCapabilityImpl(Common::shared_ptr<Core::Device> device) override;
     std::string pNameImpl() const override;
     int pTypeImpl() const override;
+    // Offered on the module root always; on an array controller only while the cache is on and
+    // holds an entry for it.
+    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 };
 
 } // namespace Operations

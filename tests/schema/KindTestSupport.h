@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "commands/interfaces/TransportRoute.h"
 #include "common/Cloneable.h"
 #include "common/SharedPtr.h"
 #include "core/DeviceComposite.h"
@@ -14,7 +16,6 @@
 #include "core/vocabulary/StorageMod.h"
 #include "core/vocabulary/ZOLTMod.h"
 #include "schema/DeviceKind.h"
-#include "schema/TransportRoute.h"
 
 namespace SchemaTest {
 
@@ -148,11 +149,11 @@ private:
     unsigned int m_number;
 };
 
-// Records what reaches the command layer; every send answers the configured result.
-class FakeRoute : public Schema::TransportRoute {
+// Records what reaches the command layer; every send answers the configured result. It is
+// the installed route for its own lifetime.
+class FakeRoute : public TransportRoute {
 public:
-    FakeRoute() : sent(), answer(true), m_previous(Schema::setTransportRoute(this)) {}
-    ~FakeRoute() override { Schema::setTransportRoute(m_previous); }
+    FakeRoute() : sent(), answer(true), m_installed(std::shared_ptr<TransportRoute>(this, [](TransportRoute*) {})) {}
 
     bool sendBMIC(const std::string& address, BmicCommand&) override { return record("BMIC", address); }
     bool sendSCSI(const std::string& address, ScsiCommand&) override { return record("SCSI", address); }
@@ -176,7 +177,7 @@ private:
         return answer;
     }
 
-    Schema::TransportRoute* m_previous;
+    ScopedTransportRoute m_installed;
 };
 
 // Commands travel by reference only: the transports never look inside them.

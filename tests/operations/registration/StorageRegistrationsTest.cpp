@@ -60,6 +60,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -341,8 +342,12 @@ TEST_F(StorageRegistrationsTest, DeclaredOperationsCarryTheirNameTypeAndMask)
 
 TEST_F(StorageRegistrationsTest, DeclaredOperationsReportTheyAreNotBuiltWhereTheyReach)
 {
+    // Operations whose work is built answer for themselves, in their own tests.
+    const std::set<std::string> built = {"OPERATION_WRITE_ALLOWED_CONTROLLER_DISCOVERY", "OPERATION_WRITE_CACHE_SETTINGS"};
     Common::shared_ptr<Core::Device> root = (new Schema::ModRoot())->GetSharedThis();
     for (const Declared& declared : DECLARED) {
+        if (built.count(declared.name) != 0)
+            continue;
         Common::shared_ptr<Core::DeviceOperation> operation = declared.creator()->create();
         const Core::OperationReturn result = operation->visit(*root);
         const std::string expected

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "common/Containers.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+
+// The reply cache's own records, shared by its source files and nobody else.
+namespace CommandCache {
+namespace Detail {
+
+struct _BMIC_READ_CACHE {
+    std::string data; // its length is the stored reply's length
+    std::string sense;
+    std::uint32_t blockCount = 0;
+    std::uint8_t scsiStatus = 0;
+    std::uint16_t commandStatus = 0;
+};
+
+struct _SCSI_READ_CACHE {
+    std::string data;
+    std::string sense;
+    std::uint8_t scsiStatus = 0;
+    std::uint16_t commandStatus = 0;
+};
+
+// Tag 'S', the device's 8 address bytes, the CDB with its allocation length cleared.
+typedef std::array<std::uint8_t, 25> _SCSI_KEY;
+
+struct LogicalDeviceCache {
+    bool cached = false;
+    Common::list<std::string> addresses;
+    Common::map<unsigned short, std::string> byNumber;
+};
+
+struct _CACHE_STATE {
+    bool enabled = false;
+    std::map<unsigned long long, _BMIC_READ_CACHE> bmicReads;
+    std::map<_SCSI_KEY, _SCSI_READ_CACHE> scsiReads;
+    bool unmaskedDevicesCached = false;
+    Common::map<unsigned short, Common::list<std::string>> unmaskedDevices;
+    LogicalDeviceCache logicalDevices;
+    bool storageVolumesCached = false;
+    Common::list<std::string> storageVolumes;
+};
+
+struct GlobalDiscoveryCache {
+    bool cached = false;
+    Common::list<std::string> arrayControllers;
+    Common::list<std::string> csmiAdapters;
+    Common::list<std::string> nvmeDevices;
+    Common::list<std::string> otherAdapters;
+};
+
+// By cache key.
+typedef std::map<std::string, _CACHE_STATE> DeviceTable;
+
+// Guards the table, the adapter lists and the two switches. Never held while a command is
+// in flight: a send may wait for another thread's send (a controller's event notification).
+std::recursive_mutex& cacheMutex();
+typedef std::lock_guard<std::recursive_mutex> CacheLock;
+
+DeviceTable& deviceTable();
+GlobalDiscoveryCache& globalLists();
+
+// With the cache lock held: the entry of the address's cache key; null when there is none.
+_CACHE_STATE* findEntry(const std::string& address);
+// The entry, when the cache is on and the entry exists and is enabled; else null.
+_CACHE_STATE* servingEntry(const std::string& address);
+
+} // namespace Detail
+} // namespace CommandCache
