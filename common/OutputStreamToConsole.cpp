@@ -4,11 +4,11 @@
 
 namespace Common {
 
-void OutputStreamToConsole::write(const char* data, const unsigned&)
+void OutputStreamToConsole::write(const char* data, const unsigned& length)
 {
-    if (data == nullptr)
+    if (data == nullptr || length == 0)
         return;
-    std::printf("%s", data);
+    std::fwrite(data, 1, length, stdout);
     std::fflush(stdout);
 }
 

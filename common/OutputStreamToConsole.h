@@ -4,9 +4,8 @@
 
 namespace Common {
 
-// Standard output, flushed after every write. The data is NUL-terminated
-// text: it is printed up to its first NUL and the length is not used, so
-// callers must always pass terminated text.
+// Standard output, flushed after every write. Exactly the bytes given are printed: NULs
+// and all, and nothing past the length.
 class OutputStreamToConsole : public OutputStream {
 public:
     void write(const char* data, const unsigned& length) override;

@@ -15,4 +15,6 @@ status=0
 "$build/bench/bench_tree" || status=1
 "$build/bench/bench_hex_render" || status=1
 "$build/bench/bench_commands"
+# The KRU report over emulated servers of two sizes.
+"$root/scripts/bench-kru.sh" || status=1
 exit $status

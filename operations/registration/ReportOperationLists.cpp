@@ -56,7 +56,8 @@ const EnablePair REPORT_LIST[] = {
     {SM::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
      SM::ArrayController::OPERATION_ASSOCIATION_ARRAY_CONTROLLER_PHYSICAL_DRIVE},
     {SM::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, SM::Device::OPERATION_WRITE_BMIC_COMMAND},
-    {SM::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, SM::ArrayController::OPERATION_DISCOVER_PORTS},
+    // Given as text here and as the constant below: the same operation, enabled once.
+    {SM::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, "OPERATION_DISCOVER_PORTS"},
     {SM::HostBusAdapter::ATTR_VALUE_TYPE_HBA, SM::ArrayController::OPERATION_DISCOVER_STORAGE_ENCLOSURES},
     {SM::HostBusAdapter::ATTR_VALUE_TYPE_HBA, SM::ArrayController::OPERATION_DISCOVER_STORAGE_VOLUMES},
     {SM::HostBusAdapter::ATTR_VALUE_TYPE_HBA, SM::HostBusAdapter::OPERATION_DISCOVER_NON_VELTRA_PHYSICAL_DRIVES},
@@ -112,9 +113,18 @@ const EnablePair DIAGNOSTIC_LIST[] = {
     {SM::Array::ATTR_VALUE_TYPE_ARRAY, DM::Array::OPERATION_WRITE_REFRESH_LOGICAL_DRIVES},
 };
 
-bool frameworkInitialized = false;
-bool reportCreatorsRegistered = false;
-bool diagnosticCreatorsRegistered = false;
+const EnablePair EXTRA_CONTROLLER_LIST[] = {
+    {SM::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, SM::ArrayController::OPERATION_DISCOVER_REMOTE_VOLUMES},
+    {SM::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER,
+     SM::ArrayController::OPERATION_READ_ARRAY_CONTROLLER_BOOTABLE_STATUS},
+};
+
+// The once-per-process flags live with the registration tables, so a test's scoped tables
+// start them afresh.
+bool FirstRun(const char* entryPoint)
+{
+    return OperationRegistrations::process().firstRun(entryPoint);
+}
 
 template <unsigned N>
 void enableAll(const EnablePair (&pairs)[N])
@@ -127,29 +137,29 @@ void enableAll(const EnablePair (&pairs)[N])
 
 void initializeFramework()
 {
-    if (frameworkInitialized)
+    if (!FirstRun("initializeFramework"))
         return;
-    frameworkInitialized = true;
     const bool off = false;
     initializeDeviceModule(off, off);
     Interface::CommandMod::initialize(off);
+    // The flash module registers its creators here once it exists; no list enables them.
 }
 
 void registerReportOperationCreators()
 {
-    if (reportCreatorsRegistered)
+    if (!FirstRun("registerReportOperationCreators"))
         return;
-    reportCreatorsRegistered = true;
     initializeFramework();
     registerBaseOperations();
 }
 
 void registerDiagnosticOperationCreators()
 {
-    if (diagnosticCreatorsRegistered)
+    if (!FirstRun("registerDiagnosticOperationCreators"))
         return;
-    diagnosticCreatorsRegistered = true;
     initializeFramework();
+    // The diagnostic module registers its creators here once it exists; until then the
+    // diagnostic list finds nothing to enable.
 }
 
 void enableReportOperations()
@@ -162,4 +172,10 @@ void enableDiagnosticOperations()
 {
     registerDiagnosticOperationCreators();
     enableAll(DIAGNOSTIC_LIST);
+}
+
+void enableExtraControllerOperations()
+{
+    registerReportOperationCreators();
+    enableAll(EXTRA_CONTROLLER_LIST);
 }

@@ -10,3 +10,5 @@ void registerDiagnosticOperationCreators();
 void enableReportOperations();
 // The 23 pairs of the diagnostic additions; operations not registered change nothing.
 void enableDiagnosticOperations();
+// Remote-volume discovery and the bootable status on array controllers; no report runs it.
+void enableExtraControllerOperations();

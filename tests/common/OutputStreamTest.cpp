@@ -92,8 +92,8 @@ TEST(OutputStreamToFile, DefaultLogFileInTheWorkingDirectory)
     EXPECT_EQ("one two", FileContent(dir.path("application.exe.log")));
 }
 
-// The text runs to its first NUL whatever length the caller passes.
-TEST(OutputStreamToConsole, PrintsTextUpToItsFirstNul)
+// Exactly the given length: a NUL inside is printed, and bytes past the length are not.
+TEST(OutputStreamToConsole, PrintsExactlyTheGivenLength)
 {
     Common::OutputStreamToConsole console;
     testing::internal::CaptureStdout();
@@ -102,7 +102,7 @@ TEST(OutputStreamToConsole, PrintsTextUpToItsFirstNul)
     console.write("whole", 2);
     console.write("-", 0);
     console.write(nullptr, 3);
-    EXPECT_EQ("100% %s done\nabcwhole-", testing::internal::GetCapturedStdout());
+    EXPECT_EQ(std::string("100% %s done\nabc\0defwh", 22), testing::internal::GetCapturedStdout());
 }
 
 } // namespace

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+// Expected console output kept in files under tests/e2e/goldens/<machine>/<case>.golden: the
+// exit code on the first line ("exit N"), then the run's standard output as Normalized() makes
+// it, then each output file the case names ("--- file NAME ---" and its normalized content).
+namespace EndToEnd {
+
+// What may differ between two correct runs made readable and equal: the report's times of
+// generation become "<time>", CR LF line ends become LF, each progress rewrite ("\r") starts
+// a line of its own marked "[CR]" without the blanks that pad it, and the polling lines,
+// whose number depends on timing, are left out (ProgressProblems checks them).
+std::string Normalized(const std::string& output);
+
+// The rewrites before the report's "Done" that are no polling line the front end prints.
+std::string ProgressProblems(const std::string& output);
+
+std::string GoldenPath(const std::string& machine, const std::string& caseName);
+
+// "" when the golden holds the text; otherwise a description of the difference. With
+// QV_E2E_WRITE_GOLDENS=1 in the environment a missing golden is written from the text.
+std::string CompareWithGolden(const std::string& path, const std::string& text, bool& missing);
+
+} // namespace EndToEnd

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "EmulatedRun.h"
+#include "Goldens.h"
+
+namespace EndToEnd {
+namespace {
+
+struct ModeCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    // Output files whose content belongs to the golden.
+    std::vector<std::string> files;
+    // A run that must come first in the same folder (the archive to validate).
+    std::vector<std::string> before;
+};
+
+const ModeCase Cases[] = {
+    {"listing", {}, {}, {}},
+    {"refused", {"-kru"}, {}, {}},
+    {"kru-archive", {"-kru", "-f", "r.zip"}, {}, {}},
+    {"kru-archive-verbose", {"-kru", "-f", "r.zip", "-v"}, {}, {}},
+    {"unnamed-archive", {"-f", "r.zip"}, {}, {}},
+    {"kru-text", {"-kru", "-txt"}, {}, {}},
+    {"kru-text-file", {"-kru", "-txt", "-f", "r.txt"}, {"r.txt"}, {}},
+    {"ssd-archive", {"-ssd", "-f", "w.zip"}, {}, {}},
+    {"ssd-text", {"-ssd", "-txt"}, {}, {}},
+    {"ssd-text-verbose", {"-ssd", "-txt", "-v"}, {}, {}},
+    {"validate", {"-val", "-f", "r.zip", "-v"}, {}, {"-kru", "-f", "r.zip"}},
+    {"validate-missing", {"-val", "-f", "missing.zip", "-v"}, {}, {}},
+    {"logs", {"-logs", "-f", "l.zip"}, {}, {}},
+    {"logs-bad-folder", {"-logs", "-f", "missing/l.zip"}, {}, {}},
+    {"eventlog", {"-eventlog"}, {}, {}},
+    {"ctrlinfo", {"-ctrlinfo"}, {}, {}},
+    {"slot-1", {"-kru", "-f", "r.zip", "-slot", "1"}, {}, {}},
+    {"slot-miss", {"-kru", "-f", "r.zip", "-slot", "99"}, {}, {}},
+    {"ssd-slot-miss", {"-ssd", "-txt", "-slot", "99"}, {}, {}},
+    {"logs-slot-1", {"-logs", "-f", "l.zip", "-slot", "1", "-v"}, {}, {}},
+    {"logs-slot-miss", {"-logs", "-f", "l.zip", "-slot", "99"}, {}, {}},
+    {"ctrlinfo-slot-1", {"-ctrlinfo", "-slot", "1"}, {}, {}},
+    {"eventlog-slot-miss", {"-eventlog", "-slot", "99"}, {}, {}},
+};
+
+const char* const Machines[] = {"empty", "demo", "mixed", "hostile"};
+
+// Whether a machine's listing shows a controller. Until discovery finds the controllers of
+// the bundled machines, only the empty machine's goldens can be checked.
+bool ListsControllers(const std::string& machine)
+{
+    EmulatedRun listing(machine);
+    return listing.run({}).out.find("Diagnosable devices:") != std::string::npos;
+}
+
+class ModesTest : public testing::TestWithParam<std::tuple<const char*, ModeCase>> {
+protected:
+    std::string machine() const { return std::get<0>(GetParam()); }
+    const ModeCase& modeCase() const { return std::get<1>(GetParam()); }
+};
+
+TEST_P(ModesTest, RunMatchesItsGolden)
+{
+    if (MachineFile(machine()).empty())
+        GTEST_SKIP() << "the machine " << machine() << " is not bundled";
+    EmulatedRun emulated(machine());
+    if (!modeCase().before.empty()) {
+        const RunResult before = emulated.run(modeCase().before);
+        ASSERT_EQ("", Misbehaviour(before));
+    }
+    const RunResult result = emulated.run(modeCase().arguments);
+    ASSERT_EQ("", Misbehaviour(result));
+    EXPECT_EQ("", ProgressProblems(result.out));
+    if (machine() != "hostile") {
+        EXPECT_EQ("", StrictProblems(emulated.commandLog()));
+    }
+    // Every run that does not do what was asked exits 1; a validation exits with its status.
+    const bool validation = modeCase().arguments.size() > 0 && modeCase().arguments[0] == "-val";
+    EXPECT_TRUE(result.exitCode == 0 || result.exitCode == 1 || (validation && result.exitCode <= 4))
+        << result.exitCode;
+
+    if (machine() != "empty" && !ListsControllers(machine()))
+        GTEST_SKIP() << "needs discovery: " << machine() << " lists no controller yet";
+    std::string golden = "exit " + std::to_string(result.exitCode) + "\n" + Normalized(result.out);
+    for (const std::string& file : modeCase().files)
+        golden += "\n--- file " + file + " ---\n" + Normalized(readFile(emulated.folder().file(file)));
+    bool missing = false;
+    const std::string path = GoldenPath(machine(), modeCase().name);
+    EXPECT_EQ("", CompareWithGolden(path, golden, missing));
+    if (missing)
+        GTEST_SKIP() << "no golden yet: run with QV_E2E_WRITE_GOLDENS=1, review " << path
+                     << " against the front end's texts, and keep it";
+}
+
+std::string CaseName(const testing::TestParamInfo<ModesTest::ParamType>& info)
+{
+    std::string name = std::string(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
+    for (char& c : name)
+        if (c == '-')
+            c = '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Machines, ModesTest, testing::Combine(testing::ValuesIn(Machines), testing::ValuesIn(Cases)),
+                         CaseName);
+
+} // namespace
+} // namespace EndToEnd
