@@ -3,52 +3,22 @@
 #include "common/DebugLog.h"
 #include "common/NumberParsing.h"
 #include "common/StringUtils.h"
+#include "sysmod/FileEntry.h"
+#include "sysmod/PathFunctions.h"
 #include "sysmod/platform/Platform.h"
-
-#include <fnmatch.h>
-
-#include <cstdio>
-#include <vector>
 
 // Finding or making the aacraid control node of an adapter.
 namespace {
 
 const char* const DEVICES_LIST = "/proc/devices";
 const char* const DRIVER_NAME = "aacraid";
-const unsigned LINE_PIECE = 80; // 79 characters and the terminator
-
-// The first entry of the directory whose name matches the pattern, in directory order.
-std::string firstMatch(const std::string& directory, const char* pattern)
-{
-    std::vector<std::string> names;
-    if (Platform::current().fs.listDirectory(directory, names) != 0)
-        return std::string();
-    for (const std::string& name : names)
-        if (fnmatch(pattern, name.c_str(), 0) == 0)
-            return name;
-    return std::string();
-}
-
-std::string firstLineOfRegularFile(const std::string& path)
-{
-    Platform::FileStatus status;
-    if (Platform::current().fs.lstat(path, status) != 0 || status.type != Platform::FileStatus::Regular)
-        return std::string();
-    FILE* stream = Platform::current().fs.openStream(path, "r");
-    if (stream == nullptr)
-        return std::string();
-    char line[LINE_PIECE] = {};
-    const bool read = std::fgets(line, sizeof line, stream) != nullptr;
-    std::fclose(stream);
-    return read ? line : std::string();
-}
 
 unsigned aacraidHostsBelow(unsigned short host)
 {
     unsigned count = 0;
     for (unsigned index = 0; index < host; ++index) {
         const std::string name = "/sys/class/scsi_host/host" + std::to_string(index) + "/proc_name";
-        if (Trim(firstLineOfRegularFile(name)) == DRIVER_NAME)
+        if (Trim(FileEntry(name).ReadFirstLine()) == DRIVER_NAME)
             ++count;
     }
     return count;
@@ -57,16 +27,14 @@ unsigned aacraidHostsBelow(unsigned short host)
 // The major number of the first /proc/devices line that names the driver; -1 without one.
 int aacMajor()
 {
-    FILE* stream = Platform::current().fs.openStream(DEVICES_LIST, "r");
-    if (stream == nullptr)
+    FileEntry devices(DEVICES_LIST);
+    if (!devices.Open())
         return -1;
-    int major = -1;
-    char line[LINE_PIECE];
-    while (major < 0 && std::fgets(line, sizeof line, stream) != nullptr)
-        if (std::string(line).find("aac") != std::string::npos)
-            major = ToNumber<int>(line);
-    std::fclose(stream);
-    return major;
+    std::string line;
+    while (devices.ReadPiece(line))
+        if (line.find("aac") != std::string::npos)
+            return ToNumber<int>(line);
+    return -1;
 }
 
 bool isCharDevice(const std::string& node)
@@ -102,12 +70,15 @@ bool makeNode(const std::string& node, int major, unsigned minor)
 
 bool GetAACNodeName(const std::string& basePath, std::string& node)
 {
-    const std::string host = firstMatch(basePath, "host*");
+    // A base path given through a link is searched where it leads.
+    FileEntry base(basePath);
+    base.Resolve();
+    const std::string host = FindFirstEntry(base, "host*", false);
     if (host.empty()) {
         DebugLogPrintf(LOG_DISCOVERY, "GetAACNodeName SCSI hostXX file not found under base dir: %s", basePath.c_str());
         return false;
     }
-    const unsigned minor = aacraidHostsBelow(ToNumber<unsigned short>(host.substr(4)));
+    const unsigned minor = aacraidHostsBelow(ToNumber<unsigned short>(BaseName(host).substr(4)));
     node = "/dev/aac" + std::to_string(minor);
     const int major = aacMajor();
     if (major < 0) {

@@ -261,7 +261,7 @@ bool readDriverRevision(const OsNode& node, std::string& revision)
     if (!IoctlChecked(node.fd, FSACTL_MINIPORT_REV_CHECK, block, error))
         return false;
     char text[64];
-    std::snprintf(text, sizeof text, "%d.%d.%d.%d\n", block[7], block[6], block[4],
+    std::snprintf(text, sizeof text, "%d.%d.%d.%d", block[7], block[6], block[4],
                   static_cast<int>(BlockBytes::little32(block + 8)));
     revision = text;
     return true;

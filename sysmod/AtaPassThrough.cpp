@@ -48,6 +48,13 @@ bool fixedSense(const uint8_t* sense, uint32_t senseLength)
     return senseLength != 0 && (sense[0] == 0x70 || sense[0] == 0x71);
 }
 
+// The registers come back with NO SENSE or RECOVERED ERROR; any other key (ILLEGAL REQUEST
+// when the translation refused the command, ABORTED COMMAND, ...) means it was not done.
+bool keyCarriesRegisters(uint8_t key)
+{
+    return key == 0x00 || key == 0x01;
+}
+
 } // namespace
 
 bool BuildAtaPassThroughCdb(const ATARequest& request, uint8_t* cdb, unsigned size)
@@ -81,9 +88,9 @@ bool AtaStatusOk(const uint8_t* sense, uint32_t senseLength)
         return false;
     if (sense[0] == 0x72 || sense[0] == 0x73) {
         if (descriptorSense(sense, senseLength))
-            return (sense[DESCRIPTOR_STATUS] & ERR) == 0;
+            return keyCarriesRegisters(sense[1] & 0x0F) && (sense[DESCRIPTOR_STATUS] & ERR) == 0;
     } else if (fixedSense(sense, senseLength)) {
-        return senseLength > 4 && (sense[4] & ERR) == 0;
+        return senseLength > 4 && keyCarriesRegisters(sense[2] & 0x0F) && (sense[4] & ERR) == 0;
     }
     return sense[0] == 0;
 }

@@ -6,14 +6,15 @@
 // protocol step and closes the node again, whatever the step did.
 namespace {
 
-template <typename Step>
-bool sendOnRecord(const std::string& address, Step step)
+template <typename... Arguments>
+bool sendOnRecord(const std::string& address,
+                  bool (*step)(const OsNode&, const DeviceAddressFields&, Arguments&...), Arguments&... arguments)
 {
     DeviceAddressFields fields;
     SplitDeviceAddress(address, fields);
     OsNode node;
     node.Open(fields, false);
-    const bool result = step(node, fields);
+    const bool result = step(node, fields, arguments...);
     node.Close();
     return result;
 }
@@ -25,56 +26,42 @@ namespace SysMod {
 
 bool SendBMICCommand(const std::string& address, Command::BMICRequest& request)
 {
-    return sendOnRecord(address, [&](OsNode& node, DeviceAddressFields& fields) {
-        return SendBMICOnNode(node, fields, request);
-    });
+    return sendOnRecord(address, SendBMICOnNode, request);
 }
 
 bool SendSCSICommand(const std::string& address, Command::SCSIRequest& request)
 {
-    return sendOnRecord(address, [&](OsNode& node, DeviceAddressFields& fields) {
-        return SendSCSIOnNode(node, fields, request);
-    });
+    return sendOnRecord(address, SendSCSIOnNode, request);
 }
 
 bool SendATACommand(const std::string& address, Command::ATARequest& request)
 {
-    return sendOnRecord(address, [&](OsNode& node, DeviceAddressFields& fields) {
-        return SendATAOnNode(node, fields, request);
-    });
+    return sendOnRecord(address, SendATAOnNode, request);
 }
 
 bool SendSMPCommand(const std::string& address, Command::SMPRequest& request)
 {
-    return sendOnRecord(address, [&](OsNode& node, DeviceAddressFields& fields) {
-        return SendSMPOnNode(node, fields, request);
-    });
+    return sendOnRecord(address, SendSMPOnNode, request);
 }
 
 bool SendNVMeCommand(const std::string& address, Command::NVMERequest& request)
 {
-    return sendOnRecord(address, [&](OsNode& node, DeviceAddressFields& fields) {
-        return SendNVMeOnNode(node, fields, request);
-    });
+    return sendOnRecord(address, SendNVMeOnNode, request);
 }
 
 bool SendLogicalIOCommand(const std::string& address, Command::LogicalIORequest& request)
 {
-    return sendOnRecord(address, [&](OsNode& node, DeviceAddressFields& fields) {
-        return SendLogicalIOOnNode(node, fields, request);
-    });
+    return sendOnRecord(address, SendLogicalIOOnNode, request);
 }
 
 bool SendCSMICommand(const std::string& address, const unsigned char& action)
 {
-    return sendOnRecord(address, [&](OsNode& node, DeviceAddressFields& fields) {
-        return SendCSMIOnNode(node, fields, action);
-    });
+    return sendOnRecord(address, SendCSMIOnNode, action);
 }
 
 bool RescanDevice(const std::string& address)
 {
-    return sendOnRecord(address, [&](OsNode& node, DeviceAddressFields& fields) { return RescanOnNode(node, fields); });
+    return sendOnRecord(address, RescanOnNode);
 }
 
 } // namespace SysMod

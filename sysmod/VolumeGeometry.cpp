@@ -87,14 +87,10 @@ void BlockSizesFromIdentify(const std::uint8_t* identify, VolumeGeometry& geomet
 }
 
 // The pass-through asks for the registers back, so a good command ends in CHECK CONDITION
-// with a recovered-error sense that carries the ATA status; any other sense is a failure.
+// with a sense that carries the ATA status.
 bool IdentifyCompleted(const Interface::SysMod::Command::ATARequest& request, const std::uint8_t (&sense)[32])
 {
-    if (request.scsiStatus == 0)
-        return true;
-    const bool descriptor = sense[0] == 0x72 || sense[0] == 0x73;
-    const std::uint8_t key = (descriptor ? sense[1] : sense[2]) & 0x0F;
-    return (key == 0x00 || key == 0x01) && AtaStatusOk(sense, sizeof sense);
+    return request.scsiStatus == 0 || AtaStatusOk(sense, sizeof sense);
 }
 
 void ProbeAtaGeometry(OsNode& node, const DeviceAddressFields& volume, VolumeGeometry& geometry)

@@ -39,6 +39,18 @@ void appendComponents(const std::string& path, std::deque<std::string>& componen
         components.insert(components.end(), pieces.begin(), pieces.end());
 }
 
+// A path that ends in "/" or "/." names a directory: the system follows a final link of it
+// even where it would not follow one otherwise, and refuses anything but a directory there.
+bool namesDirectory(const std::string& path)
+{
+    const std::string::size_type last = path.find_last_not_of('/');
+    if (last == std::string::npos)
+        return false;
+    if (last + 1 < path.size())
+        return true;
+    return path[last] == '.' && (last == 0 || path[last - 1] == '/');
+}
+
 std::string joined(const std::vector<std::string>& components)
 {
     std::string path;
@@ -83,6 +95,9 @@ RootedFileSystem::RootedFileSystem(const std::string& root)
 
 int RootedFileSystem::resolve(const std::string& path, bool followLast, std::string& inside) const
 {
+    const bool directory = namesDirectory(path);
+    if (directory)
+        followLast = true;
     std::deque<std::string> pending;
     appendComponents(path, pending, false);
     std::vector<std::string> done;
@@ -118,7 +133,15 @@ int RootedFileSystem::resolve(const std::string& path, bool followLast, std::str
         appendComponents(target, pending, true);
     }
     inside = joined(done);
-    return 0;
+    return directory ? directoryAt(inside) : 0;
+}
+
+int RootedFileSystem::directoryAt(const std::string& inside) const
+{
+    struct stat status;
+    if (::lstat(outside(inside).c_str(), &status) != 0)
+        return errno;
+    return S_ISDIR(status.st_mode) ? 0 : ENOTDIR;
 }
 
 int RootedFileSystem::hostPath(const std::string& path, bool followLast, std::string& host) const

@@ -34,8 +34,11 @@ public:
     int makeCharDevice(const std::string& path, unsigned major, unsigned minor) override;
 
 private:
-    // The resolved path inside the root, "/" + components; 0 or an errno value.
+    // The resolved path inside the root, "/" + components; 0 or an errno value. A path that
+    // ends in a slash is followed to the end and must be a directory, as the system has it.
     int resolve(const std::string& path, bool followLast, std::string& inside) const;
+    // 0 when a directory stands at the resolved path, else an errno value.
+    int directoryAt(const std::string& inside) const;
     std::string outside(const std::string& inside) const { return m_root + inside; }
 
     std::string m_root;

@@ -7,7 +7,7 @@
 #include "commands/InquiryCommands.h"
 #include "commands/LogPageCommands.h"
 #include "commands/SenseData.h"
-#include "common/TempDirectory.h"
+#include "tests/common/TempDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,7 @@ bool toolInstalled(const std::string& tool)
 // Writes the bytes as lines of hexadecimal text, the form the tools read.
 std::string hexFile(const TempDirectory& directory, const std::vector<std::uint8_t>& bytes)
 {
-    std::string path = directory.file("reply.hex");
+    std::string path = directory.path("reply.hex");
     std::ofstream out(path);
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         char text[4];

@@ -9,7 +9,7 @@
 #include <zlib.h>
 
 #include "PatternBytes.h"
-#include "TempDirectory.h"
+#include "tests/common/TempDirectory.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ TEST(Adler32OfFile, ChecksumOfContents)
     for (size_t size : {0u, 100u, 65536u, 200001u}) {
         SCOPED_TRACE(size);
         const auto bytes = Pattern(size);
-        const std::string path = dir.file("data.bin");
+        const std::string path = dir.path("data.bin");
         WriteFile(path, bytes);
         EXPECT_EQ(Adler32OfFile(path.c_str()), ZlibAdler(bytes));
     }
@@ -72,9 +72,9 @@ TEST(Adler32OfFile, ChecksumOfContents)
 TEST(Adler32OfFile, UnreadablePathsGiveZero)
 {
     TempDirectory dir;
-    const std::string fifo = dir.file("pipe");
+    const std::string fifo = dir.path("pipe");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    EXPECT_EQ(Adler32OfFile(dir.file("missing").c_str()), 0u);
+    EXPECT_EQ(Adler32OfFile(dir.path("missing").c_str()), 0u);
     EXPECT_EQ(Adler32OfFile(dir.path().c_str()), 0u);
     EXPECT_EQ(Adler32OfFile(fifo.c_str()), 0u); // must not block waiting for a writer
     EXPECT_EQ(Adler32OfFile(nullptr), 0u);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "TempDirectory.h"
+#include "tests/common/TempDirectory.h"
 #include "common/InputStreamFromBuffer.h"
 #include "common/InputStreamFromConsole.h"
 #include "common/InputStreamFromFile.h"
@@ -64,7 +64,7 @@ TEST(InputStreamFromFile, LinesDropCarriageReturns)
         {std::string("x\0y\n", 4), {std::string("x\0y", 3), ""}},
     };
     for (const Case& c : cases) {
-        const std::string path = dir.file("lines.txt");
+        const std::string path = dir.path("lines.txt");
         WriteFile(path, c.content);
         Common::InputStreamFromFile in(path.c_str());
         ASSERT_TRUE(in.isOpen());
@@ -78,7 +78,7 @@ TEST(InputStreamFromFile, LinesDropCarriageReturns)
 TEST(InputStreamFromFile, CharsAndRestOfFile)
 {
     TempDirectory dir;
-    const std::string path = dir.file("data.bin");
+    const std::string path = dir.path("data.bin");
     const std::string content("ab\0cd\r\n", 7);
     WriteFile(path, content);
 
@@ -107,7 +107,7 @@ TEST(InputStreamFromFile, CharsAndRestOfFile)
 TEST(InputStreamFromFile, MissingFileIsClosedAndAtItsEnd)
 {
     TempDirectory dir;
-    Common::InputStreamFromFile in(dir.file("missing").c_str());
+    Common::InputStreamFromFile in(dir.path("missing").c_str());
     EXPECT_FALSE(in.isOpen());
     EXPECT_TRUE(in.isEnd());
     std::string text = "kept";
@@ -164,7 +164,7 @@ TEST(InputStreamFromBuffer, CharsAndAll)
 TEST(InputStreamFromConsole, ReadsStandardInput)
 {
     TempDirectory dir;
-    const std::string path = dir.file("stdin.txt");
+    const std::string path = dir.path("stdin.txt");
     WriteFile(path, "first\r\nsecond\n");
     StdinFromFile redirect(path);
 

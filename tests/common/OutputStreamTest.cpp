@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "TempDirectory.h"
+#include "tests/common/TempDirectory.h"
 #include "common/OutputStreamToConsole.h"
 #include "common/OutputStreamToFile.h"
 
@@ -31,7 +31,7 @@ TEST(OutputStreamToFile, WritesReplacesAndAppends)
 {
     TempDirectory dir;
     ASSERT_FALSE(dir.path().empty());
-    const std::string path = dir.file("out.bin");
+    const std::string path = dir.path("out.bin");
     {
         Common::OutputStreamToFile out(path.c_str(), false);
         ASSERT_NE(nullptr, out.m_file);
@@ -57,7 +57,7 @@ TEST(OutputStreamToFile, WritesReplacesAndAppends)
 TEST(OutputStreamToFile, CloseAndFailedOpenWriteNothing)
 {
     TempDirectory dir;
-    const std::string path = dir.file("closed.txt");
+    const std::string path = dir.path("closed.txt");
     Common::OutputStreamToFile out(path.c_str(), false);
     Write(out, "kept");
     out.close();
@@ -66,7 +66,7 @@ TEST(OutputStreamToFile, CloseAndFailedOpenWriteNothing)
     Write(out, "dropped");
     EXPECT_EQ("kept", FileContent(path));
 
-    Common::OutputStreamToFile missing(dir.file("no/such/dir.txt").c_str(), false);
+    Common::OutputStreamToFile missing(dir.path("no/such/dir.txt").c_str(), false);
     EXPECT_EQ(nullptr, missing.m_file);
     Write(missing, "nothing");
 
@@ -89,7 +89,7 @@ TEST(OutputStreamToFile, DefaultLogFileInTheWorkingDirectory)
         Write(log, "two");
     }
     ASSERT_EQ(0, chdir(previous));
-    EXPECT_EQ("one two", FileContent(dir.file("application.exe.log")));
+    EXPECT_EQ("one two", FileContent(dir.path("application.exe.log")));
 }
 
 // Exactly the given length: a NUL inside is printed, and bytes past the length are not.

@@ -12,7 +12,7 @@
 
 #include "PatternBytes.h"
 #include "RecordingStream.h"
-#include "TempDirectory.h"
+#include "tests/common/TempDirectory.h"
 
 using Common::ByteRange;
 using Common::Compression::_ZipInMemoryFile;
@@ -200,7 +200,7 @@ TEST(ZipArchive, InMemoryArchivePassesUnzipAndPython)
     RecordingStream out;
     out << file;
     ASSERT_EQ(out.m_writes.size(), 1u);
-    const std::string archive = dir.file("report.zip");
+    const std::string archive = dir.path("report.zip");
     WriteFile(archive, out.m_writes[0]);
 
     int status = 0;
@@ -212,13 +212,13 @@ TEST(ZipArchive, InMemoryArchivePassesUnzipAndPython)
     if (havePython) {
         std::string expected;
         for (size_t i = 0; i < members.size(); ++i) {
-            WriteFile(dir.file(std::to_string(i)), members[i].bytes);
+            WriteFile(dir.path(std::to_string(i)), members[i].bytes);
             expected += members[i].name + " " + std::to_string(members[i].bytes.size()) + " same " +
                         ExpectedStamp() + " 8\n";
         }
-        WriteFile(dir.file("check.py"), kPythonCheck);
+        WriteFile(dir.path("check.py"), kPythonCheck);
         const std::string log =
-            Capture("python3 '" + dir.file("check.py") + "' '" + archive + "' '" + dir.path() + "' 2>&1", status);
+            Capture("python3 '" + dir.path("check.py") + "' '" + archive + "' '" + dir.path() + "' 2>&1", status);
         EXPECT_EQ(status, 0) << log;
         EXPECT_EQ(log, expected);
     }
@@ -233,7 +233,7 @@ TEST(ZipArchive, ReadsBackMemberByMember)
     // The same image through both readers: from memory and from disk.
     _ZipInMemoryFile file;
     Load(file, image);
-    const std::string path = dir.file("archive.zip");
+    const std::string path = dir.path("archive.zip");
     WriteFile(path, image);
     for (unzFile reader : {ZipOpenReaderInMemory(file), ZipOpenReader(path.c_str())}) {
         ASSERT_NE(reader, nullptr);
@@ -258,7 +258,7 @@ TEST(ZipArchive, ReadsBackMemberByMember)
 TEST(ZipArchive, DiskWriterMatchesInMemoryWriter)
 {
     TempDirectory dir;
-    const std::string path = dir.file("disk.zip");
+    const std::string path = dir.path("disk.zip");
     zipFile writer = ZipOpenWriter(path.c_str());
     ASSERT_NE(writer, nullptr);
     AddMembers(writer, SampleMembers());
@@ -268,7 +268,7 @@ TEST(ZipArchive, DiskWriterMatchesInMemoryWriter)
     std::stringstream disk;
     disk << in.rdbuf();
     EXPECT_EQ(disk.str(), BuildImage(SampleMembers()));
-    EXPECT_EQ(ZipOpenWriter(dir.file("no/such/dir.zip").c_str()), nullptr);
+    EXPECT_EQ(ZipOpenWriter(dir.path("no/such/dir.zip").c_str()), nullptr);
 }
 
 TEST(ZipArchive, MembersCarryTheGivenLocalTime)
@@ -517,7 +517,7 @@ TEST(ZipArchive, DamagedFilesOnDiskAreRejected)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string path = dir.file(c.name);
+        const std::string path = dir.path(c.name);
         WriteFile(path, c.bytes);
         unzFile reader = ZipOpenReader(path.c_str());
         EXPECT_EQ(reader != nullptr, c.opens);
@@ -526,5 +526,5 @@ TEST(ZipArchive, DamagedFilesOnDiskAreRejected)
             ZipCloseReader(reader);
         }
     }
-    EXPECT_EQ(ZipOpenReader(dir.file("missing.zip").c_str()), nullptr);
+    EXPECT_EQ(ZipOpenReader(dir.path("missing.zip").c_str()), nullptr);
 }

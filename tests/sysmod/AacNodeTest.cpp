@@ -2,7 +2,7 @@
 
 #include "sysmod/OsNode.h"
 #include "tests/common/RecordingStream.h"
-#include "tests/sysmod/EmulatedServer.h"
+#include "tests/sysmod/support/RootedMachine.h"
 
 #include <functional>
 
@@ -12,7 +12,7 @@ const char* const BASE = "/sys/devices/pci0000:00/0000:05:00.0";
 const unsigned AAC_MAJOR = 250;
 
 // Host 5 is the adapter; hosts 1 and 3 below it are aacraid hosts, so its node is /dev/aac2.
-void aacraidTree(const TempRoot& root)
+void aacraidTree(TempDirectory& root)
 {
     root.directory(std::string(BASE) + "/host5");
     const char* const drivers[] = {"qvsas", "aacraid", "qvsas", " aacraid \n", "ahci"};
@@ -25,21 +25,21 @@ TEST(AacNodeTest, TheNodeIsMadeOnlyWhenMissingOrOfAnotherDriver)
 {
     const struct {
         const char* name;
-        std::function<void(EmulatedServer&)> before;
+        std::function<void(RootedMachine&)> before;
         bool result;
         std::string log;             // the line written, empty for none
         unsigned major, minor;       // of /dev/aac2 afterwards
     } rows[] = {
-        {"missing", [](EmulatedServer&) {}, true,
+        {"missing", [](RootedMachine&) {}, true,
          "GetAACNodeName Created Node:/dev/aac2, Major/Minor:250/2, Result: succeeded", AAC_MAJOR, 2},
-        {"right major, other minor", [](EmulatedServer& s) { s.kernel().makeNode("/dev/aac2", AAC_MAJOR, 7); }, true,
+        {"right major, other minor", [](RootedMachine& s) { s.kernel().makeNode("/dev/aac2", AAC_MAJOR, 7); }, true,
          "", AAC_MAJOR, 7},
-        {"another driver's node", [](EmulatedServer& s) { s.kernel().makeNode("/dev/aac2", 99, 2); }, true,
+        {"another driver's node", [](RootedMachine& s) { s.kernel().makeNode("/dev/aac2", 99, 2); }, true,
          "GetAACNodeName Created Node:/dev/aac2, Major/Minor:250/2, Result: succeeded", AAC_MAJOR, 2},
     };
     for (const auto& row : rows) {
-        EmulatedServer server;
-        aacraidTree(server.root());
+        RootedMachine server;
+        aacraidTree(server.tree());
         server.kernel().registerMajor(AAC_MAJOR, Emu::NodeKind::Aacraid, [](unsigned) { return nullptr; });
         row.before(server);
         AttachedSink sink(LOG_DISCOVERY);
@@ -58,23 +58,35 @@ TEST(AacNodeTest, TheNodeIsMadeOnlyWhenMissingOrOfAnotherDriver)
     }
 }
 
+// Discovery hands the canonical path; a path through the bus's link names the same adapter.
+TEST(AacNodeTest, ABasePathThroughALinkIsSearchedWhereItLeads)
+{
+    RootedMachine server;
+    aacraidTree(server.tree());
+    server.tree().link("/sys/bus/pci/devices/0000:05:00.0", "../../../devices/pci0000:00/0000:05:00.0");
+    server.kernel().registerMajor(AAC_MAJOR, Emu::NodeKind::Aacraid, [](unsigned) { return nullptr; });
+    std::string node;
+    EXPECT_TRUE(GetAACNodeName("/sys/bus/pci/devices/0000:05:00.0", node));
+    EXPECT_EQ("/dev/aac2", node);
+}
+
 // A file, directory or link at the node's path belongs to somebody else: it is neither
 // deleted nor used.
 TEST(AacNodeTest, AnythingButACharacterDeviceAtThePathIsLeftAloneAndRefused)
 {
     const struct {
         const char* name;
-        std::function<void(const TempRoot&)> make;
+        std::function<void(TempDirectory&)> make;
         Platform::FileStatus::Type type;
     } rows[] = {
-        {"regular file", [](const TempRoot& r) { r.file("/dev/aac2", "keep"); }, Platform::FileStatus::Regular},
-        {"directory", [](const TempRoot& r) { r.directory("/dev/aac2"); }, Platform::FileStatus::Directory},
-        {"link", [](const TempRoot& r) { r.link("/dev/aac2", "sda"); }, Platform::FileStatus::Symlink},
+        {"regular file", [](TempDirectory& r) { r.file("/dev/aac2", "keep"); }, Platform::FileStatus::Regular},
+        {"directory", [](TempDirectory& r) { r.directory("/dev/aac2"); }, Platform::FileStatus::Directory},
+        {"link", [](TempDirectory& r) { r.link("/dev/aac2", "sda"); }, Platform::FileStatus::Symlink},
     };
     for (const auto& row : rows) {
-        EmulatedServer server;
-        aacraidTree(server.root());
-        row.make(server.root());
+        RootedMachine server;
+        aacraidTree(server.tree());
+        row.make(server.tree());
         AttachedSink sink(LOG_DISCOVERY);
         std::string node;
         EXPECT_FALSE(GetAACNodeName(BASE, node)) << row.name;
@@ -91,24 +103,24 @@ TEST(AacNodeTest, WithoutAHostOrAMajorNoNodeIsMade)
 {
     const struct {
         const char* name;
-        std::function<void(const TempRoot&)> make;
+        std::function<void(TempDirectory&)> make;
         std::string node;
         std::string log;
     } rows[] = {
-        {"no host", [](const TempRoot& r) { r.directory(BASE); }, "",
+        {"no host", [](TempDirectory& r) { r.directory(BASE); }, "",
          std::string("GetAACNodeName SCSI hostXX file not found under base dir: ") + BASE},
-        {"no aac line", [](const TempRoot& r) {
+        {"no aac line", [](TempDirectory& r) {
              aacraidTree(r);
              r.file("/proc/devices", "Character devices:\n  1 mem\n");
          }, "/dev/aac2", "GetAACNodeName device major number not found for aac driver"},
-        {"no device list", [](const TempRoot& r) {
+        {"no device list", [](TempDirectory& r) {
              aacraidTree(r);
-             std::remove(r.host("/proc/devices").c_str());
+             r.remove("/proc/devices");
          }, "/dev/aac2", "GetAACNodeName device major number not found for aac driver"},
     };
     for (const auto& row : rows) {
-        EmulatedServer server;
-        row.make(server.root());
+        RootedMachine server;
+        row.make(server.tree());
         AttachedSink sink(LOG_DISCOVERY);
         std::string node;
         EXPECT_FALSE(GetAACNodeName(BASE, node)) << row.name;

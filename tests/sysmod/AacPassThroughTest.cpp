@@ -4,7 +4,7 @@
 #include "sysmod/SendEntryPoints.h"
 #include "tests/common/RecordingStream.h"
 #include "tests/sysmod/AddressRecord.h"
-#include "tests/sysmod/EmulatedServer.h"
+#include "tests/sysmod/support/RootedMachine.h"
 #include "tests/sysmod/SysmodTestSupport.h"
 
 #include <cerrno>
@@ -47,7 +47,7 @@ TEST(AacPassThroughTest, ScsiAddressesGiveBusTargetAndLun)
 // controller write of opcode 0x68; 512 data bytes make an 884-byte carrier.
 TEST(AacPassThroughTest, CissCommandsTravelInACarrier)
 {
-    EmulatedServer server;
+    RootedMachine server;
     Emu::ScsiReply reply;
     reply.data.assign(512, 0x3C);
     server.node(NODE, Emu::NodeKind::Aacraid)->onScsi("lun:0000000000004000", {0x28}, reply);
@@ -80,7 +80,7 @@ TEST(AacPassThroughTest, CissCommandsTravelInACarrier)
 
 TEST(AacPassThroughTest, TheDevicesStatusAndSenseComeOutOfTheCarrier)
 {
-    EmulatedServer server;
+    RootedMachine server;
     Emu::ScsiReply reply;
     reply.status = 0x02;
     reply.sense.assign(300, 0x72);
@@ -104,7 +104,7 @@ TEST(AacPassThroughTest, TheDevicesStatusAndSenseComeOutOfTheCarrier)
 // The carrier's 16-bit length holds at most 65,535 bytes: longer data are refused, not cut.
 TEST(AacPassThroughTest, DataTheCarrierCannotHoldAreRefused)
 {
-    EmulatedServer server;
+    RootedMachine server;
     server.node(NODE, Emu::NodeKind::Aacraid)->onScsi("", {0x28}, Emu::ScsiReply());
     const uint8_t read10[10] = {0x28};
     const struct {
@@ -138,7 +138,7 @@ TEST(AacPassThroughTest, RawSrbFailuresSetALowLevelStatus)
          "Failed ioctl:FSACTL_SEND_RAW_SRB, errno=5:Input/output error"},
     };
     for (const auto& row : rows) {
-        EmulatedServer server;
+        RootedMachine server;
         server.node(NODE, Emu::NodeKind::Aacraid)->onScsi("aac:0:5:0", {0x12}, row.reply);
         AttachedSink sink(0x20);
         const uint8_t inquiry[6] = {0x12, 0, 0, 0, 96, 0};
@@ -153,7 +153,7 @@ TEST(AacPassThroughTest, RawSrbFailuresSetALowLevelStatus)
 
 TEST(AacPassThroughTest, RawSrbsCarryTheirCdbDataAndSenseWithinTheirAreas)
 {
-    EmulatedServer server;
+    RootedMachine server;
     Emu::ScsiReply reply;
     reply.status = 0x02;
     reply.sense.assign(60, 0x70);
@@ -214,13 +214,13 @@ TEST(AacPassThroughTest, AdapterInformationCompletesTheControllersRecord)
         std::string version;
         std::string log;
     } rows[] = {
-        {"bus 0, LUN 0", true, 0, 5, 0, true, false, "SCSI:0:5:0", "1.6.3.12345\n", ""},
-        {"bus 1", true, 1, 2, 0, true, true, "SCSI:1:2:0", "1.6.3.12345\n", ""},
+        {"bus 0, LUN 0", true, 0, 5, 0, true, false, "SCSI:0:5:0", "1.6.3.12345", ""},
+        {"bus 1", true, 1, 2, 0, true, true, "SCSI:1:2:0", "1.6.3.12345", ""},
         {"no revision", true, 0, 0, 4, false, true, "SCSI:0:0:4", "", "Error calling Rev. Check IOCTL"},
         {"no supplemental", false, 1, 2, 0, true, false, "", "", "Supplemental adapter info flag not found"},
     };
     for (const auto& row : rows) {
-        EmulatedServer server;
+        RootedMachine server;
         auto target = server.node(NODE, Emu::NodeKind::Aacraid);
         target->onControl("FIB", adapterInfo(row.supplemental), 703);
         target->onControl("FIB", supplementalInfo(row.bus, row.target, row.lun), 706);
@@ -246,7 +246,7 @@ TEST(AacPassThroughTest, AdapterInformationCompletesTheControllersRecord)
 
 TEST(AacPassThroughTest, AdapterInformationFailsWithoutANodeOrAnAnswer)
 {
-    EmulatedServer server;
+    RootedMachine server;
     AttachedSink sink(0x08);
     DeviceAddressFields fields;
     fields[DeviceAddress::FIELD_NODE] = NODE;

@@ -4,7 +4,7 @@
 #include "sysmod/ProtocolSteps.h"
 #include "sysmod/SendEntryPoints.h"
 #include "tests/sysmod/AddressRecord.h"
-#include "tests/sysmod/EmulatedServer.h"
+#include "tests/sysmod/support/RootedMachine.h"
 #include "tests/sysmod/SysmodTestSupport.h"
 
 #include <cerrno>
@@ -53,18 +53,20 @@ TEST(AtaPassThroughTest, CdbsFollowTheDirectionAndLength)
 
 TEST(AtaPassThroughTest, StatusIsReadFromEitherSenseFormat)
 {
-    auto descriptor = [](uint8_t status) {
+    auto descriptor = [](uint8_t status, uint8_t key = 0x00) {
         std::vector<uint8_t> sense(32, 0);
         sense[0] = 0x72;
+        sense[1] = key;
         sense[7] = 14;
         sense[8] = 0x09;
         sense[9] = 0x0C;
         sense[21] = status;
         return sense;
     };
-    auto fixed = [](uint8_t status) {
+    auto fixed = [](uint8_t status, uint8_t key = 0x00) {
         std::vector<uint8_t> sense(18, 0);
         sense[0] = 0x70;
+        sense[2] = key;
         sense[4] = status;
         sense[7] = 10;
         return sense;
@@ -78,8 +80,15 @@ TEST(AtaPassThroughTest, StatusIsReadFromEitherSenseFormat)
         {"descriptor 0x51", descriptor(0x51), false},
         {"descriptor without the ATA descriptor", [] { std::vector<uint8_t> s(32, 0); s[0] = 0x72; s[7] = 14; return s; }(), false},
         {"descriptor cut short", [&] { std::vector<uint8_t> s = descriptor(0x50); s.resize(21); return s; }(), false},
+        {"descriptor 0x50, recovered error", descriptor(0x50, 0x01), true},
+        {"descriptor 0x50, illegal request", descriptor(0x50, 0x05), false},
+        {"descriptor 0x50, aborted command", descriptor(0x50, 0x0B), false},
         {"fixed 0x50", fixed(0x50), true},
         {"fixed 0x51", fixed(0x51), false},
+        {"fixed 0x50, recovered error", fixed(0x50, 0x01), true},
+        {"fixed 0x50, illegal request", fixed(0x50, 0x05), false},
+        {"fixed 0x00, illegal request", fixed(0x00, 0x05), false},
+        {"fixed 0x50, aborted command", fixed(0x50, 0x0B), false},
         {"fixed cut short", {0x70, 0, 0}, false},
         {"no sense", {0x00, 0x00}, true},
         {"other", {0x7F, 0x00}, false},
@@ -103,6 +112,8 @@ TEST(AtaPassThroughTest, RegistersComeBackFromTheSense)
         descriptor[11 + i] = static_cast<uint8_t>(0xA0 + i);
     descriptor[21] = 0x50;
     std::vector<uint8_t> fixed = {0x70, 0, 0x01, 0x04, 0x51, 0x40, 0x01, 10, 0x11, 0x22, 0x33, 0x44, 0, 0, 0, 0, 0, 0};
+    // ILLEGAL REQUEST, invalid field in CDB: no registers, so no ERR bit either.
+    std::vector<uint8_t> refused = {0x70, 0, 0x05, 0, 0, 0, 0, 10, 0, 0, 0, 0, 0x24, 0, 0, 0, 0, 0};
     const struct {
         const char* name;
         uint8_t status;
@@ -112,10 +123,11 @@ TEST(AtaPassThroughTest, RegistersComeBackFromTheSense)
     } rows[] = {
         {"descriptor", 0x02, descriptor, true, {0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7, 0xA8, 0xA9, 0x50}},
         {"fixed with error", 0x02, fixed, false, {0x04, 0, 0x01, 0, 0x44, 0, 0x33, 0x11, 0x22, 0x40, 0x51}},
+        {"refused by the translation", 0x02, refused, false, std::vector<uint8_t>(11, 0)},
         {"good but no check condition", 0x00, {}, false, std::vector<uint8_t>(11, 0)},
     };
     for (const auto& row : rows) {
-        EmulatedServer server;
+        RootedMachine server;
         Emu::ScsiReply reply;
         reply.status = row.status;
         reply.sense = row.sense;
@@ -140,7 +152,7 @@ TEST(AtaPassThroughTest, RegistersComeBackFromTheSense)
 // With the descriptor reporting STATUS 0x50 the command succeeds.
 TEST(AtaPassThroughTest, AGoodDescriptorSucceeds)
 {
-    EmulatedServer server;
+    RootedMachine server;
     Emu::ScsiReply reply;
     reply.status = 0x02;
     reply.sense.assign(22, 0);
@@ -171,7 +183,7 @@ TEST(AtaPassThroughTest, AddresslessVolumesTakeTheScsiGenericPath)
         {"SCSI", "BMIC:1", false},
     };
     for (const auto& row : rows) {
-        EmulatedServer server;
+        RootedMachine server;
         server.node("/dev/sdb", Emu::NodeKind::Block)->onScsi("", {0x85}, Emu::ScsiReply());
         std::vector<uint8_t> data(512);
         ATARequest request = ataRequest(DIRECTION_IN, 0xEC, 512);
@@ -182,7 +194,7 @@ TEST(AtaPassThroughTest, AddresslessVolumesTakeTheScsiGenericPath)
         EXPECT_EQ(row.sent, !server.ioctls().empty()) << row.bus << row.address;
         EXPECT_EQ(std::string(row.address).empty() ? 0 : 0xEE, request.scsiStatus) << row.bus << row.address;
     }
-    EmulatedServer server;
+    RootedMachine server;
     ATARequest request = ataRequest(DIRECTION_IN, 0xEC, 512);
     EXPECT_FALSE(Interface::SysMod::SendATACommand(addressRecord({{4, "/dev/sdq"}, {22, "ATA"}}), request));
     EXPECT_EQ(static_cast<uint32_t>(ENOENT), request.lowLevelStatus);
@@ -215,7 +227,7 @@ TEST(LogicalDriveIoTest, CdbsByAccessCode)
 
 TEST(LogicalDriveIoTest, ReadsGoToTheLunOrThroughTheAacraidController)
 {
-    EmulatedServer server;
+    RootedMachine server;
     Emu::ScsiReply data;
     data.data.assign(4096, 0x42);
     server.node("/dev/sg2", Emu::NodeKind::ScsiGeneric)->onScsi("lun:0100004000000000", {0x88}, data);
@@ -255,7 +267,7 @@ TEST(LogicalDriveIoTest, ReadsGoToTheLunOrThroughTheAacraidController)
 
 TEST(NvmeAdminTest, OnlyACompletionOfZeroSucceeds)
 {
-    EmulatedServer server;
+    RootedMachine server;
     Emu::NvmeReply identify;
     identify.data.assign(4096, 0x4E);
     identify.result = 0x1234;

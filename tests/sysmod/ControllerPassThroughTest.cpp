@@ -2,7 +2,7 @@
 
 #include "sysmod/ControllerPassThrough.h"
 #include "tests/common/RecordingStream.h"
-#include "tests/sysmod/EmulatedServer.h"
+#include "tests/sysmod/support/RootedMachine.h"
 #include "tests/sysmod/SysmodTestSupport.h"
 
 #include <cerrno>
@@ -81,7 +81,7 @@ protected:
         return ioctls.empty() ? Emu::LogEntry() : ioctls.back();
     }
 
-    EmulatedServer server;
+    RootedMachine server;
     std::shared_ptr<Emu::ScriptedTarget> character, bsg;
     uint8_t status = 0;
     uint16_t commandStatus = 0;

@@ -4,7 +4,7 @@
 #include "sysmod/SendEntryPoints.h"
 #include "tests/common/RecordingStream.h"
 #include "tests/sysmod/AddressRecord.h"
-#include "tests/sysmod/EmulatedServer.h"
+#include "tests/sysmod/support/RootedMachine.h"
 #include "tests/sysmod/SysmodTestSupport.h"
 
 #include <cerrno>
@@ -41,7 +41,7 @@ TEST(CsmiTransportTest, SspBlocksCarryTheAddressCdbAndData)
         {"none", modeSense10, DIRECTION_NONE, 0, 360, 0, 4},
     };
     for (const auto& row : rows) {
-        EmulatedServer server;
+        RootedMachine server;
         server.node(CONTROL_NODE, Emu::NodeKind::Csmi)->onScsi("", {row.cdb[0]}, Emu::ScsiReply());
         std::vector<uint8_t> data(row.length, 0x61), sense(32);
         SCSIRequest request = scsiRequest(row.cdb, 10, row.direction, data, sense);
@@ -68,7 +68,7 @@ TEST(CsmiTransportTest, SspBlocksCarryTheAddressCdbAndData)
 
 TEST(CsmiTransportTest, RepliesAreBelievedOnlyWithinTheCallersBuffers)
 {
-    EmulatedServer server;
+    RootedMachine server;
     Emu::ScsiReply reply;
     reply.status = 0x02;
     reply.data.assign(300, 0x77);
@@ -87,7 +87,7 @@ TEST(CsmiTransportTest, RepliesAreBelievedOnlyWithinTheCallersBuffers)
 
 TEST(CsmiTransportTest, AReturnCodeFailsThePassThrough)
 {
-    EmulatedServer server;
+    RootedMachine server;
     Emu::ScsiReply reply;
     reply.commandStatus = 3; // the CSMI return code
     reply.status = 0x08;
@@ -109,7 +109,7 @@ TEST(CsmiTransportTest, AReturnCodeFailsThePassThrough)
 // A block whose length would not fit in 32 bits is refused before anything is allocated.
 TEST(CsmiTransportTest, SizesThatWouldWrapAreRefused)
 {
-    EmulatedServer server;
+    RootedMachine server;
     server.node(CONTROL_NODE, Emu::NodeKind::Csmi);
     OsNode node;
     ASSERT_TRUE(node.Open(std::string(CONTROL_NODE) + ":CSMIDEVID:0", false));
@@ -125,7 +125,7 @@ TEST(CsmiTransportTest, SizesThatWouldWrapAreRefused)
 
 TEST(CsmiTransportTest, InformationRequestsNameTheirAdapter)
 {
-    EmulatedServer server;
+    RootedMachine server;
     Emu::ControlReply config;
     config.output.assign(180, 0);
     config.output[16] = 3; // slot 3, at 36 of the block
@@ -163,7 +163,7 @@ TEST(CsmiTransportTest, InformationRequestsNameTheirAdapter)
 
 TEST(CsmiTransportTest, PauseAndResumeNameTheDeviceBySasAddress)
 {
-    EmulatedServer server;
+    RootedMachine server;
     server.node(CONTROL_NODE, Emu::NodeKind::Csmi)->onControl("CSMI_PAUSE", Emu::ControlReply());
     const struct {
         std::string address;
@@ -196,7 +196,7 @@ TEST(CsmiTransportTest, PauseAndResumeNameTheDeviceBySasAddress)
 // SMP frames reach expanders only behind an aacraid controller, in a carried block.
 TEST(CsmiTransportTest, SmpTravelsToAacraidExpandersOnly)
 {
-    EmulatedServer server;
+    RootedMachine server;
     server.node("/dev/aac0", Emu::NodeKind::Aacraid)->onSmp([](const Emu::SmpRequest& request, Emu::SmpReply& reply) {
         reply.frame.assign(2000, 0x5B);
         reply.frame[0] = 0x41;
@@ -251,7 +251,7 @@ namespace {
 // The trace shows a pass-through that never reached a node, with the node's error.
 TEST(CsmiTransportTest, ANodeThatDidNotOpenStillLeavesBothTraceLines)
 {
-    EmulatedServer server;
+    RootedMachine server;
     AttachedSink sink(0x40);
     const uint8_t ready[6] = {};
     std::vector<uint8_t> data, sense(32);

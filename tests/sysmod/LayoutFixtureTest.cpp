@@ -5,7 +5,7 @@
 #include "sysmod/SendEntryPoints.h"
 #include "tests/sysmod/AddressRecord.h"
 #include "tests/sysmod/ByteFixture.h"
-#include "tests/sysmod/EmulatedServer.h"
+#include "tests/sysmod/support/RootedMachine.h"
 
 #include <cstring>
 
@@ -20,7 +20,7 @@ uint16_t little16(const uint8_t* bytes, size_t offset)
     return static_cast<uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
 }
 
-Emu::LogEntry onlyIoctl(const EmulatedServer& server)
+Emu::LogEntry onlyIoctl(const RootedMachine& server)
 {
     const std::vector<Emu::LogEntry> ioctls = server.ioctls();
     EXPECT_EQ(1u, ioctls.size());
@@ -34,7 +34,7 @@ TEST(LayoutFixtureTest, LegacyPassThroughBlocks)
         size_t length;
     } rows[] = {{"layouts/tciss-passthru.hex", 512}, {"layouts/tciss-big-passthru.hex", 128000}};
     for (const auto& row : rows) {
-        EmulatedServer server;
+        RootedMachine server;
         server.node("/dev/tciss/c0d0", Emu::NodeKind::LegacyController);
         std::vector<uint8_t> data(row.length);
         BMICRequest request = {};
@@ -55,7 +55,7 @@ TEST(LayoutFixtureTest, LegacyPassThroughBlocks)
 
 TEST(LayoutFixtureTest, AacraidRawSrb)
 {
-    EmulatedServer server;
+    RootedMachine server;
     server.node("/dev/aac0", Emu::NodeKind::Aacraid);
     const uint8_t inquiry[6] = {0x12, 0, 0, 0, 0x60, 0};
     std::vector<uint8_t> data(96), sense(32);
@@ -74,7 +74,7 @@ TEST(LayoutFixtureTest, AacraidRawSrb)
 
 TEST(LayoutFixtureTest, AdapterInformationFibHeader)
 {
-    EmulatedServer server;
+    RootedMachine server;
     server.node("/dev/aac0", Emu::NodeKind::Aacraid);
     DeviceAddressFields fields;
     fields[DeviceAddress::FIELD_NODE] = "/dev/aac0";
@@ -90,7 +90,7 @@ TEST(LayoutFixtureTest, AdapterInformationFibHeader)
 template <typename Buffer>
 Buffer csmiReply(const char* name, const char* fixtureName, bool (*request)(Buffer&, const OsNode&))
 {
-    EmulatedServer server;
+    RootedMachine server;
     const ByteFixture fixture = ByteFixture::load(fixtureName);
     Emu::ControlReply reply;
     reply.output.assign(fixture.bytes.begin() + CsmiLayout::HEADER_SIZE, fixture.bytes.end());

@@ -3,7 +3,7 @@
 #include "sysmod/OsNode.h"
 #include "tests/common/RecordingStream.h"
 #include "tests/sysmod/AddressRecord.h"
-#include "tests/sysmod/EmulatedServer.h"
+#include "tests/sysmod/support/RootedMachine.h"
 
 #include <fcntl.h>
 
@@ -13,7 +13,7 @@ namespace {
 
 TEST(OsNodeTest, ARecordOpensItsNodeWithTheCsmiNumberCutOff)
 {
-    EmulatedServer server;
+    RootedMachine server;
     server.node("/dev/mpt2ctl", Emu::NodeKind::Csmi);
     server.node("/dev/bsg/0:0:0:0", Emu::NodeKind::BlockScsiGeneric);
     server.node("/dev/sg3", Emu::NodeKind::ScsiGeneric);
@@ -50,7 +50,7 @@ TEST(OsNodeTest, ARecordOpensItsNodeWithTheCsmiNumberCutOff)
 
 TEST(OsNodeTest, AFailedOpenKeepsItsErrorAndIsLogged)
 {
-    EmulatedServer server;
+    RootedMachine server;
     server.node("/dev/sg1", Emu::NodeKind::ScsiGeneric);
     server.kernel().failOpens("/dev/sg1", EACCES);
     AttachedSink sink(LOG_NODE_OPEN);
@@ -74,7 +74,7 @@ TEST(OsNodeTest, AFailedOpenKeepsItsErrorAndIsLogged)
 
 TEST(OsNodeTest, ReadOnlyOpensAndCloseReleaseTheHandle)
 {
-    EmulatedServer server;
+    RootedMachine server;
     server.node("/dev/sg1", Emu::NodeKind::ScsiGeneric);
     {
         OsNode node;
@@ -97,7 +97,7 @@ TEST(OsNodeTest, ReadOnlyOpensAndCloseReleaseTheHandle)
 
 TEST(OsNodeTest, IoctlCheckedKeepsTheErrorOnlyOnFailure)
 {
-    EmulatedServer server;
+    RootedMachine server;
     auto target = server.node("/dev/tciss/c0d0", Emu::NodeKind::LegacyController);
     target->onControl("RESCAN", Emu::ControlReply());
     OsNode node;

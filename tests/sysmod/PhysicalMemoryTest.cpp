@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "sysmod/OsNode.h"
-#include "tests/sysmod/EmulatedServer.h"
+#include "tests/sysmod/support/RootedMachine.h"
 
 #include <cstdint>
 
@@ -18,7 +18,7 @@ std::vector<uint8_t> pattern(size_t length, uint8_t seed)
 // The BIOS area is read at an offset; any other range is copied through a mapping.
 TEST(PhysicalMemoryTest, TheBiosAreaIsReadAndOtherRangesAreMapped)
 {
-    EmulatedServer server;
+    RootedMachine server;
     const std::vector<uint8_t> bios = pattern(0x20000, 3), option = pattern(0x20000, 9);
     server.node("/dev/mem", Emu::NodeKind::Memory)->memoryAt(0xE0000, bios).memoryAt(0xC0000, option);
     const struct {
@@ -57,7 +57,7 @@ TEST(PhysicalMemoryTest, TheBiosAreaIsReadAndOtherRangesAreMapped)
 
 TEST(PhysicalMemoryTest, EmptyWrappingOrUnreachableRangesAreRefused)
 {
-    EmulatedServer server;
+    RootedMachine server;
     uint8_t buffer[16];
     EXPECT_FALSE(ReadPhysicalMemory(0xF0000, buffer, 0));
     EXPECT_FALSE(ReadPhysicalMemory(UINT64_MAX - 4, buffer, 16));

@@ -3,7 +3,7 @@
 #include "sysmod/ScsiGenericPassThrough.h"
 #include "sysmod/requests/Requests.h"
 #include "tests/common/RecordingStream.h"
-#include "tests/sysmod/EmulatedServer.h"
+#include "tests/sysmod/support/RootedMachine.h"
 
 #include <cerrno>
 
@@ -20,7 +20,7 @@ struct Outcome {
     Emu::LogEntry entry;
 };
 
-Outcome inquiry(EmulatedServer& server, const std::string& path, uint32_t timeout, std::vector<uint8_t>& sense)
+Outcome inquiry(RootedMachine& server, const std::string& path, uint32_t timeout, std::vector<uint8_t>& sense)
 {
     OsNode node;
     node.Open(path, false);
@@ -39,7 +39,7 @@ Outcome inquiry(EmulatedServer& server, const std::string& path, uint32_t timeou
 
 TEST(ScsiGenericTest, TimeoutsGoInMillisecondsPlusOne)
 {
-    EmulatedServer server;
+    RootedMachine server;
     server.node("/dev/sg1", Emu::NodeKind::ScsiGeneric);
     server.node("/dev/bsg/1:0:0:0", Emu::NodeKind::BlockScsiGeneric);
     const struct {
@@ -85,7 +85,7 @@ TEST(ScsiGenericTest, HostAndDriverFailuresAreTransportFailures)
         {"driver error", 0, 0x04, 0, false, EIO, {"SGIO host_status: 0x0000", "SGIO driver_status: 0x0004"}},
     };
     for (const auto& row : rows) {
-        EmulatedServer server;
+        RootedMachine server;
         Emu::ScsiReply reply;
         reply.hostStatus = row.host;
         reply.driverStatus = row.driver;
@@ -108,7 +108,7 @@ TEST(ScsiGenericTest, HostAndDriverFailuresAreTransportFailures)
 
 TEST(ScsiGenericTest, VersionFourFailuresLogTheTransportWords)
 {
-    EmulatedServer server;
+    RootedMachine server;
     Emu::ScsiReply reply;
     reply.hostStatus = 0x03;
     server.node("/dev/bsg/1:0:0:0", Emu::NodeKind::BlockScsiGeneric)->onScsi("", {0x12}, reply);
@@ -124,7 +124,7 @@ TEST(ScsiGenericTest, VersionFourFailuresLogTheTransportWords)
 
 TEST(ScsiGenericTest, AFailedIoctlOrNodeReportsItsError)
 {
-    EmulatedServer server;
+    RootedMachine server;
     Emu::ScsiReply reply;
     reply.error = EIO;
     server.node("/dev/sg1", Emu::NodeKind::ScsiGeneric)->onScsi("", {0x12}, reply);
@@ -141,7 +141,7 @@ TEST(ScsiGenericTest, AFailedIoctlOrNodeReportsItsError)
 // not as its size cut to eight bits.
 TEST(ScsiGenericTest, SenseRoomIsNeverCutToItsLowByte)
 {
-    EmulatedServer server;
+    RootedMachine server;
     server.node("/dev/sg1", Emu::NodeKind::ScsiGeneric);
     const struct {
         size_t size;

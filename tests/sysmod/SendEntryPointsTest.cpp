@@ -3,7 +3,7 @@
 #include "sysmod/SendEntryPoints.h"
 #include "tests/common/RecordingStream.h"
 #include "tests/sysmod/AddressRecord.h"
-#include "tests/sysmod/EmulatedServer.h"
+#include "tests/sysmod/support/RootedMachine.h"
 
 #include <cerrno>
 
@@ -49,14 +49,7 @@ protected:
         request.opcode = 0x11;
         request.target = 0x0A0B0C0D;
         request.index = 0x0102;
-        request.data = data.data();
-        request.dataLength = 512;
-        request.sense = sense.data();
-        request.senseLength = static_cast<uint32_t>(sense.size());
-        request.lowLevelStatus = UNTOUCHED32;
-        request.commandStatus = UNTOUCHED16;
-        request.scsiStatus = UNTOUCHED8;
-        return request;
+        return withBuffers(request, 512);
     }
 
     SCSIRequest scsi(uint32_t direction = DIRECTION_IN)
@@ -66,8 +59,15 @@ protected:
         request.timeout = 30;
         request.cdb = INQUIRY;
         request.cdbLength = sizeof INQUIRY;
+        return withBuffers(request, 96);
+    }
+
+    // The fixture's buffers, and statuses no path writes by chance.
+    template <typename Request>
+    Request withBuffers(Request request, uint32_t dataLength)
+    {
         request.data = data.data();
-        request.dataLength = 96;
+        request.dataLength = dataLength;
         request.sense = sense.data();
         request.senseLength = static_cast<uint32_t>(sense.size());
         request.lowLevelStatus = UNTOUCHED32;
@@ -83,7 +83,7 @@ protected:
     }
 
     static constexpr uint8_t INQUIRY[6] = {0x12, 0, 0, 0, 96, 0};
-    EmulatedServer server;
+    RootedMachine server;
     std::vector<uint8_t> data = std::vector<uint8_t>(512);
     std::vector<uint8_t> sense = std::vector<uint8_t>(32);
 };
@@ -243,7 +243,7 @@ TEST_F(SendEntryPointsTest, TraceLinesBracketEachLayer)
 
 TEST_F(SendEntryPointsTest, RescansGoByNodeKindAndAccessCode)
 {
-    server.root().file("/sys/devices/pci0000:00/0000:05:00.0/rescan", "0");
+    server.tree().file("/sys/devices/pci0000:00/0000:05:00.0/rescan", "0");
     const struct {
         const char* name;
         std::string record;

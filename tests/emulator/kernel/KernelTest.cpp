@@ -2,7 +2,7 @@
 
 #include "emulator/kernel/EmulatedMachine.h"
 #include "emulator/kernel/ScriptedTarget.h"
-#include "tests/sysmod/platform/TempRoot.h"
+#include "tests/common/TempDirectory.h"
 
 #include <fcntl.h>
 
@@ -37,7 +37,7 @@ protected:
 
     int open(const std::string& path) { return machine.platform().dev.open(path, O_RDWR); }
 
-    TempRoot root;
+    TempDirectory root;
     Emu::EmulatedMachine machine;
 };
 

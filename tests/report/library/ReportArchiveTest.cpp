@@ -45,7 +45,7 @@ protected:
         machine.tree().directory("/out");
     }
 
-    std::string output(const std::string& name) { return machine.tree().host("/out/" + name); }
+    std::string output(const std::string& name) { return machine.tree().path("/out/" + name); }
 
     Members writeKRUArchive()
     {

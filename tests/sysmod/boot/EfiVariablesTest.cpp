@@ -32,7 +32,7 @@ EfiVariable RaidConfig(std::uint8_t* data, std::int32_t length)
 
 class EfiTest : public ::testing::Test {
 protected:
-    FixtureTree& tree() { return m_machine.tree(); }
+    TempDirectory& tree() { return m_machine.tree(); }
     void MakeEfi() { tree().file("/sys/firmware/efi/systab", "ACPI20=0x1\n"); }
 
     RootedMachine m_machine;

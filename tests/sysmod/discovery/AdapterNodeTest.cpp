@@ -30,44 +30,44 @@ TEST(AdapterNode, RulesByDriverAndLayout)
 {
     const struct {
         const char* name;
-        void (*build)(FixtureTree&, SysfsBuilder&);
+        void (*build)(TempDirectory&, SysfsBuilder&);
         const char* driver;
         bool recorded;
         const char* node;
     } cases[] = {
         {"legacy, older layout",
-         [](FixtureTree& t, SysfsBuilder&) { t.directory(PCI + "/disk0/block:tciss!c0d0"); }, "tciss", true,
+         [](TempDirectory& t, SysfsBuilder&) { t.directory(PCI + "/disk0/block:tciss!c0d0"); }, "tciss", true,
          "/dev/tciss/c0d0"},
-        {"legacy, newer layout", [](FixtureTree& t, SysfsBuilder&) { t.directory(PCI + "/tciss0/c0d0"); }, "tciss",
+        {"legacy, newer layout", [](TempDirectory& t, SysfsBuilder&) { t.directory(PCI + "/tciss0/c0d0"); }, "tciss",
          true, "/dev/tciss/c0d0"},
         {"legacy node replaced by its sg node",
-         [](FixtureTree& t, SysfsBuilder& s) {
+         [](TempDirectory& t, SysfsBuilder& s) {
              t.directory(PCI + "/tciss0/c0d0");
              s.scsiDevice(s.scsiHost(PCI, 2, "tciss"), 2, 0, "12", 4);
          },
          "tciss", true, "/dev/sg4"},
         {"disk before array controller",
-         [](FixtureTree&, SysfsBuilder& s) {
+         [](TempDirectory&, SysfsBuilder& s) {
              const std::string host = s.scsiHost(PCI, 0, "qvra");
              s.scsiDevice(host, 0, 0, "0", 1);
              s.scsiDevice(host, 0, 1, "12", 2);
          },
          "qvra", true, "/dev/sg2"},
-        {"only disks", [](FixtureTree&, SysfsBuilder& s) { s.scsiDevice(s.scsiHost(PCI, 0, "qvra"), 0, 0, "0", 1); },
+        {"only disks", [](TempDirectory&, SysfsBuilder& s) { s.scsiDevice(s.scsiHost(PCI, 0, "qvra"), 0, 0, "0", 1); },
          "qvra", false, "kept"},
         {"older generic link",
-         [](FixtureTree&, SysfsBuilder& s) { s.scsiDevice(s.scsiHost(PCI, 0, "qvra"), 0, 0, "12", 7, true); }, "qvra",
+         [](TempDirectory&, SysfsBuilder& s) { s.scsiDevice(s.scsiHost(PCI, 0, "qvra"), 0, 0, "12", 7, true); }, "qvra",
          true, "/dev/sg7"},
-        {"nvme namespace", [](FixtureTree& t, SysfsBuilder&) { t.directory(PCI + "/block/nvme0n1"); }, "nvme", false,
+        {"nvme namespace", [](TempDirectory& t, SysfsBuilder&) { t.directory(PCI + "/block/nvme0n1"); }, "nvme", false,
          "/dev/nvme0"},
-        {"nvme controller", [](FixtureTree& t, SysfsBuilder&) { t.directory(PCI + "/nvme/nvme1"); }, "nvme", false,
+        {"nvme controller", [](TempDirectory& t, SysfsBuilder&) { t.directory(PCI + "/nvme/nvme1"); }, "nvme", false,
          "/dev/nvme1"},
-        {"nvme block without namespace", [](FixtureTree& t, SysfsBuilder&) { t.directory(PCI + "/block"); }, "nvme",
+        {"nvme block without namespace", [](TempDirectory& t, SysfsBuilder&) { t.directory(PCI + "/block"); }, "nvme",
          false, "/dev/"},
         {"nvme ignores sg nodes",
-         [](FixtureTree&, SysfsBuilder& s) { s.scsiDevice(s.scsiHost(PCI, 0, "nvme"), 0, 0, "12", 1); }, "nvme", false,
+         [](TempDirectory&, SysfsBuilder& s) { s.scsiDevice(s.scsiHost(PCI, 0, "nvme"), 0, 0, "12", 1); }, "nvme", false,
          "kept"},
-        {"nothing", [](FixtureTree& t, SysfsBuilder&) { t.directory(PCI); }, "qvra", false, "kept"},
+        {"nothing", [](TempDirectory& t, SysfsBuilder&) { t.directory(PCI); }, "qvra", false, "kept"},
     };
     for (const auto& c : cases) {
         RootedMachine machine;

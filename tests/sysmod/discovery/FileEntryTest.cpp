@@ -27,7 +27,7 @@ std::set<std::string> PathSet(const Common::list<FileEntry>& entries)
 
 class FileEntryTest : public ::testing::Test {
 protected:
-    FixtureTree& tree() { return m_machine.tree(); }
+    TempDirectory& tree() { return m_machine.tree(); }
 
     RootedMachine m_machine;
 };

@@ -252,15 +252,15 @@ TEST_F(StorageAdapterDiscoveryTest, MalformedIdsOrDriversDropTheDevice)
 {
     const struct {
         const char* name;
-        void (*spoil)(FixtureTree&);
+        void (*spoil)(TempDirectory&);
     } cases[] = {
-        {"id without prefix", [](FixtureTree& t) { t.file(PCI + "/vendor", "9005\n"); }},
-        {"short id", [](FixtureTree& t) { t.file(PCI + "/device", "0x28d\n"); }},
-        {"missing subsystem id", [](FixtureTree& t) { t.remove(PCI + "/subsystem_device"); }},
-        {"driver not a link", [](FixtureTree& t) { t.remove(PCI + "/driver").directory(PCI + "/driver"); }},
-        {"no driver", [](FixtureTree& t) { t.remove(PCI + "/driver"); }},
+        {"id without prefix", [](TempDirectory& t) { t.file(PCI + "/vendor", "9005\n"); }},
+        {"short id", [](TempDirectory& t) { t.file(PCI + "/device", "0x28d\n"); }},
+        {"missing subsystem id", [](TempDirectory& t) { t.remove(PCI + "/subsystem_device"); }},
+        {"driver not a link", [](TempDirectory& t) { t.remove(PCI + "/driver").directory(PCI + "/driver"); }},
+        {"no driver", [](TempDirectory& t) { t.remove(PCI + "/driver"); }},
         {"bus entry not a link",
-         [](FixtureTree& t) { t.remove("/sys/bus/pci/devices/0000:05:00.0").directory("/sys/bus/pci/devices/0000:05:00.0"); }},
+         [](TempDirectory& t) { t.remove("/sys/bus/pci/devices/0000:05:00.0").directory("/sys/bus/pci/devices/0000:05:00.0"); }},
     };
     for (const auto& c : cases) {
         RootedMachine machine;
@@ -359,7 +359,7 @@ TEST_F(StorageAdapterDiscoveryTest, AnAacraidControllerGetsACreatedNodeAndItsAdd
     target->onControl("FIB", adapterInfo, 703).onControl("FIB", supplemental, 706).onControl("REV_CHECK", revision);
     m_machine.kernel().registerMajor(250, Emu::NodeKind::Aacraid, [target](unsigned) { return target; });
     const Address expected = {{0, "9005028D"}, {1, "90050650"}, {2, "010400"}, {3, PCI}, {4, "/dev/aac0"},
-                              {5, "UNKNOWN"}, {9, "OK"}, {11, "aacraid"}, {12, "aacraid"}, {13, "1.6.3.12345\n"},
+                              {5, "UNKNOWN"}, {9, "OK"}, {11, "aacraid"}, {12, "aacraid"}, {13, "1.6.3.12345"},
                               {14, "NO"}, {20, "1"}, {21, "SCSI:1:2:0"}, {23, "ARRAY_CONTROLLER"}, {24, "SCSI:1:2:0"}};
     const Lists lists = Discover();
     EXPECT_EQ(std::vector<std::string>{addressRecord(expected)}, lists.controllers);

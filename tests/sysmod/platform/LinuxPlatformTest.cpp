@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "sysmod/platform/LinuxPlatform.h"
-#include "tests/sysmod/platform/TempRoot.h"
+#include "tests/common/TempDirectory.h"
 
 #include <fcntl.h>
 
@@ -21,7 +21,7 @@ std::string pattern(size_t length)
 
 TEST(LinuxDeviceIoTest, NodesAreOpenedInsideTheRootAndErrorsComeBackNegative)
 {
-    TempRoot root;
+    TempDirectory root;
     root.file("/dev/mem", pattern(3 * 4096));
     root.link("/dev/outside", "../../etc/passwd");
     Platform::LinuxPlatform linux(root.path());
@@ -42,7 +42,7 @@ TEST(LinuxDeviceIoTest, NodesAreOpenedInsideTheRootAndErrorsComeBackNegative)
 // range starts within its page.
 TEST(LinuxDeviceIoTest, SeekReadAndMapCopyReturnTheRangeAsked)
 {
-    TempRoot root;
+    TempDirectory root;
     const std::string image = pattern(3 * 4096);
     root.file("/dev/mem", image);
     Platform::LinuxPlatform linux(root.path());
@@ -69,7 +69,7 @@ TEST(LinuxDeviceIoTest, SeekReadAndMapCopyReturnTheRangeAsked)
 
 TEST(LinuxSharedLibrariesTest, ALibraryInsideTheRootIsLoadedForReal)
 {
-    TempRoot root;
+    TempDirectory root;
     std::ifstream built(QV_SEAM_LIBRARY, std::ios::binary);
     std::stringstream bytes;
     bytes << built.rdbuf();

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "sysmod/platform/LinuxPlatform.h"
-#include "tests/sysmod/platform/TempRoot.h"
+#include "tests/common/TempDirectory.h"
 
 namespace {
 
 TEST(PlatformTest, AScopedMachineIsCurrentUntilTheScopeEnds)
 {
     Platform::Machine& server = Platform::current();
-    TempRoot first, second;
+    TempDirectory first, second;
     Platform::LinuxPlatform outer(first.path()), inner(second.path());
     {
         Platform::ScopedPlatform installed(outer.platform());
@@ -36,7 +36,7 @@ protected:
 
 TEST_F(PlatformDeathTest, InstallingAfterTheServerMachineWasUsedAborts)
 {
-    TempRoot root;
+    TempDirectory root;
     Platform::LinuxPlatform tree(root.path());
     EXPECT_DEATH(
         {
@@ -48,7 +48,7 @@ TEST_F(PlatformDeathTest, InstallingAfterTheServerMachineWasUsedAborts)
 
 TEST_F(PlatformDeathTest, InstallingTwiceAborts)
 {
-    TempRoot root;
+    TempDirectory root;
     Platform::LinuxPlatform tree(root.path());
     EXPECT_DEATH(
         {
@@ -60,7 +60,7 @@ TEST_F(PlatformDeathTest, InstallingTwiceAborts)
 
 TEST_F(PlatformDeathTest, AnInstalledMachineServesEveryLaterCall)
 {
-    TempRoot root;
+    TempDirectory root;
     root.directory("/sys/marker");
     Platform::LinuxPlatform tree(root.path());
     EXPECT_EXIT(

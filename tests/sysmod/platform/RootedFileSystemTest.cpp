@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "sysmod/platform/RootedFileSystem.h"
-#include "tests/sysmod/platform/TempRoot.h"
+#include "tests/common/TempDirectory.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -28,7 +29,7 @@ protected:
         root.file("/etc/text", "line one\nline two\n");
     }
 
-    TempRoot root;
+    TempDirectory root;
 };
 
 TEST_F(RootedTree, RealPathsResolveInsideTheRootAndCarryNoTraceOfIt)
@@ -98,6 +99,44 @@ TEST_F(RootedTree, StatusDoesNotFollowTheLastLink)
     Platform::FileStatus status;
     ASSERT_EQ(0, files.lstat("/etc/text", status));
     EXPECT_EQ(18u, status.size);
+}
+
+// "link/" names what the link leads to, so its status is the directory's; the system's own
+// lstat on the same tree is the measure where the tree's links stay inside it.
+TEST_F(RootedTree, ATrailingSlashFollowsTheLastLinkAsTheSystemDoes)
+{
+    Platform::RootedFileSystem files(root.path());
+    const struct {
+        std::string path;
+        Platform::FileStatus::Type type;
+        int error;
+        bool sameOnTheSystem;
+    } rows[] = {
+        {"/sys/bus/pci/devices/0000:05:00.0/", Platform::FileStatus::Directory, 0, true},
+        {"/sys/bus/pci/devices/0000:05:00.0//", Platform::FileStatus::Directory, 0, true},
+        {"/sys/bus/pci/devices/0000:05:00.0/.", Platform::FileStatus::Directory, 0, true},
+        {"/sys/bus/pci/devices/0000:05:00.0/driver/", Platform::FileStatus::Directory, 0, true},
+        {"/sys/bus/pci/devices/0000:05:00.0/host3/", Platform::FileStatus::Directory, 0, true},
+        {"/sys/bus/pci/devices/0000:05:00.0/vendor/", Platform::FileStatus::Missing, ENOTDIR, true},
+        {"/etc/text/.", Platform::FileStatus::Missing, ENOTDIR, true},
+        {"/sys/missing/", Platform::FileStatus::Missing, ENOENT, true},
+        {"/sys/loop/a/", Platform::FileStatus::Missing, ELOOP, true},
+        {"/sys/bus/pci/drivers/qvra/0000:05:00.0/", Platform::FileStatus::Directory, 0, false},
+        {"/sys/escape/up/", Platform::FileStatus::Missing, EACCES, false},
+    };
+    for (const auto& row : rows) {
+        Platform::FileStatus status;
+        EXPECT_EQ(row.error, files.lstat(row.path, status)) << row.path;
+        EXPECT_EQ(row.type, status.type) << row.path;
+        if (row.sameOnTheSystem) {
+            struct stat system;
+            EXPECT_EQ(row.error, ::lstat(root.path(row.path).c_str(), &system) == 0 ? 0 : errno) << row.path;
+        }
+    }
+    std::string target;
+    EXPECT_EQ(EINVAL, files.readLink("/sys/bus/pci/devices/0000:05:00.0/", target));
+    EXPECT_EQ("/sys/devices/pci0000:00/0000:05:00.0", files.realPath("/sys/bus/pci/devices/0000:05:00.0/"));
+    EXPECT_EQ("", files.realPath("/etc/text/"));
 }
 
 TEST_F(RootedTree, FilesAreReadUpToTheLimitAndWrittenOnlyWhenPresent)

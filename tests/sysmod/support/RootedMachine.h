@@ -2,21 +2,22 @@
 
 #include "emulator/kernel/EmulatedMachine.h"
 #include "emulator/kernel/ScriptedTarget.h"
-#include "support/FixtureTree.h"
-#include "support/SysfsBuilder.h"
 #include "sysmod/platform/Platform.h"
+#include "tests/common/TempDirectory.h"
+#include "tests/sysmod/support/SysfsBuilder.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
-// A fixture tree seen as the whole machine: while it lives, every platform call of the program
-// goes to the tree through a root at it, device nodes to the emulated kernel, and libraries to
-// the real loader.
+// A temporary tree installed as the whole machine for the test's scope: while it lives, every
+// platform call of the program goes to the tree through a root at it, device nodes to the
+// emulated kernel, and libraries to the real loader.
 class RootedMachine {
 public:
-    RootedMachine() : m_sysfs(m_tree), m_machine(m_tree.root()), m_installed(m_machine.platform()) {}
+    RootedMachine() : m_sysfs(m_tree), m_machine(m_tree.path()), m_installed(m_machine.platform()) {}
 
-    FixtureTree& tree() { return m_tree; }
+    TempDirectory& tree() { return m_tree; }
     SysfsBuilder& sysfs() { return m_sysfs; }
     Emu::Kernel& kernel() { return m_machine.kernel(); }
 
@@ -28,9 +29,19 @@ public:
         return target;
     }
 
+    // The ioctl entries of the kernel's log, in order.
+    std::vector<Emu::LogEntry> ioctls() const
+    {
+        std::vector<Emu::LogEntry> found;
+        for (const Emu::LogEntry& entry : m_machine.kernel().log())
+            if (entry.op == "ioctl")
+                found.push_back(entry);
+        return found;
+    }
+
 private:
-    FixtureTree m_tree;
+    TempDirectory m_tree;
     SysfsBuilder m_sysfs;
-    Emu::EmulatedMachine m_machine;
+    mutable Emu::EmulatedMachine m_machine; // its kernel's log is read from const tests
     Platform::ScopedPlatform m_installed;
 };

@@ -1,4 +1,4 @@
-#include "support/SysfsBuilder.h"
+#include "tests/sysmod/support/SysfsBuilder.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/FixtureTree.h"
+#include "tests/common/TempDirectory.h"
 
 #include <string>
 
@@ -18,7 +18,7 @@ public:
         std::string driver = "qvra";
     };
 
-    explicit SysfsBuilder(FixtureTree& tree) : m_tree(tree) {}
+    explicit SysfsBuilder(TempDirectory& tree) : m_tree(tree) {}
 
     // The device's directory with its id files, driver link and bus link; returns the directory.
     std::string pciDevice(const PciDevice& device);
@@ -38,5 +38,5 @@ public:
                    const std::string& size);
 
 private:
-    FixtureTree& m_tree;
+    TempDirectory& m_tree;
 };
