@@ -91,6 +91,13 @@ Model::FaultAction hangUntil(const std::string& tag)
     return action;
 }
 
+Model::FaultAction hangUntilCall(const Model::FaultMatch& release)
+{
+    Model::FaultAction action = of(Model::FaultAction::Hang);
+    action.untilCall = release;
+    return action;
+}
+
 Model::FaultAction timeout()
 {
     return of(Model::FaultAction::Timeout);
@@ -180,6 +187,12 @@ size_t FaultEngine::ruleCount() const
     return m_rules.size();
 }
 
+// The private tag a hang until a call waits on; no machine's tag starts with '#'.
+std::string FaultEngine::releaseTag(size_t rule)
+{
+    return "#call-" + std::to_string(rule);
+}
+
 // Counts the call and tells whether the rule fires on it: the nth call only, every call from
 // the nth on, at most count times, or every call; counted from the moment an "after" rule is
 // armed.
@@ -212,11 +225,18 @@ std::optional<FaultEngine::Firing> FaultEngine::evaluate(const FaultEvent& event
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         for (size_t i = 0; i < m_rules.size(); ++i) {
+            const Model::FaultAction& action = m_rules[i].rule.action;
+            if (action.untilCall && faultMatches(*action.untilCall, event)) {
+                ++m_releases[releaseTag(i)];
+                m_changed.notify_all();
+            }
             if (fires(m_rules[i], event) && !firing) {
                 Firing f;
                 f.rule = i;
-                f.action = m_rules[i].rule.action;
+                f.action = action;
                 f.tag = m_rules[i].rule.tag;
+                if (action.untilCall)
+                    f.action.until = releaseTag(i);
                 if (!f.action.until.empty())
                     f.generation = m_releases[f.action.until];
                 firing = f;
@@ -250,6 +270,24 @@ bool FaultEngine::waitForRelease(const std::string& tag, uint64_t generation)
                      m_watchdogMilliseconds);
         std::abort();
     }
+    return released;
+}
+
+bool FaultEngine::waitForRelease(const std::string& tag, uint64_t generation, uint32_t timeoutMs, VirtualClock& clock)
+{
+    if (timeoutMs == 0)
+        return waitForRelease(tag, generation);
+    const unsigned long long StepMs = 1000;
+    std::unique_lock<std::mutex> lock(m_mutex);
+    ++m_hanging[tag];
+    m_changed.notify_all();
+    bool released = false;
+    for (unsigned long long waited = 0; !released && waited < timeoutMs; waited += StepMs) {
+        released = m_changed.wait_for(lock, std::chrono::milliseconds(1), [&] { return m_releases[tag] > generation; });
+        if (!released)
+            clock.advance(std::min<unsigned long long>(StepMs, timeoutMs - waited));
+    }
+    --m_hanging[tag];
     return released;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "emulator/faults/FaultEvent.h"
+#include "emulator/faults/VirtualClock.h"
 #include "emulator/machine/Model.h"
 
 #include <condition_variable>
@@ -26,6 +27,8 @@ Model::FaultAction patch(uint32_t offset, const std::vector<uint8_t>& bytes);
 Model::FaultAction replace(const std::vector<uint8_t>& bytes);
 Model::FaultAction hang(unsigned milliseconds);
 Model::FaultAction hangUntil(const std::string& tag);
+// Blocks until another call that the match describes reaches the machine (a cancel command).
+Model::FaultAction hangUntilCall(const Model::FaultMatch& release);
 Model::FaultAction timeout();
 Model::FaultAction vanish(const std::string& device = "");
 Model::FaultAction appear(const std::string& device);
@@ -77,6 +80,10 @@ public:
     // Blocks the calling thread until released. When the watchdog runs out first the process
     // stops with a message: a hang nobody releases fails the test that made it.
     bool waitForRelease(const std::string& tag, uint64_t generation);
+    // The same for a request that carries a time-out: unreleased, it ends once the clock has
+    // moved by that time, as a controller ends a wait that ran its whole time. The clock moves
+    // in steps of real milliseconds, so the thread that would release it is not starved.
+    bool waitForRelease(const std::string& tag, uint64_t generation, uint32_t timeoutMs, VirtualClock& clock);
     // Blocks until as many calls as given hang on the tag (the test's side of a hang); false
     // when the watchdog runs out first.
     bool awaitHanging(const std::string& tag, unsigned calls = 1);
@@ -98,6 +105,7 @@ private:
     };
 
     bool fires(State& state, const FaultEvent& event);
+    static std::string releaseTag(size_t rule);
 
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;

@@ -15,6 +15,8 @@ const uint8_t CHECK_CONDITION = 0x02;
 const uint16_t DID_TIME_OUT = 0x03;
 // What a request without a time-out of its own waits before it times out.
 const uint32_t CONTROL_TIMEOUT_MS = 30000;
+// What the SCSI layer gives a request that names no time of its own.
+const uint32_t DEFAULT_TIMEOUT_MS = 60000;
 
 void putAt(std::vector<uint8_t>& bytes, size_t offset, uint64_t value, size_t size)
 {
@@ -105,7 +107,8 @@ FaultEvent FaultingTarget::event(const std::vector<std::string>& devices) const
     return e;
 }
 
-bool FaultingTarget::sideEffect(const FaultEngine::Firing& firing, const std::vector<std::string>& devices)
+bool FaultingTarget::sideEffect(const FaultEngine::Firing& firing, const std::vector<std::string>& devices,
+                                uint32_t timeoutMs)
 {
     const Action& a = firing.action;
     CallContext* call = CallContext::current();
@@ -120,7 +123,13 @@ bool FaultingTarget::sideEffect(const FaultEngine::Firing& firing, const std::ve
             FaultEngine& engine = m_context.engine;
             const std::string tag = a.until;
             const uint64_t generation = firing.generation;
-            call->afterwards.push_back([&engine, tag, generation] { engine.waitForRelease(tag, generation); });
+            VirtualClock& clock = m_context.clock;
+            // A test releases its tags itself; a machine's hang until a cancel may find none
+            // coming, and then ends with the request's time (no time: the kernel's default).
+            const uint32_t bound = !a.untilCall ? 0 : timeoutMs != 0 ? timeoutMs : DEFAULT_TIMEOUT_MS;
+            call->afterwards.push_back([&engine, &clock, tag, generation, bound] {
+                engine.waitForRelease(tag, generation, bound, clock);
+            });
         }
         return true;
     case Action::Vanish:
@@ -144,7 +153,7 @@ bool FaultingTarget::scsi(const ScsiRequest& request, ScsiReply& reply)
     e.scsi = &request;
     const auto firing = m_context.engine.evaluate(e);
     auto device = [&] { return m_inner != nullptr && m_inner->scsi(request, reply); };
-    if (!firing || sideEffect(*firing, devices))
+    if (!firing || sideEffect(*firing, devices, request.timeoutMs))
         return device();
     const Action& a = firing->action;
     switch (a.kind) {
@@ -192,7 +201,7 @@ bool FaultingTarget::offer(const FaultEvent& e, uint32_t timeoutMs, Reply& reply
                            Status status)
 {
     const auto firing = m_context.engine.evaluate(e);
-    if (!firing || sideEffect(*firing, e.devices))
+    if (!firing || sideEffect(*firing, e.devices, timeoutMs))
         return device();
     const Action& a = firing->action;
     if (a.kind == Action::Errno || a.kind == Action::Timeout) {

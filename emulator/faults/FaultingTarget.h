@@ -42,7 +42,8 @@ private:
     FaultEvent event(const std::vector<std::string>& devices) const;
     // Moves the clock, and leaves waits and vanishings for after the call; true when the
     // action is one of those (the device then answers as usual).
-    bool sideEffect(const FaultEngine::Firing& firing, const std::vector<std::string>& devices);
+    // A hang waits no longer than the request's time-out in virtual time.
+    bool sideEffect(const FaultEngine::Firing& firing, const std::vector<std::string>& devices, uint32_t timeoutMs);
     template <typename Reply, typename Device, typename Bytes, typename Status>
     bool offer(const FaultEvent& event, uint32_t timeoutMs, Reply& reply, Device device, Bytes bytes, Status status);
 

@@ -181,10 +181,21 @@ void readSet(JsonReader& r, const Json& value, const std::string& path, Model::F
 void readHang(JsonReader& r, const Json& value, const std::string& path, Model::FaultAction& a)
 {
     if (value.is_object() && value.contains("until")) {
-        if (r.only(value, path, {"until"}))
-            r.text(value, path, "until", a.until);
+        if (!r.only(value, path, {"until"}))
+            return;
+        const Json& until = value["until"];
+        const std::string at = R::member(path, "until");
+        if (until.is_object()) {
+            for (auto it = until.begin(); it != until.end(); ++it)
+                if (!listed(MATCH_KEYS, it.key()))
+                    r.fail(R::member(at, it.key()), "unknown key");
+            a.untilCall = Model::FaultMatch();
+            readMatch(r, until, at, *a.untilCall);
+            return;
+        }
+        r.text(value, path, "until", a.until);
         if (a.until.empty())
-            r.fail(R::member(path, "until"), "expected the tag that releases the hang");
+            r.fail(at, "expected the tag or the call that releases the hang");
     } else {
         a.value = milliseconds(r, value, path);
     }

@@ -449,6 +449,7 @@ struct FaultAction {
     std::vector<uint8_t> bytes;   // Patch; Replace (the file's bytes)
     std::string file;             // Replace
     std::string until;            // Hang: the tag that releases it
+    std::optional<FaultMatch> untilCall; // Hang: or the call that releases it (a cancel)
     std::string device;           // Vanish/Appear: a model id; empty: the matched device
 };
 

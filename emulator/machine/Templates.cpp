@@ -120,17 +120,17 @@ bool substitute(const std::string& pattern, uint64_t i, uint64_t j, Json& result
 
 // A varied value: a pattern, or {"repeat": n, "pattern": p} for a list of n values of p, its
 // own index being j.
-bool varied(const Json& spec, uint64_t i, Json& value)
+bool varied(const Json& variation, uint64_t i, Json& value)
 {
-    if (spec.is_string())
-        return substitute(spec.get<std::string>(), i, 0, value);
-    if (!spec.is_object() || spec.size() != 2 || !spec.contains("repeat") || !spec.contains("pattern") ||
-        !spec["repeat"].is_number_unsigned() || !spec["pattern"].is_string() || spec["repeat"].get<uint64_t>() > MOST_COPIES)
+    if (variation.is_string())
+        return substitute(variation.get<std::string>(), i, 0, value);
+    if (!variation.is_object() || variation.size() != 2 || !variation.contains("repeat") || !variation.contains("pattern") ||
+        !variation["repeat"].is_number_unsigned() || !variation["pattern"].is_string() || variation["repeat"].get<uint64_t>() > MOST_COPIES)
         return false;
     value = Json::array();
-    for (uint64_t j = 0; j < spec["repeat"].get<uint64_t>(); ++j) {
+    for (uint64_t j = 0; j < variation["repeat"].get<uint64_t>(); ++j) {
         Json item;
-        if (!substitute(spec["pattern"].get<std::string>(), i, j, item))
+        if (!substitute(variation["pattern"].get<std::string>(), i, j, item))
             return false;
         value.push_back(item);
     }

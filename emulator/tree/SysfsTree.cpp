@@ -62,16 +62,16 @@ void SysfsTree::own(const std::string& owner, const std::string& adapter, const 
         m_out.entries[adapter].push_back(path);
 }
 
-void SysfsTree::node(const NodeSpec& spec, const std::string& adapter)
+void SysfsTree::node(const NodeSpec& entry, const std::string& adapter)
 {
-    m_out.nodes.push_back(spec);
-    const std::string owner = spec.owner.substr(0, spec.owner.find('/'));
-    if (!spec.owner.empty())
-        m_out.nodePaths[spec.owner].push_back(spec.path);
-    if (owner != spec.owner)
-        m_out.nodePaths[owner].push_back(spec.path);
+    m_out.nodes.push_back(entry);
+    const std::string owner = entry.owner.substr(0, entry.owner.find('/'));
+    if (!entry.owner.empty())
+        m_out.nodePaths[entry.owner].push_back(entry.path);
+    if (owner != entry.owner)
+        m_out.nodePaths[owner].push_back(entry.path);
     if (!adapter.empty() && adapter != owner)
-        m_out.nodePaths[adapter].push_back(spec.path);
+        m_out.nodePaths[adapter].push_back(entry.path);
 }
 
 std::string SysfsTree::adapterOf(unsigned host) const

@@ -33,7 +33,7 @@ private:
     void tciss(const Model::Controller& c);
     void nvme(const Model::Nvme& n);
     void lanwy(const Model::Controller& c);
-    void node(const NodeSpec& spec, const std::string& adapter);
+    void node(const NodeSpec& entry, const std::string& adapter);
     void own(const std::string& owner, const std::string& adapter, const std::string& path);
     // The adapter (controller or HBA id) of a SCSI host.
     std::string adapterOf(unsigned host) const;

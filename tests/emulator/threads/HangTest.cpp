@@ -25,6 +25,7 @@ std::shared_ptr<Emu::Target> identifyAnswers(const Emu::NodeSpec& node, const Em
 }
 
 struct Identify {
+    uint8_t opcode = 0x11;
     Interface::SysMod::Command::BMICRequest request{};
     std::vector<uint8_t> data = std::vector<uint8_t>(IDENTIFY_SIZE, 0);
 
@@ -34,7 +35,7 @@ struct Identify {
         fields[DeviceAddress::FIELD_NODE] = "/dev/sg0";
         fields[DeviceAddress::FIELD_ACCESS_CODE] = "0";
         fields[DeviceAddress::FIELD_ADDRESS] = "CISS:0000000000000000";
-        request.opcode = 0x11;
+        request.opcode = opcode;
         request.timeout = 30;
         request.data = data.data();
         request.dataLength = IDENTIFY_SIZE;
@@ -73,6 +74,30 @@ TEST(Hang, LastsUntilItsTagIsReleasedWhileOthersGoOn)
     EXPECT_EQ(0x5A, hanging.data[0]);
     EXPECT_EQ(0u, server->faults().hanging("t1"));
     EXPECT_EQ(0u, server->kernel().openHandles());
+}
+
+// A machine's hang until a cancel: another thread's cancel ends it; with no cancel coming the
+// call answers once the request's time has gone by on the machine's clock.
+TEST(Hang, UntilACallEndsAtThatCallOrAtTheRequestsTime)
+{
+    const char* const rule = R"({"bmic": {"opcode": 17}, "hang": {"until": {"bmic": {"opcode": 209}}}})";
+    Emu::ScopedEmulatedServer server(options(rule));
+    ASSERT_TRUE(server.started()) << server.error();
+    Identify hanging;
+    std::thread caller([&hanging] { hanging.send(); });
+    ASSERT_TRUE(server->faults().awaitHanging("#call-0"));
+    Identify cancel;
+    cancel.opcode = 0xD1;
+    cancel.send();
+    caller.join();
+    EXPECT_EQ(0x5A, hanging.data[0]);
+    EXPECT_LT(server->clock().elapsedMilliseconds(), 30000u);
+
+    Identify alone;
+    alone.send();
+    EXPECT_EQ(0x5A, alone.data[0]);
+    EXPECT_GE(server->clock().elapsedMilliseconds(), 30000u);
+    EXPECT_EQ(0u, server->faults().hanging("#call-0"));
 }
 
 TEST(Hang, CountsStayExactUnderConcurrentCallers)

@@ -17,7 +17,7 @@ TEST(TapeInquiry, BootRecoveryNeedsTheMakersVendorTextAndSignature)
         {"kbrt-no-signature", "ATTR_VALUE_KBRT_MODE_NOT_SUPPORTED"},
     };
     for (const auto& c : cases) {
-        const DiscoveryTest::ReplyFixture<_PASS_THROUGH_SPECIAL_INQUIRY> reply("special-inquiry", c.first);
+        const DiscoveryTest::ReplyFixture<_PASS_THROUGH_SPECIAL_INQUIRY> reply("pass-through-inquiry", c.first);
         EXPECT_EQ(c.second, Operations::kbrtMode(reply.get())) << c.first;
     }
 }

@@ -125,6 +125,14 @@ protected:
         ConsoleMonitorTest* test = static_cast<ConsoleMonitorTest*>(self);
         std::lock_guard<std::mutex> lock(test->m_lock);
         test->texts.push_back(std::string(text, length));
+        test->m_collected.notify_all();
+    }
+
+    // The monitor delivers on its own thread; a stop before delivery would lose the text.
+    void waitForTexts(std::size_t count)
+    {
+        std::unique_lock<std::mutex> lock(m_lock);
+        m_collected.wait(lock, [&] { return texts.size() >= count; });
     }
 
     std::vector<std::string> collected()
@@ -139,6 +147,7 @@ protected:
     ConsoleController* controller = nullptr;
     DevicePtr device;
     std::mutex m_lock;
+    std::condition_variable m_collected;
     std::vector<std::string> texts;
 };
 
@@ -177,6 +186,7 @@ TEST_F(ConsoleMonitorTest, CommandsFromTheCallersThreadReachTheConsoleWhileTheMo
     controller->m_hangWhenEmpty = true;
     YLMSDL::StartConsoleMonitor(false, collect, this);
     EXPECT_TRUE(YLMSDL::SendConsoleCommand("show config"));
+    waitForTexts(1);
     YLMSDL::StopConsoleMonitor();
     ASSERT_EQ(1u, controller->m_sent.size());
     EXPECT_EQ("show config\r\n", controller->m_sent[0]);
