@@ -8,9 +8,8 @@
 #include "core/vocabulary/StorageMod.h"
 #include "core/vocabulary/StorageModOperations.h"
 #include "core/vocabulary/ZOLTMod.h"
-#include "operations/discovery/ReadSEPInfo.h"
+#include "operations/diagnostics/DiagnosticRegistrations.h"
 #include "operations/registration/StorageRegistrations.h"
-#include "schema/SEP.h"
 #include "structures/StructureRegistry.h"
 
 namespace {
@@ -160,9 +159,7 @@ void registerDiagnosticOperationCreators()
     if (!FirstRun("registerDiagnosticOperationCreators"))
         return;
     initializeFramework();
-    // The rest of the diagnostic module registers its creators here once it exists.
-    registerDeviceType(SM::SEP::ATTR_VALUE_TYPE_SEP, &DeviceOperationRegistry<Schema::SEP>::sm_operations);
-    registerOperation(SM::SEP::ATTR_VALUE_TYPE_SEP, creatorOf<Operations::ReadSEPInfo>(), false);
+    registerDiagnosticOperations();
 }
 
 void enableReportOperations()

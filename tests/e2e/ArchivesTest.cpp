@@ -95,19 +95,68 @@ TEST_P(ArchivesTest, WearGaugeArchivePassesEveryReaderAndItsDataParses)
     EXPECT_EQ(0, Python(emulated.folder(), python, emulated.folder().file("data.js"), output)) << output;
 }
 
-TEST_P(ArchivesTest, LogArchivePassesTheArchiveReaders)
+// The names of the archive's members that start with the prefix.
+std::vector<std::string> MembersStartingWith(const std::vector<std::string>& names, const std::string& prefix)
+{
+    std::vector<std::string> found;
+    for (const std::string& name : names)
+        if (name.compare(0, prefix.size(), prefix) == 0)
+            found.push_back(name);
+    return found;
+}
+
+// Every controller of a machine gives its serial and base-code logs; a machine without one
+// captures nothing, fails the run and leaves no file.
+TEST_P(ArchivesTest, LogArchiveHoldsEachControllersLogs)
 {
     EmulatedRun emulated(GetParam());
     const RunResult result = emulated.run({"-logs", "-f", "l.zip"});
     ASSERT_EQ("", Misbehaviour(result));
-    if (result.exitCode != 0) {
+    if (std::string(GetParam()) == "empty") {
         EXPECT_EQ(1, result.exitCode);
         EXPECT_FALSE(std::filesystem::exists(emulated.folder().file("l.zip")));
-        GTEST_SKIP() << "no log was captured on " << GetParam() << ": " << result.out;
+        return;
     }
+    ASSERT_EQ(0, result.exitCode) << result.out;
     std::string output;
     EXPECT_EQ(0, Shell("unzip -t '" + emulated.folder().file("l.zip") + "'", output)) << output;
-    EXPECT_FALSE(LibraryTest::readMembers(emulated.folder().file("l.zip")).empty());
+    const std::vector<std::string> names = LibraryTest::names(LibraryTest::readMembers(emulated.folder().file("l.zip")));
+    EXPECT_FALSE(MembersStartingWith(names, "serial_log_").empty()) << output;
+    EXPECT_FALSE(MembersStartingWith(names, "basecode_log_").empty()) << output;
+}
+
+// The demo controller keeps a crash dump: the full report carries it whole.
+TEST(DemoArchiveTest, KRUArchiveCarriesTheControllersCrashDump)
+{
+    EmulatedRun emulated("demo");
+    const RunResult result = emulated.run({"-kru", "-f", "r.zip"});
+    ASSERT_EQ("", Misbehaviour(result));
+    ASSERT_EQ(0, result.exitCode) << result.out;
+    const LibraryTest::Members members = LibraryTest::readMembers(emulated.folder().file("r.zip"));
+    bool found = false;
+    for (const auto& member : members) {
+        if (member.first != "LockupDetails_slot_1.bin")
+            continue;
+        found = true;
+        EXPECT_EQ(4096u, member.second.size());
+    }
+    EXPECT_TRUE(found) << LibraryTest::names(members).size();
+}
+
+// The hostile controller's event notification never comes back by itself. The log capture
+// drains the console once, without a cancel of its own: the notification ends when its time
+// has passed, as a controller ends one that waited its whole time, and the run completes.
+// (A monitor that is stopped releases it with a cancel: the library's thread tests show that.)
+TEST(HostileLogsTest, AHangingNotificationEndsWithItsTimeAndTheRunCompletes)
+{
+    EmulatedRun emulated("hostile");
+    const RunResult result = emulated.run({"-logs", "-f", "l.zip"});
+    ASSERT_EQ("", Misbehaviour(result));
+    EXPECT_EQ(0, result.exitCode) << result.out;
+    const std::string log = emulated.commandLog();
+    EXPECT_NE(std::string::npos, log.find("\"action\":\"hang\"")) << "the hanging notification was never sent";
+    const std::vector<std::string> names = LibraryTest::names(LibraryTest::readMembers(emulated.folder().file("l.zip")));
+    EXPECT_FALSE(MembersStartingWith(names, "serial_log_").empty());
 }
 
 // Each kind of damage has its own validation status, and validation writes nothing.

@@ -46,14 +46,6 @@ const ModeCase Cases[] = {
 
 const char* const Machines[] = {"empty", "demo", "mixed", "hostile"};
 
-// Whether a machine's listing shows a controller. Until discovery finds the controllers of
-// the bundled machines, only the empty machine's goldens can be checked.
-bool ListsControllers(const std::string& machine)
-{
-    EmulatedRun listing(machine);
-    return listing.run({}).out.find("Diagnosable devices:") != std::string::npos;
-}
-
 class ModesTest : public testing::TestWithParam<std::tuple<const char*, ModeCase>> {
 protected:
     std::string machine() const { return std::get<0>(GetParam()); }
@@ -80,8 +72,6 @@ TEST_P(ModesTest, RunMatchesItsGolden)
     EXPECT_TRUE(result.exitCode == 0 || result.exitCode == 1 || (validation && result.exitCode <= 4))
         << result.exitCode;
 
-    if (machine() != "empty" && !ListsControllers(machine()))
-        GTEST_SKIP() << "needs discovery: " << machine() << " lists no controller yet";
     std::string golden = "exit " + std::to_string(result.exitCode) + "\n" + Normalized(result.out);
     for (const std::string& file : modeCase().files)
         golden += "\n--- file " + file + " ---\n" + Normalized(readFile(emulated.folder().file(file)));

@@ -138,13 +138,17 @@ TEST_P(ViewerPagesTest, KRUViewerPageShowsTheReportsDevices)
     const Page page = Show(emulated, {"-kru", "-f", "r.zip"}, "r.zip", "KRUReport.htm");
     EXPECT_NE(std::string::npos, page.dom.find("Diagnostic Report Information")) << page.dom;
     EXPECT_NE(std::string::npos, page.dom.find("2.40.13.0"));
+    const std::vector<std::string> names = DeviceNames(readFile(emulated.folder().file("KRUReport.xml")));
+    for (const std::string& name : names)
+        EXPECT_NE(std::string::npos, page.dom.find(name)) << name;
+    // A controller gets its section from its diagnostic dump; without one the report, and so
+    // the page, holds none of the listed controllers and says so.
+    if (names.empty()) {
+        EXPECT_NE(std::string::npos, page.dom.find("No supported controllers were detected"));
+        return;
+    }
     for (const std::string& label : labels)
         EXPECT_NE(std::string::npos, page.dom.find(label)) << label;
-    for (const std::string& name : DeviceNames(readFile(emulated.folder().file("KRUReport.xml"))))
-        EXPECT_NE(std::string::npos, page.dom.find(name)) << name;
-    if (labels.empty()) {
-        EXPECT_NE(std::string::npos, page.dom.find("No supported controllers were detected"));
-    }
 }
 
 TEST_P(ViewerPagesTest, WearGaugeViewerPageLoadsItsData)
