@@ -76,6 +76,11 @@ public:
     static bool ReportTopLevelController(Common::shared_ptr<Core::Device> device, void* userData,
                                          const std::string& idList);
     static bool ReportDevice(Common::shared_ptr<Core::Device> device, void* userData, const std::string& idList);
+    // The re-enumeration tells the generator before anything may add or drop a device.
+    static void TreeMayChange(void* userData);
+    // The callbacks' device total: counted again only when the tree may have changed since,
+    // so that a walk that changes nothing costs no count per device.
+    int ReenumerationDeviceCount(const std::string& idList);
 
     // The library's device tree; the generator reports on it.
     static Common::shared_ptr<Core::Device> RootDevice();
@@ -93,6 +98,8 @@ public:
     std::string m_versionName;
     std::string m_versionValue;
     bool m_ssdFlag;
+    bool m_treeCountValid;
+    int m_treeCount;
     Common::set<std::string> m_reportedKinds;
     Common::set<std::string> m_wearGaugeKinds;
     Common::set<std::string> m_wearGaugeTreeKinds;

@@ -20,13 +20,15 @@ namespace YLMSDL_PRIVATE {
 
 typedef bool (*ReenumerationCallback)(Common::shared_ptr<Core::Device> device, void* userData,
                                       const std::string& idList);
+typedef void (*TreeChangeCallback)(void* userData);
 
 // Discovers everything but mirror groups, parity groups and phys, and relays the walk to the
 // generator's progress.
 class ReportTopLevelControllerPredicate : public Core::Device::ReenumeratePredicate {
 public:
     ReportTopLevelControllerPredicate()
-        : m_discoverCallback(nullptr), m_topLevelCallback(nullptr), m_deviceCallback(nullptr), m_userData(nullptr)
+        : m_discoverCallback(nullptr), m_topLevelCallback(nullptr), m_deviceCallback(nullptr),
+          m_treeChangeCallback(nullptr), m_userData(nullptr)
     {
     }
 
@@ -39,8 +41,20 @@ public:
                              kind == Kind::ATTR_VALUE_TYPE_HBA;
         if (relayed && IsListed(m_idList, deviceUniqueId(*device)) && m_discoverCallback)
             m_discoverCallback(device, m_userData, m_idList);
-        return name != LogicalDrive::OPERATION_DISCOVER_MIRROR_GROUPS &&
-               name != LogicalDrive::OPERATION_DISCOVER_PARITY_GROUPS && name != PhysicalDrive::OPERATION_DISCOVER_PHYS;
+        const bool run = name != LogicalDrive::OPERATION_DISCOVER_MIRROR_GROUPS &&
+                         name != LogicalDrive::OPERATION_DISCOVER_PARITY_GROUPS &&
+                         name != PhysicalDrive::OPERATION_DISCOVER_PHYS;
+        if (run)
+            NoteTreeChange();
+        return run;
+    }
+
+    // The top-down walk drops here the children that no discovery found again.
+    bool MarkChildrenDeleted(Common::shared_ptr<Core::Device>& device) override
+    {
+        if (device->ChildrenBegin() != device->ChildrenEnd())
+            NoteTreeChange();
+        return true;
     }
 
     bool DescendInto(Common::shared_ptr<Core::Device>& device, bool processing) override
@@ -60,8 +74,16 @@ public:
     ReenumerationCallback m_discoverCallback;
     ReenumerationCallback m_topLevelCallback;
     ReenumerationCallback m_deviceCallback;
+    TreeChangeCallback m_treeChangeCallback;
     void* m_userData;
     std::string m_idList;
+
+private:
+    void NoteTreeChange()
+    {
+        if (m_treeChangeCallback)
+            m_treeChangeCallback(m_userData);
+    }
 };
 
 namespace {
@@ -113,12 +135,14 @@ bool CReportGenerator::Generate(KRUStateReporter* reporter, const std::string& i
     AppendHeaderEntry(reportRoot, "Diagnostic Module Version", ModuleVersionText());
     const std::string timeGenerated = formatDateTime();
     m_controllerVisits = 0;
+    m_treeCountValid = false;
     ReportProgress();
 
     ReportTopLevelControllerPredicate predicate;
     predicate.m_discoverCallback = DiscoverTopLevelController;
     predicate.m_topLevelCallback = ReportTopLevelController;
     predicate.m_deviceCallback = ReportDevice;
+    predicate.m_treeChangeCallback = TreeMayChange;
     predicate.m_userData = this;
     predicate.m_idList = idList;
 
@@ -178,7 +202,7 @@ bool CReportGenerator::DiscoverTopLevelController(Common::shared_ptr<Core::Devic
     CReportGenerator* generator = static_cast<CReportGenerator*>(userData);
     if (!generator->m_pStateReporter)
         return false;
-    generator->m_deviceCount = generator->CountReportableDevices(RootDevice(), idList);
+    generator->m_deviceCount = generator->ReenumerationDeviceCount(idList);
     return generator->ReportProgressAt(0);
 }
 
@@ -194,9 +218,23 @@ bool CReportGenerator::ReportTopLevelController(Common::shared_ptr<Core::Device>
     ++generator->m_controllerVisits;
     if (!generator->m_pStateReporter)
         return false;
-    generator->m_deviceCount = generator->CountReportableDevices(RootDevice(), idList);
+    generator->m_deviceCount = generator->ReenumerationDeviceCount(idList);
     generator->m_stepText = getDeviceDisplayName(device);
     return generator->ReportProgressAt(0);
+}
+
+void CReportGenerator::TreeMayChange(void* userData)
+{
+    static_cast<CReportGenerator*>(userData)->m_treeCountValid = false;
+}
+
+int CReportGenerator::ReenumerationDeviceCount(const std::string& idList)
+{
+    if (!m_treeCountValid) {
+        m_treeCount = CountReportableDevices(RootDevice(), idList);
+        m_treeCountValid = true;
+    }
+    return m_treeCount;
 }
 
 } // namespace YLMSDL_PRIVATE
