@@ -65,11 +65,20 @@ std::string controllerIds(Core::Device& root)
     return ids;
 }
 
+// Takes the progress as the report helper does, without a lock to take.
+struct Progress : YLMSDL_PRIVATE::KRUStateReporter {
+    bool UpdateState(int, unsigned, unsigned, const std::string&, unsigned, unsigned, const std::string&) override
+    {
+        return true;
+    }
+};
+
 void reportOver(const Common::shared_ptr<Core::Device>& root)
 {
     YLMSDL_PRIVATE::ScopedLibraryState state(root);
     YLMSDL_PRIVATE::CReportGenerator& generator = YLMSDL_PRIVATE::SDLGlobals.m_report.m_generator;
-    generator.Generate(nullptr, controllerIds(*root), false, false);
+    Progress progress;
+    generator.Generate(&progress, controllerIds(*root), false, false);
     for (int format = 0; format <= 3; ++format)
         generator.RenderReport(format);
 }

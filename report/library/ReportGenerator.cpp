@@ -60,7 +60,8 @@ CReportGenerator::CReportGenerator()
       m_deviceIndex(0),
       m_ssdFlag(false),
       m_treeCountValid(false),
-      m_treeCount(0)
+      m_treeCount(0),
+      m_changingCount(0)
 {
     const char* const reported[] = {
         Kind::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Kind::ATTR_VALUE_TYPE_FAILED_ARRAY_CONTROLLER,

@@ -20,7 +20,6 @@ namespace YLMSDL_PRIVATE {
 
 typedef bool (*ReenumerationCallback)(Common::shared_ptr<Core::Device> device, void* userData,
                                       const std::string& idList);
-typedef void (*TreeChangeCallback)(void* userData);
 
 // Discovers everything but mirror groups, parity groups and phys, and relays the walk to the
 // generator's progress.
@@ -45,7 +44,7 @@ public:
                          name != LogicalDrive::OPERATION_DISCOVER_PARITY_GROUPS &&
                          name != PhysicalDrive::OPERATION_DISCOVER_PHYS;
         if (run)
-            NoteTreeChange();
+            NoteTreeChange(device);
         return run;
     }
 
@@ -53,7 +52,7 @@ public:
     bool MarkChildrenDeleted(Common::shared_ptr<Core::Device>& device) override
     {
         if (device->ChildrenBegin() != device->ChildrenEnd())
-            NoteTreeChange();
+            NoteTreeChange(device);
         return true;
     }
 
@@ -74,15 +73,15 @@ public:
     ReenumerationCallback m_discoverCallback;
     ReenumerationCallback m_topLevelCallback;
     ReenumerationCallback m_deviceCallback;
-    TreeChangeCallback m_treeChangeCallback;
+    ReenumerationCallback m_treeChangeCallback;
     void* m_userData;
     std::string m_idList;
 
 private:
-    void NoteTreeChange()
+    void NoteTreeChange(Common::shared_ptr<Core::Device>& device)
     {
         if (m_treeChangeCallback)
-            m_treeChangeCallback(m_userData);
+            m_treeChangeCallback(device, m_userData, m_idList);
     }
 };
 
@@ -136,6 +135,7 @@ bool CReportGenerator::Generate(KRUStateReporter* reporter, const std::string& i
     const std::string timeGenerated = formatDateTime();
     m_controllerVisits = 0;
     m_treeCountValid = false;
+    m_changingDevice = Common::shared_ptr<Core::Device>();
     ReportProgress();
 
     ReportTopLevelControllerPredicate predicate;
@@ -223,18 +223,45 @@ bool CReportGenerator::ReportTopLevelController(Common::shared_ptr<Core::Device>
     return generator->ReportProgressAt(0);
 }
 
-void CReportGenerator::TreeMayChange(void* userData)
+// The walk changes one device's subtree at a time (its discoveries, then the children they did
+// not find again), each time before it reports that device: the subtree's count now is set
+// against its count then. Changes below a second device before the next report make the
+// count start over.
+bool CReportGenerator::TreeMayChange(Common::shared_ptr<Core::Device> device, void* userData,
+                                     const std::string& idList)
 {
-    static_cast<CReportGenerator*>(userData)->m_treeCountValid = false;
+    CReportGenerator* generator = static_cast<CReportGenerator*>(userData);
+    if (!generator->m_treeCountValid)
+        return true;
+    if (!generator->m_changingDevice) {
+        generator->m_changingDevice = device;
+        generator->m_changingCount = generator->CountReportableDevices(device, idList);
+    } else if (generator->m_changingDevice.get() != device.get()) {
+        generator->m_treeCountValid = false;
+    }
+    return true;
 }
 
 int CReportGenerator::ReenumerationDeviceCount(const std::string& idList)
 {
+    const Common::shared_ptr<Core::Device> root = RootDevice();
+    if (m_treeCountValid && m_changingDevice && !IsBelow(m_changingDevice, root))
+        m_treeCountValid = false;
     if (!m_treeCountValid) {
-        m_treeCount = CountReportableDevices(RootDevice(), idList);
+        m_treeCount = CountReportableDevices(root, idList);
         m_treeCountValid = true;
+    } else if (m_changingDevice) {
+        m_treeCount += CountReportableDevices(m_changingDevice, idList) - m_changingCount;
     }
+    m_changingDevice = Common::shared_ptr<Core::Device>();
     return m_treeCount;
+}
+
+bool CReportGenerator::IsBelow(Common::shared_ptr<Core::Device> device, const Common::shared_ptr<Core::Device>& root)
+{
+    while (device && device.get() != root.get())
+        device = device->HasParent() ? device->GetParent() : Common::shared_ptr<Core::Device>();
+    return device != nullptr;
 }
 
 } // namespace YLMSDL_PRIVATE
