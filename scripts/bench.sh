@@ -6,8 +6,9 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
 build="$root/build/bench"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQV_BUILD_BENCH=ON -DQV_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j 3 --target bench_archive bench_tree bench_hex_render bench_commands >/dev/null
+# The tests' targets are configured (not built) for the emulated server of the discovery benchmark.
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQV_BUILD_BENCH=ON -DQV_BUILD_TESTS=ON >/dev/null
+cmake --build "$build" -j 3 --target bench_archive bench_tree bench_hex_render bench_commands bench_discovery >/dev/null
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 status=0
@@ -15,6 +16,10 @@ status=0
 "$build/bench/bench_tree" || status=1
 "$build/bench/bench_hex_render" || status=1
 "$build/bench/bench_commands"
+# Whole-machine discovery and the report walk on "large" and on ten times its devices.
+large="$root/tests/machines/large.json"
+python3 "$root/bench/scale_machine.py" "$large" 10 "$scratch/large-x10.json" >/dev/null || status=1
+"$build/bench/bench_discovery" "$large" "$scratch/large-x10.json" || status=1
 # The KRU report over emulated servers of two sizes.
 "$root/scripts/bench-kru.sh" || status=1
 exit $status

@@ -213,21 +213,23 @@ bool DescribeVolume(const DeviceAddressFields& adapter, FileEntry& entry, Device
 {
     const std::string& driver = adapter[Address::FIELD_DRIVER];
     std::string real = RealPath(entry.Path());
+    std::string attributes;
     bool deviceLink = false;
     if (entry.IsSymbolicLink()) {
-        if (!IsReportable(real, driver))
-            return false;
+        attributes = real;
     } else if (entry.IsDirectory()) {
-        if (!IsReportable(entry.Path(), driver))
-            return false;
+        attributes = entry.Path();
         if (!FindFirstEntry(entry, "device", false).empty()) {
             real = RealPath(entry.Path() + "/device");
             deviceLink = true;
         }
     }
-    // A volume belongs to the adapter whose directory it lies below.
+    // A volume belongs to the adapter whose directory it lies below. Tested before the
+    // volume's own files are read: every adapter's discovery passes over every block device.
     const std::string& adapterPath = adapter[Address::FIELD_SYSFS_PATH];
     if (adapterPath.empty() || real.compare(0, adapterPath.size(), adapterPath) != 0)
+        return false;
+    if (!attributes.empty() && !IsReportable(attributes, driver))
         return false;
     const std::string node = NodeOf(entry.BaseName());
     volume[Address::FIELD_SYSFS_PATH] = real;

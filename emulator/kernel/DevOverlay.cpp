@@ -1,7 +1,7 @@
 #include "emulator/kernel/DevOverlay.h"
 
-#include <algorithm>
 #include <cerrno>
+#include <unordered_set>
 
 namespace Emu {
 
@@ -22,8 +22,9 @@ int DevOverlay::listDirectory(const std::string& path, std::vector<std::string>&
     const std::vector<std::string> nodes = m_kernel.nodesIn(path);
     if (error != 0 && nodes.empty())
         return error;
+    std::unordered_set<std::string> listed(names.begin(), names.end());
     for (const std::string& node : nodes)
-        if (std::find(names.begin(), names.end(), node) == names.end())
+        if (listed.insert(node).second)
             names.push_back(node);
     return 0;
 }

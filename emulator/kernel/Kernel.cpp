@@ -88,9 +88,11 @@ std::vector<std::string> Kernel::nodesIn(const std::string& directory) const
     std::lock_guard<std::mutex> lock(m_mutex);
     std::vector<std::string> names;
     const std::string prefix = directory.empty() || directory.back() != '/' ? directory + "/" : directory;
-    for (const auto& node : m_nodes)
-        if (node.first.compare(0, prefix.size(), prefix) == 0 && node.first.find('/', prefix.size()) == std::string::npos)
-            names.push_back(node.first.substr(prefix.size()));
+    // The nodes below the folder stand together in the ordered map, from the folder's prefix on.
+    for (auto node = m_nodes.lower_bound(prefix);
+         node != m_nodes.end() && node->first.compare(0, prefix.size(), prefix) == 0; ++node)
+        if (node->first.find('/', prefix.size()) == std::string::npos)
+            names.push_back(node->first.substr(prefix.size()));
     return names;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 namespace Emu {
 
@@ -92,7 +93,7 @@ bool loadMachineText(const std::string& text, const std::string& source, const L
         error = reader.error();
         return false;
     }
-    machine = loaded;
+    machine = std::move(loaded);
     return true;
 }
 

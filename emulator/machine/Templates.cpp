@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <utility>
 
 namespace Emu {
 
@@ -186,9 +187,9 @@ bool expandElement(const Json& element, const std::string& path, JsonReader& rea
                                 "\"pattern\": ...}, for a key of the element");
                 return false;
             }
-            *target = value;
+            *target = std::move(value);
         }
-        copies.push_back(copy);
+        copies.push_back(std::move(copy));
     }
     return true;
 }
@@ -212,7 +213,8 @@ bool expandTemplates(Json& value, const std::string& path, JsonReader& reader)
             if (!expandElement(value[index], at, reader, expanded))
                 return false;
         } else {
-            expanded.push_back(value[index]);
+            // The array is replaced by its expansion below, or the load fails.
+            expanded.push_back(std::move(value[index]));
         }
     }
     for (size_t index = 0; index < expanded.size(); ++index)
@@ -222,7 +224,7 @@ bool expandTemplates(Json& value, const std::string& path, JsonReader& reader)
         reader.fail(path, "more than " + std::to_string(MOST_COPIES) + " elements");
         return false;
     }
-    value = expanded;
+    value = std::move(expanded);
     return true;
 }
 

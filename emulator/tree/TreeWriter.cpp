@@ -47,8 +47,11 @@ bool TreeWriter::directory(const std::string& path)
     std::string partial;
     for (const std::string& part : pieces(path)) {
         partial += "/" + part;
+        if (m_made.count(partial) != 0)
+            continue;
         if (mkdir(host(partial).c_str(), 0755) != 0 && errno != EEXIST)
             return fail("cannot make", partial);
+        m_made.insert(partial);
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,8 @@ private:
     std::string m_root;
     std::string m_error;
     std::map<std::string, std::vector<std::string>> m_owned;
+    // Folders this writer made or found: a tree's files share few folders.
+    std::set<std::string> m_made;
 };
 
 } // namespace Emu

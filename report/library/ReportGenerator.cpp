@@ -58,7 +58,10 @@ CReportGenerator::CReportGenerator()
       m_stepCount(0),
       m_deviceCount(0),
       m_deviceIndex(0),
-      m_ssdFlag(false)
+      m_ssdFlag(false),
+      m_treeCountValid(false),
+      m_treeCount(0),
+      m_changingCount(0)
 {
     const char* const reported[] = {
         Kind::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Kind::ATTR_VALUE_TYPE_FAILED_ARRAY_CONTROLLER,

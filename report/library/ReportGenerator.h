@@ -76,6 +76,14 @@ public:
     static bool ReportTopLevelController(Common::shared_ptr<Core::Device> device, void* userData,
                                          const std::string& idList);
     static bool ReportDevice(Common::shared_ptr<Core::Device> device, void* userData, const std::string& idList);
+    // The re-enumeration tells the generator before anything may add or drop a device below
+    // this one.
+    static bool TreeMayChange(Common::shared_ptr<Core::Device> device, void* userData, const std::string& idList);
+    // The callbacks' device total, kept up to date by counting again only what may have
+    // changed since the last one, so that a walk costs no count of the whole tree per device.
+    int ReenumerationDeviceCount(const std::string& idList);
+    // Whether the device hangs below the root (or is the root).
+    static bool IsBelow(Common::shared_ptr<Core::Device> device, const Common::shared_ptr<Core::Device>& root);
 
     // The library's device tree; the generator reports on it.
     static Common::shared_ptr<Core::Device> RootDevice();
@@ -93,6 +101,10 @@ public:
     std::string m_versionName;
     std::string m_versionValue;
     bool m_ssdFlag;
+    bool m_treeCountValid;
+    int m_treeCount;
+    Common::shared_ptr<Core::Device> m_changingDevice;
+    int m_changingCount;
     Common::set<std::string> m_reportedKinds;
     Common::set<std::string> m_wearGaugeKinds;
     Common::set<std::string> m_wearGaugeTreeKinds;

@@ -26,7 +26,8 @@ typedef bool (*ReenumerationCallback)(Common::shared_ptr<Core::Device> device, v
 class ReportTopLevelControllerPredicate : public Core::Device::ReenumeratePredicate {
 public:
     ReportTopLevelControllerPredicate()
-        : m_discoverCallback(nullptr), m_topLevelCallback(nullptr), m_deviceCallback(nullptr), m_userData(nullptr)
+        : m_discoverCallback(nullptr), m_topLevelCallback(nullptr), m_deviceCallback(nullptr),
+          m_treeChangeCallback(nullptr), m_userData(nullptr)
     {
     }
 
@@ -39,8 +40,20 @@ public:
                              kind == Kind::ATTR_VALUE_TYPE_HBA;
         if (relayed && IsListed(m_idList, deviceUniqueId(*device)) && m_discoverCallback)
             m_discoverCallback(device, m_userData, m_idList);
-        return name != LogicalDrive::OPERATION_DISCOVER_MIRROR_GROUPS &&
-               name != LogicalDrive::OPERATION_DISCOVER_PARITY_GROUPS && name != PhysicalDrive::OPERATION_DISCOVER_PHYS;
+        const bool run = name != LogicalDrive::OPERATION_DISCOVER_MIRROR_GROUPS &&
+                         name != LogicalDrive::OPERATION_DISCOVER_PARITY_GROUPS &&
+                         name != PhysicalDrive::OPERATION_DISCOVER_PHYS;
+        if (run)
+            NoteTreeChange(device);
+        return run;
+    }
+
+    // The top-down walk drops here the children that no discovery found again.
+    bool MarkChildrenDeleted(Common::shared_ptr<Core::Device>& device) override
+    {
+        if (device->ChildrenBegin() != device->ChildrenEnd())
+            NoteTreeChange(device);
+        return true;
     }
 
     bool DescendInto(Common::shared_ptr<Core::Device>& device, bool processing) override
@@ -60,8 +73,16 @@ public:
     ReenumerationCallback m_discoverCallback;
     ReenumerationCallback m_topLevelCallback;
     ReenumerationCallback m_deviceCallback;
+    ReenumerationCallback m_treeChangeCallback;
     void* m_userData;
     std::string m_idList;
+
+private:
+    void NoteTreeChange(Common::shared_ptr<Core::Device>& device)
+    {
+        if (m_treeChangeCallback)
+            m_treeChangeCallback(device, m_userData, m_idList);
+    }
 };
 
 namespace {
@@ -113,12 +134,15 @@ bool CReportGenerator::Generate(KRUStateReporter* reporter, const std::string& i
     AppendHeaderEntry(reportRoot, "Diagnostic Module Version", ModuleVersionText());
     const std::string timeGenerated = formatDateTime();
     m_controllerVisits = 0;
+    m_treeCountValid = false;
+    m_changingDevice = Common::shared_ptr<Core::Device>();
     ReportProgress();
 
     ReportTopLevelControllerPredicate predicate;
     predicate.m_discoverCallback = DiscoverTopLevelController;
     predicate.m_topLevelCallback = ReportTopLevelController;
     predicate.m_deviceCallback = ReportDevice;
+    predicate.m_treeChangeCallback = TreeMayChange;
     predicate.m_userData = this;
     predicate.m_idList = idList;
 
@@ -178,7 +202,7 @@ bool CReportGenerator::DiscoverTopLevelController(Common::shared_ptr<Core::Devic
     CReportGenerator* generator = static_cast<CReportGenerator*>(userData);
     if (!generator->m_pStateReporter)
         return false;
-    generator->m_deviceCount = generator->CountReportableDevices(RootDevice(), idList);
+    generator->m_deviceCount = generator->ReenumerationDeviceCount(idList);
     return generator->ReportProgressAt(0);
 }
 
@@ -194,9 +218,50 @@ bool CReportGenerator::ReportTopLevelController(Common::shared_ptr<Core::Device>
     ++generator->m_controllerVisits;
     if (!generator->m_pStateReporter)
         return false;
-    generator->m_deviceCount = generator->CountReportableDevices(RootDevice(), idList);
+    generator->m_deviceCount = generator->ReenumerationDeviceCount(idList);
     generator->m_stepText = getDeviceDisplayName(device);
     return generator->ReportProgressAt(0);
+}
+
+// The walk changes one device's subtree at a time (its discoveries, then the children they did
+// not find again), each time before it reports that device: the subtree's count now is set
+// against its count then. Changes below a second device before the next report make the
+// count start over.
+bool CReportGenerator::TreeMayChange(Common::shared_ptr<Core::Device> device, void* userData,
+                                     const std::string& idList)
+{
+    CReportGenerator* generator = static_cast<CReportGenerator*>(userData);
+    if (!generator->m_treeCountValid)
+        return true;
+    if (!generator->m_changingDevice) {
+        generator->m_changingDevice = device;
+        generator->m_changingCount = generator->CountReportableDevices(device, idList);
+    } else if (generator->m_changingDevice.get() != device.get()) {
+        generator->m_treeCountValid = false;
+    }
+    return true;
+}
+
+int CReportGenerator::ReenumerationDeviceCount(const std::string& idList)
+{
+    const Common::shared_ptr<Core::Device> root = RootDevice();
+    if (m_treeCountValid && m_changingDevice && !IsBelow(m_changingDevice, root))
+        m_treeCountValid = false;
+    if (!m_treeCountValid) {
+        m_treeCount = CountReportableDevices(root, idList);
+        m_treeCountValid = true;
+    } else if (m_changingDevice) {
+        m_treeCount += CountReportableDevices(m_changingDevice, idList) - m_changingCount;
+    }
+    m_changingDevice = Common::shared_ptr<Core::Device>();
+    return m_treeCount;
+}
+
+bool CReportGenerator::IsBelow(Common::shared_ptr<Core::Device> device, const Common::shared_ptr<Core::Device>& root)
+{
+    while (device && device.get() != root.get())
+        device = device->HasParent() ? device->GetParent() : Common::shared_ptr<Core::Device>();
+    return device != nullptr;
 }
 
 } // namespace YLMSDL_PRIVATE

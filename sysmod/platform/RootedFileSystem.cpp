@@ -51,13 +51,19 @@ bool namesDirectory(const std::string& path)
     return path[last] == '.' && (last == 0 || path[last - 1] == '/');
 }
 
-std::string joined(const std::vector<std::string>& components)
-{
-    std::string path;
-    for (const std::string& component : components)
-        path += "/" + component;
-    return path.empty() ? "/" : path;
-}
+// The components resolved so far, kept joined as "/a/b": a lookup tests every prefix of its
+// path, which would otherwise be joined anew at each step.
+class ResolvedPath {
+public:
+    bool empty() const { return m_path.empty(); }
+    void push(const std::string& component) { m_path += "/" + component; }
+    void pop() { m_path.erase(m_path.rfind('/')); }
+    void clear() { m_path.clear(); }
+    std::string text() const { return m_path.empty() ? "/" : m_path; }
+
+private:
+    std::string m_path;
+};
 
 int linkTarget(const std::string& host, std::string& target)
 {
@@ -100,7 +106,7 @@ int RootedFileSystem::resolve(const std::string& path, bool followLast, std::str
         followLast = true;
     std::deque<std::string> pending;
     appendComponents(path, pending, false);
-    std::vector<std::string> done;
+    ResolvedPath done;
     unsigned links = 0;
     while (!pending.empty()) {
         const std::string component = pending.front();
@@ -108,14 +114,15 @@ int RootedFileSystem::resolve(const std::string& path, bool followLast, std::str
         if (component == "..") {
             if (done.empty())
                 return EACCES;
-            done.pop_back();
+            done.pop();
             continue;
         }
-        done.push_back(component);
+        done.push(component);
         if (pending.empty() && !followLast)
             break;
+        const std::string host = outside(done.text());
         struct stat status;
-        if (::lstat(outside(joined(done)).c_str(), &status) != 0) {
+        if (::lstat(host.c_str(), &status) != 0) {
             if (errno == ENOENT && pending.empty())
                 break; // a name still to be made
             return errno;
@@ -125,14 +132,14 @@ int RootedFileSystem::resolve(const std::string& path, bool followLast, std::str
         if (++links > MAX_LINKS)
             return ELOOP;
         std::string target;
-        if (const int error = linkTarget(outside(joined(done)), target))
+        if (const int error = linkTarget(host, target))
             return error;
-        done.pop_back();
+        done.pop();
         if (!target.empty() && target[0] == '/')
             done.clear();
         appendComponents(target, pending, true);
     }
-    inside = joined(done);
+    inside = done.text();
     return directory ? directoryAt(inside) : 0;
 }
 

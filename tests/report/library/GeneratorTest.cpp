@@ -1,3 +1,4 @@
+#include <map>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,50 @@ TEST_F(GeneratorTest, ProgressReportsCountDevicesAndACancelStopsTheWalk)
     EXPECT_FALSE(generator().Generate(&stopping, "ctrl-1", false, false));
     const std::vector<std::string> kept = {"ctrl-1"};
     EXPECT_EQ(kept, deviceIds());
+}
+
+// Finds three more drives below the second controller, as a discovery of the report's own
+// re-enumeration would.
+class FindDrives : public NodeVisitor, public Core::DeviceOperation {
+public:
+    FindDrives() : Core::DeviceOperation(MASK_TOP_DOWN) {}
+    std::string pNameImpl() const override { return "TEST_DISCOVER_DRIVES"; }
+    int pTypeImpl() const override { return TYPE_DISCOVER; }
+    Core::OperationReturn visit(Core::Device& device) override { return Core::DeviceOperation::visit(device); }
+    Core::OperationReturn visit(Node& node) override
+    {
+        if (node.m_id == "ctrl-10") {
+            for (const char* id : {"found-1", "found-2", "found-3"})
+                node.AddDevice(DevicePtr(new Node(PD::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, id)));
+        }
+        return Core::OperationReturn();
+    }
+};
+
+// The device total of the progress rises as soon as a discovery adds devices, also after an
+// earlier controller's walk has counted the tree.
+TEST_F(GeneratorTest, ProgressTotalsFollowTheDevicesThatDiscoveryAdds)
+{
+    DeviceOperationRegistry<Node>::sm_operations.push_back(Common::shared_ptr<Core::DeviceOperation>(new FindDrives));
+    tree.refresh();
+    struct Recorder : YLMSDL_PRIVATE::KRUStateReporter {
+        bool UpdateState(int phase, unsigned, unsigned, const std::string&, unsigned, unsigned deviceCount,
+                         const std::string&) override
+        {
+            totals[phase].push_back(deviceCount);
+            return true;
+        }
+        std::map<int, std::vector<unsigned> > totals;
+    } recorder;
+    const unsigned before = generator().CountReportableDevices(tree.root, "ctrl-1,ctrl-10");
+    ASSERT_TRUE(generator().Generate(&recorder, "ctrl-1,ctrl-10", false, false));
+    // Each walk reaches each controller once: the first controller's walks are phases 1 to 4,
+    // the second's top-down walk is phase 5, after its discovery ran.
+    ASSERT_EQ(1u, recorder.totals.count(1));
+    EXPECT_EQ(before, recorder.totals[1].back());
+    ASSERT_EQ(1u, recorder.totals.count(5));
+    EXPECT_EQ(before + 3, recorder.totals[5].front());
+    EXPECT_EQ(before + 3, recorder.totals.rbegin()->second.back());
 }
 
 } // namespace
