@@ -23,12 +23,6 @@ const uint8_t LUN_TYPE_SEP = 6;
 const uint8_t LUN_TYPE_EXTERNAL_CONTROLLER = 7;
 const uint8_t LUN_FLAG_TAPE = 0x01;
 
-// Peripheral device types of the SCSI devices the host sees (sysfs "type").
-const unsigned SCSI_TYPE_DISK = 0;
-const unsigned SCSI_TYPE_TAPE = 1;
-const unsigned SCSI_TYPE_ARRAY_CONTROLLER = 12;
-const unsigned SCSI_TYPE_ENCLOSURE = 13;
-
 // A physical device n behind a controller: byte 6 = (n+256) & 0xFF, byte 7 = ((n+256) >> 8)
 // & 0x3F, every other byte 0 (so the low six bits of byte 3 are clear).
 Lun physicalLun(unsigned number);

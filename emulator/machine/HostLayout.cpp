@@ -1,5 +1,6 @@
 #include "emulator/machine/Derivation.h"
 #include "emulator/machine/DerivationSteps.h"
+#include "emulator/replies/ScsiPages.h"
 
 #include <map>
 #include <set>
@@ -8,10 +9,10 @@ namespace Emu {
 
 namespace {
 
-const unsigned DISK = Derive::SCSI_TYPE_DISK;
-const unsigned TAPE = Derive::SCSI_TYPE_TAPE;
-const unsigned ARRAY_CONTROLLER = Derive::SCSI_TYPE_ARRAY_CONTROLLER;
-const unsigned ENCLOSURE = Derive::SCSI_TYPE_ENCLOSURE;
+const unsigned DISK = Scsi::DISK;
+const unsigned TAPE = Scsi::TAPE;
+const unsigned ARRAY_CONTROLLER = Scsi::ARRAY_CONTROLLER;
+const unsigned ENCLOSURE = Scsi::ENCLOSURE;
 
 // Channel of a controller's own SCSI device; its logical drives are on channel 0.
 const unsigned CONTROLLER_CHANNEL = 3;

@@ -2,6 +2,7 @@
 
 #include "common/HexText.h"
 #include "emulator/machine/Derivation.h"
+#include "emulator/replies/ScsiPages.h"
 
 #include <cctype>
 #include <cstdio>
@@ -166,7 +167,7 @@ void SysfsTree::device(const Model::ScsiDevice& d)
     m_w.relativeLink("/sys/class/scsi_generic/" + sg, directory + "/scsi_generic/" + sg);
     for (const std::string& path : {target, "/sys/bus/scsi/devices/" + name, "/sys/class/scsi_generic/" + sg})
         own(d.owner, adapter, path);
-    const bool controller = d.type == Derive::SCSI_TYPE_ARRAY_CONTROLLER;
+    const bool controller = d.type == Scsi::ARRAY_CONTROLLER;
     node({"/dev/" + sg, NodeKind::ScsiGeneric, SG_MAJOR, d.sg, controller ? "controller" : logical ? "volume" : "scsi",
           d.owner, ""},
          adapter);
