@@ -72,13 +72,7 @@ void BmicCommand::decodePayload()
 
 bool BmicCommand::execute(BMICDevice& device)
 {
-    transportOk = true;
-    lowLevelStatus = 0;
-    commandStatus = 0;
-    scsiStatus = 0;
-    senseKey = 0;
-    asc = 0;
-    ascq = 0;
+    clearStatus();
 
     // Zeroed once: an attempt that brings no fresh sense is judged by what an earlier one left.
     std::uint8_t sense[SENSE_BUFFER_LENGTH] = {};

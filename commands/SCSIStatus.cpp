@@ -1,5 +1,7 @@
 #include "commands/SCSIStatus.h"
 
+#include <cstring>
+
 const char* const SCSIStatus::DEFAULT_SUCCESS = "ATTR_VALUE_STATUS_SUCCESS";
 const char* const SCSIStatus::DEFAULT_FAILURE = "ATTR_VALUE_STATUS_FAILURE";
 const char* const SCSIStatus::DEFAULT_COMMUNICATION_ERROR = "ATTR_VALUE_STATUS_COMMUNICATION_ERROR";
@@ -27,6 +29,18 @@ SCSIStatus::SCSIStatus()
 }
 
 SCSIStatus::~SCSIStatus() = default;
+
+void SCSIStatus::clearStatus()
+{
+    transportOk = true;
+    lowLevelStatus = 0;
+    commandStatus = 0;
+    scsiStatus = 0;
+    senseKey = 0;
+    asc = 0;
+    ascq = 0;
+    std::memset(senseSpecific, 0, sizeof senseSpecific);
+}
 
 Common::list<SCSIStatus::CodeRow>& SCSIStatus::getCodeTable()
 {

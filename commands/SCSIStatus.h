@@ -36,6 +36,9 @@ public:
                                  const std::uint8_t& ascq, const char* message);
 
 protected:
+    // Back to "sent, nothing known yet", before each execution.
+    void clearStatus();
+
     bool transportOk;
     std::int32_t lowLevelStatus;
     std::uint16_t commandStatus;

@@ -26,14 +26,7 @@ ScsiCommand::~ScsiCommand() = default;
 
 bool ScsiCommand::execute(SCSIDevice& device)
 {
-    transportOk = true;
-    lowLevelStatus = 0;
-    commandStatus = 0;
-    scsiStatus = 0;
-    senseKey = 0;
-    asc = 0;
-    ascq = 0;
-    std::memset(senseSpecific, 0, sizeof senseSpecific);
+    clearStatus();
 
     std::uint8_t sense[SENSE_LENGTH] = {};
     m_request.sense = sense;
