@@ -1,21 +1,11 @@
 #include "common/NumberParsing.h"
 
+#include "common/HexText.h"
+
 #include <cstdlib>
 #include <cstring>
 
 namespace {
-
-// Value of a hexadecimal digit, or -1.
-int HexDigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 std::string WithoutHexPrefix(const std::string& text)
 {
@@ -32,7 +22,7 @@ std::uint64_t TrailingHexValue(const std::string& text, unsigned maxDigits)
     std::uint64_t value = 0;
     unsigned shift = 0;
     for (std::string::size_type i = digits.size(); i > 0 && shift < maxDigits * 4; --i) {
-        const int digit = HexDigitValue(digits[i - 1]);
+        const int digit = Common::hexDigitValue(digits[i - 1]);
         if (digit < 0)
             break;
         value |= static_cast<std::uint64_t>(digit) << shift;
@@ -63,7 +53,7 @@ int HexToUInt32(const std::string& text, unsigned int& out)
     out = 0;
     unsigned shift = 0;
     for (std::size_t i = length; i > 0; --i, shift += 4) {
-        const int digit = HexDigitValue(text[i - 1]);
+        const int digit = Common::hexDigitValue(text[i - 1]);
         if (digit < 0)
             return 4;
         out += static_cast<unsigned int>(digit) << shift;

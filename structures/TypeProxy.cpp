@@ -5,21 +5,6 @@
 
 #include "common/HexText.h"
 
-namespace {
-
-int hexDigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
-} // namespace
-
 namespace TypeProxyText {
 
 void appendHexElement(const unsigned char* element, std::size_t width, std::string& text)
@@ -40,7 +25,7 @@ void parseHexElement(const std::string& token, unsigned char* element, std::size
     if (token.size() >= 2 && token[0] == '0' && (token[1] == 'x' || token[1] == 'X'))
         first = 2;
     for (std::string::size_type i = first; i < token.size(); ++i) {
-        if (hexDigitValue(token[i]) < 0) {
+        if (Common::hexDigitValue(token[i]) < 0) {
             std::memset(element, 0, width);
             return;
         }
@@ -48,7 +33,7 @@ void parseHexElement(const std::string& token, unsigned char* element, std::size
     // The last digit is the least significant; digits beyond the element's width are dropped.
     std::size_t nibble = 0;
     for (std::string::size_type i = token.size(); i > first && nibble < 2 * width; --i, ++nibble) {
-        const int value = hexDigitValue(token[i - 1]);
+        const int value = Common::hexDigitValue(token[i - 1]);
         element[nibble / 2] |= static_cast<unsigned char>(nibble % 2 == 0 ? value : value << 4);
     }
 }

@@ -1,22 +1,13 @@
 #include "emulator/machine/JsonReader.h"
 
+#include "common/HexText.h"
+
 #include <cctype>
 #include <cstdlib>
 
 namespace Emu {
 
 namespace {
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 // A decimal or "0x" hexadecimal text, whole; false on anything else or on overflow.
 bool parseUnsigned(const std::string& text, uint64_t& value)
@@ -27,7 +18,7 @@ bool parseUnsigned(const std::string& text, uint64_t& value)
         return false;
     value = 0;
     for (size_t i = hex ? 2 : 0; i < text.size(); ++i) {
-        const int digit = hexDigit(text[i]);
+        const int digit = Common::hexDigitValue(text[i]);
         if (digit < 0 || static_cast<unsigned>(digit) >= base)
             return false;
         if (value > (UINT64_MAX - static_cast<unsigned>(digit)) / base)
@@ -200,7 +191,7 @@ bool JsonReader::parseHex(const std::string& text, std::vector<uint8_t>& bytes)
                 return false;
             continue;
         }
-        const int digit = hexDigit(c);
+        const int digit = Common::hexDigitValue(c);
         if (digit < 0)
             return false;
         if (high < 0) {
