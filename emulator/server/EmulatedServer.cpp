@@ -203,6 +203,7 @@ bool EmulatedServer::start(const ServerOptions& options, std::string& error)
             return false;
         }
         JsonCommandLog* log = m_log.get();
+        m_kernel.logReplies(true);
         m_kernel.observe([log](const LogEntry& entry) { log->entry(entry); });
         m_faults.onFiring([log](const FaultEvent& event, const FaultEngine::Firing& firing) { log->firing(event, firing); });
     }
