@@ -12,7 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "commands/interfaces/Transports.h"
+#include "core/transports/Transports.h"
 #include "common/CopyPtr.h"
 #include "structures/DriveMap.h"
 

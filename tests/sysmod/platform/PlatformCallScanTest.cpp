@@ -24,7 +24,7 @@ const struct {
     // the foundation sits below the seam.
     {"common/Checksum.cpp", "open"},
     // A local helper of that name around sem_open: named semaphores stay direct.
-    {"common/NamedSemaphore.cpp", "open"},
+    {"sysmod/transport/NamedSemaphore.cpp", "open"},
     // The calendar-time value class is named time.
     {"common/Time.h", "time"},
     {"common/Time.cpp", "time"},
