@@ -1,5 +1,7 @@
 #include "sysmod/transport/GlobalLock.h"
 
+#include "sysmod/platform/Platform.h"
+
 #include <fcntl.h>
 
 #include <cerrno>
@@ -9,6 +11,11 @@ namespace YLMCOMMON {
 namespace {
 
 const mode_t MODE = 0644;
+
+Platform::Semaphores& semaphores()
+{
+    return Platform::current().sems;
+}
 
 } // namespace
 
@@ -32,8 +39,8 @@ bool GlobalLock::Create(bool take)
     if (m_opened)
         return true;
     m_held = false;
-    sem_t* semaphore = sem_open(m_name.c_str(), O_CREAT | O_EXCL, MODE, take ? 0u : 1u);
-    if (semaphore == SEM_FAILED)
+    sem_t* semaphore = semaphores().open(m_name, O_CREAT | O_EXCL, MODE, take ? 0u : 1u);
+    if (semaphore == nullptr)
         return false;
     m_semaphore = semaphore;
     m_opened = true;
@@ -47,8 +54,8 @@ bool GlobalLock::Open()
     if (m_opened)
         return true;
     m_held = false;
-    sem_t* semaphore = sem_open(m_name.c_str(), 0);
-    if (semaphore == SEM_FAILED)
+    sem_t* semaphore = semaphores().open(m_name, 0, 0, 0);
+    if (semaphore == nullptr)
         return false;
     m_semaphore = semaphore;
     m_opened = true;
@@ -59,7 +66,7 @@ bool GlobalLock::TryAcquire(bool takeOwnership)
 {
     if (!m_opened || m_held)
         return m_held;
-    if (sem_trywait(m_semaphore) != 0)
+    if (semaphores().tryWait(m_semaphore) != 0)
         return false;
     m_held = true;
     if (takeOwnership)
@@ -73,8 +80,8 @@ bool GlobalLock::IsLocked()
         return m_held;
     if (m_held)
         return true;
-    if (sem_trywait(m_semaphore) != 0)
-        return errno == EAGAIN;
+    if (const int error = semaphores().tryWait(m_semaphore))
+        return error == EAGAIN;
     m_held = true;
     Release(false);
     return false;
@@ -83,7 +90,7 @@ bool GlobalLock::IsLocked()
 void GlobalLock::Release(bool dropOwnership)
 {
     if (m_opened && m_held) {
-        sem_post(m_semaphore);
+        semaphores().post(m_semaphore);
         m_held = false;
     }
     if (m_owner && dropOwnership)
@@ -96,7 +103,7 @@ void GlobalLock::Close()
         return;
     if (m_held)
         Release(false);
-    sem_close(m_semaphore);
+    semaphores().close(m_semaphore);
     m_opened = false;
 }
 
@@ -104,7 +111,7 @@ void GlobalLock::CloseAndUnlink(bool force)
 {
     Close();
     if (m_owner || force) {
-        sem_unlink(m_name.c_str());
+        semaphores().unlink(m_name);
         m_owner = false;
     }
 }

@@ -1,5 +1,7 @@
 #include "sysmod/transport/NamedSemaphore.h"
 
+#include "sysmod/platform/Platform.h"
+
 #include <fcntl.h>
 #include <sys/ipc.h>
 
@@ -20,9 +22,15 @@ std::string posixName(const char* name)
     return name[0] == '/' ? std::string(name) : "/" + std::string(name);
 }
 
-sem_t* open(const char* name, int flags)
+Platform::Semaphores& semaphores()
 {
-    return sem_open(posixName(name).c_str(), flags, kPermissions, kInitialValue);
+    return Platform::current().sems;
+}
+
+sem_t* openNamed(const char* name, int flags)
+{
+    sem_t* handle = semaphores().open(posixName(name), flags, kPermissions, kInitialValue);
+    return handle != nullptr ? handle : SEM_FAILED;
 }
 
 // Every use opens its own handle; closing it keeps repeated posts and waits from piling up
@@ -30,7 +38,7 @@ sem_t* open(const char* name, int flags)
 int closeAfter(sem_t* handle, int result)
 {
     if (handle != SEM_FAILED && handle != nullptr)
-        sem_close(handle);
+        semaphores().close(handle);
     return result;
 }
 
@@ -49,14 +57,14 @@ bool semaphoreExists(const char* name)
 {
     if (!name)
         return true;
-    sem_t* handle = open(name, O_CREAT | O_EXCL);
+    sem_t* handle = openNamed(name, O_CREAT | O_EXCL);
     if (handle == SEM_FAILED)
         return true;
     if (handle == nullptr) {
-        sem_t* existing = open(name, O_CREAT);
+        sem_t* existing = openNamed(name, O_CREAT);
         return closeAfter(existing, existing != SEM_FAILED);
     }
-    sem_close(handle);
+    semaphores().close(handle);
     return false;
 }
 
@@ -64,7 +72,7 @@ sem_t* openSemaphore(const char* name)
 {
     if (!name)
         return SEM_FAILED;
-    return open(name, O_CREAT);
+    return openNamed(name, O_CREAT);
 }
 
 sem_t* openOrCreateSemaphore(const char* name, bool& existed)
@@ -77,16 +85,16 @@ int removeSemaphore(const char* name)
 {
     sem_t* handle = openSemaphore(name);
     if (handle != SEM_FAILED)
-        sem_close(handle);
+        semaphores().close(handle);
     if (name)
-        sem_unlink(posixName(name).c_str());
+        semaphores().unlink(posixName(name));
     return 1;
 }
 
 int postSemaphore(const char* name)
 {
     sem_t* handle = openSemaphore(name);
-    return handle == SEM_FAILED ? -1 : closeAfter(handle, sem_post(handle));
+    return handle == SEM_FAILED ? -1 : closeAfter(handle, semaphores().post(handle) == 0 ? 0 : -1);
 }
 
 int waitNextPost(const char* name)
@@ -95,15 +103,15 @@ int waitNextPost(const char* name)
     if (handle == SEM_FAILED)
         return -1;
     int value = 0;
-    while (sem_getvalue(handle, &value) == 0 && value > 0)
-        sem_wait(handle);
-    return closeAfter(handle, sem_wait(handle));
+    while (semaphores().getValue(handle, value) == 0 && value > 0)
+        semaphores().wait(handle);
+    return closeAfter(handle, semaphores().wait(handle) == 0 ? 0 : -1);
 }
 
 int waitSemaphore(const char* name)
 {
     sem_t* handle = openSemaphore(name);
-    return handle == SEM_FAILED ? -1 : closeAfter(handle, sem_wait(handle));
+    return handle == SEM_FAILED ? -1 : closeAfter(handle, semaphores().wait(handle) == 0 ? 0 : -1);
 }
 
 key_t ipcKey(const char* path)
