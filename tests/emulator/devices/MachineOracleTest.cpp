@@ -4,9 +4,9 @@
 #include "emulator/devices/DeviceModels.h"
 #include "emulator/machine/Loader.h"
 #include "emulator/server/ScopedEmulatedServer.h"
-#include "sysmod/PhysicalDeviceDiscovery.h"
-#include "sysmod/StorageAdapterIterator.h"
-#include "sysmod/StorageVolumes.h"
+#include "sysmod/discovery/PhysicalDeviceDiscovery.h"
+#include "sysmod/discovery/StorageAdapterIterator.h"
+#include "sysmod/discovery/StorageVolumes.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
