@@ -59,8 +59,10 @@ protected:
         Common::ScopedClock clock(m_clock);
         QVORDIAGCLI_PRIVATE::ScopedLibraryCalls library(m_library);
         testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         const int exitCode = runMain(static_cast<int>(arguments.size()), argv.data());
         m_output = testing::internal::GetCapturedStdout();
+        m_errors = testing::internal::GetCapturedStderr();
         return exitCode;
     }
 
@@ -74,6 +76,7 @@ protected:
     Common::FakeClock m_clock;
     FakeLibrary m_library;
     std::string m_output;
+    std::string m_errors;
 };
 
 TEST_F(MainDriverTest, WithoutArgumentsTheUsageIsFollowedByTheControllers)
@@ -246,12 +249,28 @@ TEST_F(MainDriverTest, LogCapture)
     EXPECT_EQ(0, Run({"-logs", "-f", "two.zip", "-slot", "2"}));
     EXPECT_EQ("CaptureLogs c2", m_library.calls.back());
 
+    // The output file is made only once the logs are captured: an interrupted capture
+    // leaves nothing behind.
+    EXPECT_EQ((std::vector<std::string>{"logs.zip"}), m_library.filesAtCapture);
+
     resetCommandLineState();
     m_library.captureWorks = false;
     writeFile("logs.zip", "kept");
     EXPECT_EQ(1, Run({"-logs", "-f", "logs.zip"}));
     EXPECT_EQ(Banner + "Error: Unable to create logs report.\n", m_output);
     EXPECT_EQ("kept", readFile("logs.zip"));
+}
+
+// With no controller the capture says why before its error.
+TEST_F(MainDriverTest, LogCaptureWithoutControllersSaysSo)
+{
+    m_library.captureWorks = false;
+    EXPECT_EQ(1, Run({"-logs", "-f", "logs.zip"}));
+    EXPECT_EQ(Banner + "No supported controllers were detected.\nError: Unable to create logs report.\n", m_output);
+    resetCommandLineState();
+    EXPECT_EQ(1, Run({"-logs", "-f", "logs.zip", "-slot", "1"}));
+    EXPECT_EQ(Banner + "No supported controllers were detected.\n" + SlotError, m_output);
+    EXPECT_FALSE(std::filesystem::exists("logs.zip"));
 }
 
 TEST_F(MainDriverTest, OutputFilesThatCannotBeMadeFailTheRun)
@@ -264,8 +283,9 @@ TEST_F(MainDriverTest, OutputFilesThatCannotBeMadeFailTheRun)
     } rows[] = {
         {{"-kru", "-f", "missing/r.zip"}, Banner + "Error: Unable to open missing/r.zip\n"},
         {{"-kru", "-txt", "-f", "missing/r.txt"}, Banner + "Error: Unable to open missing/r.txt\n"},
+        // The error starts a line of its own after the progress line.
         {{"-kru", "-f", "missing/r.zip", "-v"},
-         Banner + "\rDone\rWriting missing/r.zip" + "Error: Unable to open missing/r.zip\n"},
+         Banner + "\rDone\rWriting missing/r.zip\n" + "Error: Unable to open missing/r.zip\n"},
         {{"-logs", "-f", "missing/logs.zip"}, Banner + "Error: Unable to create output file at the location provided.\n"},
         {{"-logs", "-f", ""}, Banner + "Error: Unable to create output file at the location provided.\n"},
     };
