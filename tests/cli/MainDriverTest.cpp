@@ -90,18 +90,38 @@ TEST_F(MainDriverTest, WithoutArgumentsTheUsageIsFollowedByTheControllers)
     EXPECT_EQ("Initialize 2.40.13.0", m_library.calls.front());
 }
 
+// Standard output is the usage text, unchanged; standard error names the one problem.
 TEST_F(MainDriverTest, CommandLinesThatCannotRunShowTheUsageAndFail)
 {
-    const std::vector<std::string> rows[] = {
-        {"-x"}, {"-kru"}, {"-kru", "-v"}, {"-ssd", "-slot", "1"}, {"-kru", "-f", ""}, {"-f", ""},
-        {"-val", "-f", "r.zip", "-"}, {"-logs"},
+    const struct {
+        std::vector<std::string> arguments;
+        const char* problem;
+    } rows[] = {
+        {{"-x"}, "Unknown option \"-x\"."},
+        {{"-kru", "report.zip"}, "Unexpected argument \"report.zip\"."},
+        {{"-kru"}, "-kru needs -f or -txt."},
+        {{"-kru", "-v"}, "-kru needs -f or -txt."},
+        {{"-ssd", "-slot", "1"}, "-ssd needs -f or -txt."},
+        {{"-kru", "-f", ""}, "-f needs a file name."},
+        {{"-f", ""}, "-f needs a file name."},
+        {{"-kru", "-f"}, "-f needs a value."},
+        {{"-kru", "-f", "-v"}, "-f needs a value."},
+        {{"-val", "-f", "r.zip", "-"}, "\"-\" cannot be combined with -val."},
+        {{"-val", "-kru", "-f", "r.zip"}, "-kru cannot be combined with -val."},
+        {{"-kru", "-kru", "-f", "r.zip"}, "-kru is given twice."},
+        {{"-logs"}, "-f is needed with -logs."},
+        {{"-v"}, "-f is needed without a mode."},
+        {{"-val", "-f", "r.zip", "-slot", "1"}, "-slot cannot be used with -val."},
+        {{"-f", "r.zip", "-txt"}, "-txt cannot be used without a mode."},
     };
-    for (const std::vector<std::string>& arguments : rows) {
+    for (const auto& row : rows) {
         resetCommandLineState();
         m_library.calls.clear();
-        EXPECT_EQ(1, Run(arguments)) << arguments.front();
-        EXPECT_EQ(UsageText(), m_output) << arguments.front();
-        EXPECT_TRUE(m_library.calls.empty()) << arguments.front();
+        const std::string line = row.arguments.front() + " " + row.problem;
+        EXPECT_EQ(1, Run(row.arguments)) << line;
+        EXPECT_EQ(UsageText(), m_output) << line;
+        EXPECT_EQ(std::string("Error: ") + row.problem + "\n", m_errors) << line;
+        EXPECT_TRUE(m_library.calls.empty()) << line;
     }
 }
 
