@@ -32,12 +32,12 @@ typedef Common::map<std::string, Common::list<std::string> > KeyedLists;
 
 std::string parentKey(const std::string& record)
 {
-    return Common::toHexString(DeviceAddress::GetParentCsmiPort(record)) + DeviceAddress::GetParentSasAddress(record);
+    return csmiParentKey(record);
 }
 
 std::string expanderKey(const std::string& record)
 {
-    return Common::toHexString(DeviceAddress::GetCsmiPort(record)) + DeviceAddress::GetAddressHex(record);
+    return csmiOwnKey(record);
 }
 
 // The page's serial number: as many bytes as its length says, never past the page, trimmed.
@@ -131,6 +131,16 @@ private:
 };
 
 } // namespace
+
+std::string csmiParentKey(const std::string& record)
+{
+    return Common::toHexString(DeviceAddress::GetParentCsmiPort(record)) + DeviceAddress::GetParentSasAddress(record);
+}
+
+std::string csmiOwnKey(const std::string& record)
+{
+    return Common::toHexString(DeviceAddress::GetCsmiPort(record)) + DeviceAddress::GetAddressHex(record);
+}
 
 CsmiTopology csmiTopology(UnmaskedDeviceMap::iterator first, UnmaskedDeviceMap::iterator last)
 {
