@@ -139,7 +139,7 @@ void readSanitize(JsonReader& r, const Json& j, const std::string& path, std::op
     if (!r.only(j["sanitize"], at, {"state", "percent", "byController"}))
         return;
     r.text(j["sanitize"], at, "state", state.state);
-    r.number(j["sanitize"], at, "percent", state.percent, 100);
+    r.number(j["sanitize"], at, "percent", state.percent);
     r.flag(j["sanitize"], at, "byController", state.byController);
     sanitize = state;
 }

@@ -78,6 +78,8 @@ void checkDrive(const Model::Drive& d, const std::string& path, JsonReader& r)
     if (d.sanitize && std::find(std::begin(SANITIZE_STATES), std::end(SANITIZE_STATES), d.sanitize->state) ==
                           std::end(SANITIZE_STATES))
         r.fail(R::member(R::member(path, "sanitize"), "state"), "expected \"running\", \"failed\" or \"restricted\"");
+    if (d.sanitize && d.sanitize->percent > 100)
+        r.fail(R::member(R::member(path, "sanitize"), "percent"), "a percentage is at most 100");
 }
 
 void checkBays(const Model::Controller& c, const std::string& path, JsonReader& r)

@@ -177,3 +177,30 @@ TEST(DriveMachines, SanitizeStateAndCapabilities)
     EXPECT_EQ(1u, countStarting(sent, "489F"));
     EXPECT_EQ("ATTR_VALUE_STATUS_OK", attribute(server, key + ",PD:1", "ATTR_NAME_STATUS"));
 }
+
+// hostile's drives answer with lengths, counts and offsets past their buffers: the reads keep
+// within what came back (the sanitizers watch), still publish each drive's status, and read no
+// reserved area that cannot be one.
+TEST(DriveMachines, HostileRepliesStayInside)
+{
+    DiscoveryServer server(DiscoveryTest::MachineOptions{"hostile", "", true});
+    ASSERT_TRUE(server.started()) << server.error();
+    DiscoveryTest::ScopedReportDiscovery operations;
+    Interface::StorageMod::ScopedCapabilitySwitch on(
+        Interface::StorageMod::GlobalCapabilityMaskClass::m_PDriveControllerInfo, true);
+    DiscoveryTest::discoverDevices(server);
+    const std::string controller = controllerInSlot(server, "1");
+    const std::string erasing = controller + ",PD:0", spoilt = controller + ",PD:1";
+    // The erase state's offset lies past the reply: the erase reads as still running, no more.
+    EXPECT_EQ("ATTR_VALUE_STATUS_ERASE_IN_PROGRESS", attribute(server, erasing, "ATTR_NAME_STATUS"));
+    EXPECT_EQ("", attribute(server, erasing, "ATTR_NAME_ERASE_STATUS"));
+    EXPECT_EQ("ATTR_VALUE_RIS_VALID_FALSE", attribute(server, spoilt, "ATTR_NAME_RIS_VALID"));
+    EXPECT_EQ("1048576", attribute(server, spoilt, "ATTR_NAME_NATIVE_BLOCK_SIZE")); // 4096 << (200 mod 32)
+    const Common::shared_ptr<Core::Device> drive = server.find(spoilt);
+    ASSERT_TRUE(drive);
+    EXPECT_FALSE(drive->HasAttribute("ATTR_NAME_CURRENT_TEMPERATURE"));
+    server.server().kernel().clearLog();
+    perform(server, spoilt, new Operations::ReadPhysicalDriveInfo());
+    EXPECT_EQ(0u, countStarting(cdbs(server), "88")); // an area running off the block numbers is not read
+    EXPECT_EQ(0u, countStarting(cdbs(server), "28"));
+}
