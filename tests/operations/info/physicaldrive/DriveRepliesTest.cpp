@@ -130,6 +130,7 @@ TEST(MNPStatistics, CountersOfAReply)
     publishMNPCounters(drive, fixtureAs<_SENSE_MNP_STATISTICS>("mnp-statistics", "counters"));
     const std::map<std::string, std::string> published = PhysicalDriveTest::texts(drive);
     const std::map<std::string, std::string> expected = {
+        {"ATTR_NAME_DEVICE_NUMBER", "3"},
         {"ATTR_NAME_DRIVE_TYPE", "ATTR_VALUE_DRIVE_TYPE_DATA"},
         {"ATTR_NAME_MNP_SERVICE_HOURS", "1"},
         {"ATTR_NAME_MNP_PREDICTIVE_FAILURES", "4294967295"},
