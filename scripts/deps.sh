@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config zlib1g-dev libminizip-dev googletest libgtest-dev libgmock-dev
-          unzip python3 ccache libxml2-utils nodejs sg3-utils clang libclang-rt-14-dev nlohmann-json3-dev
+          unzip python3 ccache libxml2-utils nodejs sg3-utils sdparm hdparm clang libclang-rt-14-dev nlohmann-json3-dev
           chromium)
 
 missing=()
