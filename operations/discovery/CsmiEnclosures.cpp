@@ -10,7 +10,7 @@
 #include "schema/StorageEnclosure.h"
 #include "schema/vocabulary/EnclosureNames.h"
 #include "schema/vocabulary/SEPNames.h"
-#include "sysmod/DeviceAddress.h"
+#include "sysmod/transport/DeviceAddress.h"
 
 #include <algorithm>
 
@@ -32,12 +32,12 @@ typedef Common::map<std::string, Common::list<std::string> > KeyedLists;
 
 std::string parentKey(const std::string& record)
 {
-    return csmiParentKey(record);
+    return Common::toHexString(DeviceAddress::GetParentCsmiPort(record)) + DeviceAddress::GetParentSasAddress(record);
 }
 
 std::string expanderKey(const std::string& record)
 {
-    return csmiOwnKey(record);
+    return Common::toHexString(DeviceAddress::GetCsmiPort(record)) + DeviceAddress::GetAddressHex(record);
 }
 
 // The page's serial number: as many bytes as its length says, never past the page, trimmed.
@@ -131,16 +131,6 @@ private:
 };
 
 } // namespace
-
-std::string csmiParentKey(const std::string& record)
-{
-    return Common::toHexString(DeviceAddress::GetParentCsmiPort(record)) + DeviceAddress::GetParentSasAddress(record);
-}
-
-std::string csmiOwnKey(const std::string& record)
-{
-    return Common::toHexString(DeviceAddress::GetCsmiPort(record)) + DeviceAddress::GetAddressHex(record);
-}
 
 CsmiTopology csmiTopology(UnmaskedDeviceMap::iterator first, UnmaskedDeviceMap::iterator last)
 {

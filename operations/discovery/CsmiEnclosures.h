@@ -11,11 +11,7 @@
 // describe: one enclosure per expander that has an enclosure processor.
 namespace Operations {
 
-// Devices are filed under keys made of a port (two hexadecimal digits) and a SAS address: a
-// device's own key, and the key of the device it is attached to.
-std::string csmiOwnKey(const std::string& record);
-std::string csmiParentKey(const std::string& record);
-
+// Devices are filed under keys made of a port (two hexadecimal digits) and a SAS address.
 struct CsmiTopology {
     // By expander key: the drive and SEP records on that expander, and the expander's own.
     Common::map<std::string, Common::list<std::string> > attached;

@@ -16,14 +16,14 @@
 #include "operations/discovery/DiscoveryPublish.h"
 #include "operations/discovery/DriveSets.h"
 #include "operations/discovery/EnclosureBuses.h"
-#include "operations/discovery/MultiDomainPaths.h"
+#include "operations/MultiDomainPaths.h"
 #include "schema/ArrayController.h"
 #include "schema/DriveCage.h"
 #include "schema/PhysicalDrive.h"
 #include "schema/TapeDrive.h"
 #include "schema/vocabulary/ControllerFeatureNames.h"
 #include "schema/vocabulary/TapeDriveNames.h"
-#include "sysmod/DeviceAddress.h"
+#include "sysmod/transport/DeviceAddress.h"
 
 #include <cstring>
 

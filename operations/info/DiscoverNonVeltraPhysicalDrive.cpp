@@ -8,7 +8,7 @@
 #include "core/OperationReturn.h"
 #include "core/vocabulary/StorageModOperations.h"
 #include "core/vocabulary/ZOLTMod.h"
-#include "operations/discovery/CsmiEnclosures.h"
+#include "common/HexText.h"
 #include "operations/info/PhysicalDriveIdentification.h"
 #include "schema/HostBusAdapter.h"
 #include "schema/NonVeltraPhysicalDrive.h"
@@ -25,6 +25,18 @@ namespace {
 namespace Adapter = Interface::StorageMod::HostBusAdapter;
 
 const unsigned char TYPE_PHYSICAL_DRIVE = 0, TYPE_EXPANDER = 5, TYPE_SEP = 6;
+
+// A device's own attachment key, and the key of the device it hangs on: the port's two
+// hexadecimal digits and the SAS address.
+std::string csmiOwnKey(const std::string& record)
+{
+    return Common::toHexString(DeviceAddress::GetCsmiPort(record)) + DeviceAddress::GetAddressHex(record);
+}
+
+std::string csmiParentKey(const std::string& record)
+{
+    return Common::toHexString(DeviceAddress::GetParentCsmiPort(record)) + DeviceAddress::GetParentSasAddress(record);
+}
 
 class DiscoverNonVeltraPhysicalDriveFilter : public Core::Filter {
 public:

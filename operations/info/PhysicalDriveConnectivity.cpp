@@ -5,7 +5,7 @@
 #include "core/DeviceFinder.h"
 #include "core/vocabulary/StorageMod.h"
 #include "core/vocabulary/ZOLTMod.h"
-#include "operations/discovery/MultiDomainPaths.h"
+#include "operations/MultiDomainPaths.h"
 #include "operations/info/PhysicalDriveGates.h"
 #include "operations/info/PhysicalDrivePublish.h"
 #include "schema/PhysicalDrive.h"

@@ -2,7 +2,6 @@
 
 #include "core/AttributeSource.h"
 #include "core/AttributeValue.h"
-#include "operations/discovery/DiscoveryPublish.h"
 
 #include <cstdint>
 #include <string>
@@ -10,6 +9,16 @@
 // How the physical-drive readers write their attributes: publish skips an empty text and keeps
 // the older value, set stores whatever it is given.
 namespace Operations {
+
+inline void publish(Core::AttributeSource& target, const char* name, const Core::AttributeValue& value)
+{
+    target.addAttribute(Core::Attribute(name, value), false);
+}
+
+inline void publishAlways(Core::AttributeSource& target, const char* name, const Core::AttributeValue& value)
+{
+    target.addAttribute(Core::Attribute(name, value), true);
+}
 
 // The value of a two-valued attribute ATTR_NAME_<X>: ATTR_VALUE_<X>_TRUE or _FALSE.
 std::string flagText(const char* name, bool value);
