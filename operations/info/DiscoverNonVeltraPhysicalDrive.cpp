@@ -14,7 +14,7 @@
 #include "schema/NonVeltraPhysicalDrive.h"
 #include "schema/StorageEnclosure.h"
 #include "schema/vocabulary/HostBusAdapterNames.h"
-#include "sysmod/DeviceAddress.h"
+#include "sysmod/transport/DeviceAddress.h"
 
 #include <set>
 
