@@ -20,6 +20,8 @@ const std::uint8_t READ_LOG_EXT = 0x2F;
 const std::uint8_t IDENTIFY_DEVICE = 0xEC;
 const std::uint8_t ERROR_ABRT = 0x04;
 const std::uint8_t PROGRESS_VALID = 0x40;
+// FAILURE MODE is count bit 4 for every sanitize method.
+const std::uint8_t FAILURE_MODE = 0x10;
 
 const std::uint8_t NO_SIGNATURE[6] = {0, 0, 0, 0, 0, 0};
 const std::uint8_t OVERWRITE_SIGNATURE[6] = {0x4F, 0x57, 0, 0, 0, 0};       // "OW", pattern 0
@@ -60,17 +62,17 @@ bool ATASanitizeCommand::isAborted() const
 }
 
 ATASanitizeOverwrite::ATASanitizeOverwrite(bool failureMode)
-    : ATASanitizeCommand(OVERWRITE_EXT, failureMode ? 0x11 : 0x01, OVERWRITE_SIGNATURE)
+    : ATASanitizeCommand(OVERWRITE_EXT, failureMode ? FAILURE_MODE | 0x01 : 0x01, OVERWRITE_SIGNATURE)
 {
 }
 
 ATASanitizeCryptoScramble::ATASanitizeCryptoScramble(bool failureMode)
-    : ATASanitizeCommand(CRYPTO_SCRAMBLE_EXT, failureMode ? 0x08 : 0x00, CRYPTO_SIGNATURE)
+    : ATASanitizeCommand(CRYPTO_SCRAMBLE_EXT, failureMode ? FAILURE_MODE : 0x00, CRYPTO_SIGNATURE)
 {
 }
 
 ATASanitizeBlockErase::ATASanitizeBlockErase(bool failureMode)
-    : ATASanitizeCommand(BLOCK_ERASE_EXT, failureMode ? 0x08 : 0x00, BLOCK_ERASE_SIGNATURE)
+    : ATASanitizeCommand(BLOCK_ERASE_EXT, failureMode ? FAILURE_MODE : 0x00, BLOCK_ERASE_SIGNATURE)
 {
 }
 

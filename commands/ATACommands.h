@@ -28,13 +28,13 @@ public:
     explicit ATASanitizeOverwrite(bool failureMode);
 };
 
-// CRYPTO SCRAMBLE EXT; failure mode sets count bit 3.
+// CRYPTO SCRAMBLE EXT; failure mode sets count bit 4.
 class ATASanitizeCryptoScramble : public ATASanitizeCommand {
 public:
     explicit ATASanitizeCryptoScramble(bool failureMode);
 };
 
-// BLOCK ERASE EXT; failure mode sets count bit 3.
+// BLOCK ERASE EXT; failure mode sets count bit 4.
 class ATASanitizeBlockErase : public ATASanitizeCommand {
 public:
     explicit ATASanitizeBlockErase(bool failureMode);

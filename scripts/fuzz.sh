@@ -44,6 +44,10 @@ targets = {
                         ('enclosure-components', b'\x02'), ('read-sob', b'\x03'), ('read-sob', b'\x04'),
                         ('host-attributes', b'\x05'), ('host-modes', b'\x05'), ('acl', b'\x05')],
     'fuzz_ata_nvme': [('ata-identify', bytes(11))],
+    'fuzz_drive_logs': [('ris-area', b'\x00\x00\x00'), ('workload-log', b'\x01\x00\x00'),
+                        ('ata-log-directory', b'\x02\x00\x00'), ('nvme-health', b'\x03\x00\x00'),
+                        ('nvme-identify', b'\x03\x00\x00'), ('erase-state', b'\x04\x03\x00'),
+                        ('mnp-statistics', b'\x05\x00\x00'), ('vpd83', b'\x06\x00\x00')],
 }
 for target, sources in targets.items():
     os.makedirs(os.path.join(seeds, target), exist_ok=True)
@@ -60,7 +64,8 @@ PY
 
 findings="$build/findings"
 mkdir -p "$findings"
-for target in fuzz_vpd83 fuzz_mode_pages fuzz_lun_lists fuzz_sense fuzz_scsi_pages fuzz_ata_nvme fuzz_srecord; do
+for target in fuzz_vpd83 fuzz_mode_pages fuzz_lun_lists fuzz_sense fuzz_scsi_pages fuzz_ata_nvme fuzz_srecord \
+    fuzz_drive_logs; do
   corpus="$build/corpus/$target"
   mkdir -p "$corpus"
   echo "== $target: ${seconds}s"

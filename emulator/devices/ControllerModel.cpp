@@ -209,7 +209,14 @@ std::vector<uint8_t> ControllerModel::busMap(unsigned bus) const
 
 uint64_t ControllerModel::risStart(const Model::Drive& drive) const
 {
+    if (drive.ris.lba)
+        return *drive.ris.lba;
     return drive.blocks > RIS_BLOCKS + 2048 ? drive.blocks - RIS_BLOCKS - 2048 : 0;
+}
+
+uint32_t ControllerModel::risBlocks(const Model::Drive& drive) const
+{
+    return drive.ris.blocks ? *drive.ris.blocks : RIS_BLOCKS;
 }
 
 } // namespace Emu

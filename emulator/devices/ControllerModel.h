@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,6 +78,11 @@ public:
     // Where a drive's reserved-information area lies and how long it is, in blocks.
     static const uint32_t RIS_BLOCKS = 320;
     uint64_t risStart(const Model::Drive& drive) const;
+    uint32_t risBlocks(const Model::Drive& drive) const;
+
+    // Drives failed by the FAIL PHYSICAL DRIVE command: the one state the commands change.
+    void failDrive(unsigned number) const { m_failedDrives.insert(number); }
+    bool failed(const Model::Drive& drive) const { return m_failedDrives.count(numberOf(drive.id)) != 0; }
 
 private:
     PhysicalDevice& add(PhysicalDevice::Kind kind, unsigned number, const Derive::Lun& lun, uint8_t lunType,
@@ -93,6 +99,7 @@ private:
     std::map<Derive::Lun, size_t> m_byLun;
     std::map<std::string, unsigned> m_driveNumbers; // by drive id
     std::map<unsigned, LogicalDriveInfo> m_logical;
+    mutable std::set<unsigned> m_failedDrives;
 };
 
 } // namespace Emu

@@ -1,5 +1,7 @@
 #include "emulator/devices/EmuController.h"
 
+#include <algorithm>
+
 #include "emulator/devices/EmuDisk.h"
 #include "emulator/devices/ScsiAnswer.h"
 #include "emulator/replies/ByteFields.h"
@@ -133,6 +135,7 @@ EmuController::EmuController(const Model::Controller& controller, time_t start)
     addKeyRecordsCommand(m_commands);
     addConsoleCommands(m_commands);
     addDebugLogCommand(m_commands);
+    addDriveHealthCommands(m_commands);
     m_own.reset(new ControllerScsi(*this));
     for (const auto& ld : m_model.logicalDrives())
         m_logical[ld.first] = std::make_shared<LogicalDriveDevice>(m_model, ld.first);
@@ -145,6 +148,7 @@ EmuController::~EmuController() = default;
 
 void EmuController::storeReservedAreas()
 {
+    const size_t MAX_RIS_IMAGE = 16u << 20;
     auto area = std::make_shared<Ris::Area>();
     area->controllerSerial = m_model.config().serial;
     for (const Model::RisEvent& e : m_model.config().events) {
@@ -164,9 +168,14 @@ void EmuController::storeReservedAreas()
         if (!disk)
             continue;
         const uint8_t index = static_cast<uint8_t>(p.drive - m_model.config().drives.data());
-        disk->storeRegion(m_model.risStart(*p.drive), [area, index] {
+        // A hostile size is served only as far as a reader could want it.
+        const size_t bytes = std::min<size_t>(static_cast<size_t>(m_model.risBlocks(*p.drive)) * 512, MAX_RIS_IMAGE);
+        const std::string corrupt = p.drive->ris.corrupt;
+        disk->storeRegion(m_model.risStart(*p.drive), [area, index, bytes, corrupt] {
             Ris::Area mine = *area;
             mine.driveIndex = index;
+            mine.bytes = bytes;
+            mine.corrupt = corrupt;
             return Ris::image(mine);
         });
     }

@@ -12,6 +12,23 @@ namespace Emu {
 namespace {
 
 const uint8_t ATA_IDENTIFY_DEVICE = 0xEC;
+const uint8_t ATA_READ_LOG_EXT = 0x2F;
+const uint8_t ATA_SANITIZE_DEVICE = 0xB4;
+const uint8_t SANITIZE_STATUS_EXT = 0x00;
+const uint8_t SANITIZE_EXIT_FAILURE_MODE = 0x1F;
+const uint8_t ATA_ABRT = 0x04;
+const uint8_t LOG_DIRECTORY = 0x00;
+const uint8_t WORKLOAD_LOG = 0xB6;
+
+// The registers of an ATA PASS-THROUGH come back in descriptor sense when the CDB asks for them
+// (CK_COND), or when the device reports an error.
+void answerRegisters(const ScsiRequest& request, ScsiReply& reply, const Sense::AtaRegisters& registers)
+{
+    const bool checkCondition = (request.cdb[2] & 0x20) != 0 || (registers.error != 0);
+    reply.status = checkCondition ? 0x02 : 0x00;
+    if (checkCondition)
+        reply.sense = Sense::ataDescriptorSense(registers);
+}
 
 uint8_t clampTemperature(int celsius)
 {
@@ -38,6 +55,8 @@ std::vector<uint8_t> geometryRecord(uint64_t blocks)
 
 EmuDisk::EmuDisk(const Model::Drive& drive) : m_drive(drive)
 {
+    if (drive.sanitize && !drive.sanitize->byController)
+        m_sanitize = drive.sanitize;
     addVpdPages();
     addCommands();
 }
@@ -69,6 +88,10 @@ Ata::Identity EmuDisk::ataIdentity() const
     id.physicalSectorSize = physicalBlockSize();
     id.rotationRate = solidState() ? 1 : static_cast<uint16_t>(m_drive.rpm);
     id.worldWideName = m_drive.wwn;
+    // Solid-state drives sanitize by crypto scramble and block erase, hard disks by overwrite.
+    id.sanitize = true;
+    id.cryptoScramble = id.blockErase = solidState();
+    id.overwrite = !solidState();
     return id;
 }
 
@@ -98,6 +121,9 @@ void EmuDisk::addCommands()
     onCapacity([this] { return Capacity{m_drive.blocks, m_drive.blockSize, physicalBlockSize()}; });
     onReads([this](const ScsiRequest& r, ScsiReply& a, uint64_t lba, uint32_t blocks) { return read(r, a, lba, blocks); });
     onCommand(0x85, [this](const ScsiRequest& r, ScsiReply& a) { return ataPassThrough(r, a); });
+    onCommand(0x03, [this](const ScsiRequest& r, ScsiReply& a) { return requestSense(r, a); });
+    onCommand(0x48, [this](const ScsiRequest& r, ScsiReply& a) { return scsiSanitize(r, a); });
+    onCommand(0xA3, [this](const ScsiRequest& r, ScsiReply& a) { return supportedOperationCodes(r, a); });
 }
 
 bool answerDiskModeSense(const ScsiRequest& request, ScsiReply& reply, const DiskShape& shape)
@@ -208,22 +234,113 @@ bool EmuDisk::read(const ScsiRequest& request, ScsiReply& reply, uint64_t lba, u
     return true;
 }
 
-bool EmuDisk::ataPassThrough(const ScsiRequest& request, ScsiReply& reply) const
+bool EmuDisk::ataPassThrough(const ScsiRequest& request, ScsiReply& reply)
 {
     if (!sata()) {
         Answer::invalidOpcode(reply);
         return true;
     }
-    if (request.cdb.size() < 16 || request.cdb[14] != ATA_IDENTIFY_DEVICE)
+    if (request.cdb.size() < 16)
+        return false;
+    if (request.cdb[14] == ATA_READ_LOG_EXT)
+        return readLogExt(request, reply);
+    if (request.cdb[14] == ATA_SANITIZE_DEVICE)
+        return ataSanitize(request, reply);
+    if (request.cdb[14] != ATA_IDENTIFY_DEVICE)
         return false;
     const std::vector<uint8_t> identify = Ata::identifyDevice(ataIdentity());
     reply.data.assign(identify.begin(), identify.begin() + std::min<size_t>(identify.size(), request.dataInLength));
     Sense::AtaRegisters registers;
     registers.count = 1;
-    const bool checkCondition = (request.cdb[2] & 0x20) != 0;
-    reply.status = checkCondition ? 0x02 : 0x00;
-    if (checkCondition)
-        reply.sense = Sense::ataDescriptorSense(registers);
+    answerRegisters(request, reply, registers);
+    return true;
+}
+
+// The general-purpose log directory and the workload log of a solid-state drive; other logs are
+// refused as a drive refuses an address it does not keep.
+bool EmuDisk::readLogExt(const ScsiRequest& request, ScsiReply& reply) const
+{
+    const uint8_t log = request.cdb[8];
+    const uint8_t page = request.cdb[10];
+    std::vector<uint8_t> data(512, 0);
+    if (log == LOG_DIRECTORY && page == 0) {
+        Bytes::putLe(data, 0, 1, 2);
+        if (solidState())
+            Bytes::putLe(data, 2 * WORKLOAD_LOG, 1, 2);
+    } else if (log == WORKLOAD_LOG && page == 0 && solidState()) {
+        const uint16_t hours = static_cast<uint16_t>(m_drive.powerOnHours > 0xFFFF ? 0xFFFF : m_drive.powerOnHours);
+        data = Scsi::workloadRecord(hours, static_cast<uint16_t>(m_drive.wearPct * 100), false, 512);
+    } else {
+        Sense::AtaRegisters aborted;
+        aborted.error = ATA_ABRT;
+        aborted.status = 0x51;
+        reply.status = 0x02;
+        reply.sense = Sense::ataDescriptorSense(aborted);
+        return true;
+    }
+    reply.data.assign(data.begin(), data.begin() + std::min<size_t>(data.size(), request.dataInLength));
+    answerRegisters(request, reply, Sense::AtaRegisters());
+    return true;
+}
+
+// SANITIZE STATUS EXT: the state of the drive's own sanitize. A failed one aborts, and is left
+// when asked to clear it unless the drive restricts it.
+bool EmuDisk::ataSanitize(const ScsiRequest& request, ScsiReply& reply)
+{
+    if (request.cdb[4] != SANITIZE_STATUS_EXT)
+        return false;
+    const bool clear = (request.cdb[6] & 0x01) != 0;
+    Sense::AtaRegisters registers;
+    if (sanitizing("running")) {
+        registers.count = 0x4000;
+        registers.lba = m_sanitize->percent * 65536 / 100 > 0xFFFF ? 0xFFFF : m_sanitize->percent * 65536 / 100;
+    } else if (sanitizing("restricted") || (sanitizing("failed") && !clear)) {
+        registers.error = ATA_ABRT;
+        registers.status = 0x51;
+        registers.lba = 0x01;
+    } else if (sanitizing("failed")) {
+        m_sanitize.reset();
+    }
+    answerRegisters(request, reply, registers);
+    return true;
+}
+
+bool EmuDisk::requestSense(const ScsiRequest& request, ScsiReply& reply) const
+{
+    if (sanitizing("running")) {
+        const uint32_t progress = m_sanitize->percent * 65536 / 100;
+        Answer::data(request, reply, Sense::fixedWithProgress(0x02, 0x04, 0x1B, progress > 0xFFFF ? 0xFFFF : progress));
+    } else if (sanitizing("failed") || sanitizing("restricted")) {
+        Answer::data(request, reply, Sense::fixed(0x03, 0x31, 0x03));
+    } else {
+        Answer::data(request, reply, Sense::fixed(0, 0, 0));
+    }
+    return true;
+}
+
+// Only leaving a failed sanitize: a restricted failure refuses it.
+bool EmuDisk::scsiSanitize(const ScsiRequest& request, ScsiReply& reply)
+{
+    if (request.cdb.size() < 10 || (request.cdb[1] & 0x1F) != SANITIZE_EXIT_FAILURE_MODE)
+        return false;
+    if (sanitizing("restricted")) {
+        Answer::invalidField(reply);
+        return true;
+    }
+    if (sanitizing("failed"))
+        m_sanitize.reset();
+    reply.status = 0;
+    return true;
+}
+
+bool EmuDisk::supportedOperationCodes(const ScsiRequest& request, ScsiReply& reply) const
+{
+    if (request.cdb.size() < 12 || (request.cdb[1] & 0x1F) != 0x0C || request.cdb[3] != 0x48)
+        return false;
+    const uint16_t action = static_cast<uint16_t>(request.cdb[4] << 8 | request.cdb[5]);
+    const bool supported = solidState() ? (action == 0x02 || action == 0x03) : action == 0x01;
+    const std::vector<uint8_t> usage = {0x48, static_cast<uint8_t>(0xA0 | action), 0, 0, 0, 0, 0, 0xFF, 0xFF, 0};
+    Answer::data(request, reply, Scsi::supportedOperationCode(supported, usage));
     return true;
 }
 

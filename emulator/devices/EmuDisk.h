@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Emu {
@@ -38,7 +39,14 @@ private:
     void addCommands();
     bool logSense(const ScsiRequest& request, ScsiReply& reply) const;
     bool read(const ScsiRequest& request, ScsiReply& reply, uint64_t lba, uint32_t blocks) const;
-    bool ataPassThrough(const ScsiRequest& request, ScsiReply& reply) const;
+    bool ataPassThrough(const ScsiRequest& request, ScsiReply& reply);
+    bool readLogExt(const ScsiRequest& request, ScsiReply& reply) const;
+    bool ataSanitize(const ScsiRequest& request, ScsiReply& reply);
+    bool requestSense(const ScsiRequest& request, ScsiReply& reply) const;
+    bool scsiSanitize(const ScsiRequest& request, ScsiReply& reply);
+    bool supportedOperationCodes(const ScsiRequest& request, ScsiReply& reply) const;
+    // The sanitize the drive runs itself, as its commands change it.
+    bool sanitizing(const char* state) const { return m_sanitize && m_sanitize->state == state; }
     std::vector<uint8_t> media(uint64_t lba, uint32_t blocks) const;
 
     struct Region {
@@ -49,6 +57,7 @@ private:
 
     Model::Drive m_drive;
     mutable std::map<uint64_t, Region> m_regions;
+    std::optional<Model::SanitizeState> m_sanitize;
 };
 
 // The cylinders, heads and sectors a disk of so many 512-byte blocks shows.

@@ -12,6 +12,11 @@ const uint8_t TYPE_SATA = 1, TYPE_SAS = 2, TYPE_EXPANDER = 5, TYPE_SEP = 6, TYPE
 const uint8_t NOT_ATTACHED = 0xFF;
 const uint8_t RATE_6G = 10, RATE_12G = 11;
 const uint8_t HARDWARE_ERROR = 0x0D;
+const uint8_t FAIL_DRIVE_COMMAND = 0x04;
+const uint8_t DISK_PRESENT = 0x01;
+// SMART predictive failure: supported, enabled and reported.
+const uint8_t PREDICTIVE_FAILURE_FLAGS = 0x07;
+const uint16_t ERASE_BY_CONTROLLER = 0x0010, SOLID_STATE = 0x0020, EXTENDED_INFORMATION = 0x0400;
 
 struct Names {
     std::string vendor, product, firmware, serial, port;
@@ -117,17 +122,26 @@ void setDriveFacts(BmicReply& r, const ControllerModel& m, const Model::Drive& d
     r.set("dwTotalBlocks", d.blocks > 0xFFFFFFFFull ? 0xFFFFFFFFull : d.blocks);
     r.set("qwBIGTotalBlockCount", d.blocks);
     r.set("dwRPM", solidState ? 1 : d.rpm);
-    r.set("wExtraDeviceFlags", solidState ? 0x20 : 0x00);
     r.set("bLogicalBlocksPerPhysicalBlock", d.blockSize != 0 ? physical / d.blockSize : 1);
     r.set("qwRISStartingLBA", m.risStart(d));
-    r.set("dwRISSize", ControllerModel::RIS_BLOCKS);
+    r.set("dwRISSize", m.risBlocks(d));
+    r.set("dwReservedBlocks", m.risBlocks(d));
     r.set("bCurrentTemperature", d.tempC < 0 ? 0 : d.tempC);
     r.set("bTemperatureThreshold", 65);
     r.set("bMaximumTemperature", d.tempC + 5 < 0 ? 0 : d.tempC + 5);
     r.set("wPowerOnHours", d.powerOnHours > 0xFFFF ? 0xFFFF : d.powerOnHours);
-    r.set("wPercentEnduranceUsed", solidState ? d.wearPct : 0);
-    if (d.status == "failed")
-        r.set("bLastFailureReason", HARDWARE_ERROR);
+    r.set("wPercentEnduranceUsed", solidState ? (d.wearPct * 100 > 0x7FFF ? 0x7FFF : d.wearPct * 100) : 0);
+    r.set("bTorvexDriveStamped", 1);
+    const bool failed = d.status == "failed" || m.failed(d);
+    r.set("bDeviceFlags", failed ? 0x00 : DISK_PRESENT);
+    uint16_t extra = solidState ? (SOLID_STATE | EXTENDED_INFORMATION) : 0;
+    if (d.sanitize && d.sanitize->byController)
+        extra |= ERASE_BY_CONTROLLER;
+    r.set("wExtraDeviceFlags", extra);
+    if (d.status == "predictive" || d.errors.predictive != 0)
+        r.set("bMoreDeviceFlags", PREDICTIVE_FAILURE_FLAGS);
+    if (failed)
+        r.set("bLastFailureReason", m.failed(d) ? FAIL_DRIVE_COMMAND : HARDWARE_ERROR);
 }
 
 } // namespace

@@ -118,10 +118,37 @@ void readBlockView(JsonReader& r, const Json& j, const std::string& path, Model:
     readList(r, j, path, "partitions", view.partitions, readPartition);
 }
 
+void readRisPlacement(JsonReader& r, const Json& j, const std::string& path, Model::RisPlacement& ris)
+{
+    if (!j.contains("ris"))
+        return;
+    const std::string at = R::member(path, "ris");
+    if (!r.only(j["ris"], at, {"lba", "blocks", "corrupt"}))
+        return;
+    r.optionalNumber(j["ris"], at, "lba", ris.lba);
+    r.optionalNumber(j["ris"], at, "blocks", ris.blocks);
+    r.text(j["ris"], at, "corrupt", ris.corrupt);
+}
+
+void readSanitize(JsonReader& r, const Json& j, const std::string& path, std::optional<Model::SanitizeState>& sanitize)
+{
+    if (!j.contains("sanitize"))
+        return;
+    const std::string at = R::member(path, "sanitize");
+    Model::SanitizeState state;
+    if (!r.only(j["sanitize"], at, {"state", "percent", "byController"}))
+        return;
+    r.text(j["sanitize"], at, "state", state.state);
+    r.number(j["sanitize"], at, "percent", state.percent);
+    r.flag(j["sanitize"], at, "byController", state.byController);
+    sanitize = state;
+}
+
 void readDrive(JsonReader& r, const Json& j, const std::string& path, Model::Drive& drive)
 {
     if (!r.only(j, path, {"id", "box", "bay", "port", "if", "media", "vendor", "model", "serial", "fw", "blocks", "bs",
-                          "pbs", "rpm", "tempC", "wearPct", "poh", "errors", "status", "os", "number", "wwn"}))
+                          "pbs", "rpm", "tempC", "wearPct", "poh", "errors", "status", "os", "number", "wwn", "ris",
+                          "sanitize"}))
         return;
     r.text(j, path, "id", drive.id);
     r.number(j, path, "box", drive.box, 255);
@@ -154,6 +181,8 @@ void readDrive(JsonReader& r, const Json& j, const std::string& path, Model::Dri
         }
     }
     readOptionalView(r, j, path, drive.os);
+    readRisPlacement(r, j, path, drive.ris);
+    readSanitize(r, j, path, drive.sanitize);
     if (drive.id.empty())
         r.fail(R::member(path, "id"), "missing: every drive needs an id");
 }

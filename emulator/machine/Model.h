@@ -64,6 +64,24 @@ struct DriveErrors {
     unsigned predictive = 0;
 };
 
+// Where a controller keeps its reserved-information area on a drive ("lba", "blocks"; derived
+// from the drive's size when not given) and how the drive reads it back: "corrupt" spoils one
+// part of the image ("crc", "signature", "length" past the area, or "header" value).
+struct RisPlacement {
+    std::optional<uint64_t> lba;
+    std::optional<uint32_t> blocks;
+    std::string corrupt;
+};
+
+// A sanitize the drive runs or ran: "running" at a percentage, "failed" (the drive leaves the
+// failure when asked) or "restricted" (it refuses to); run by the controller ("byController",
+// reported through its erase state) or by the drive itself.
+struct SanitizeState {
+    std::string state;
+    unsigned percent = 0;
+    bool byController = false;
+};
+
 // A disk: behind a controller (box and bay), or behind an HBA or an expander (CSMI end device),
 // or a plain disk of the host.
 struct Drive {
@@ -87,6 +105,8 @@ struct Drive {
     DriveErrors errors;
     std::string status = "ok";    // "ok", "failed", "predictive", "rebuilding"
     std::optional<BlockView> os;  // the host sees it as a block device (HBA disks)
+    RisPlacement ris;
+    std::optional<SanitizeState> sanitize;
 
     // derived
     std::optional<unsigned> fixedNumber; // "number" in the file: overrides bay order

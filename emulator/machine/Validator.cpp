@@ -69,6 +69,17 @@ void checkDrive(const Model::Drive& d, const std::string& path, JsonReader& r)
     static const char* const STATUSES[] = {"ok", "failed", "predictive", "rebuilding"};
     if (std::find(std::begin(STATUSES), std::end(STATUSES), d.status) == std::end(STATUSES))
         r.fail(R::member(path, "status"), "expected \"ok\", \"failed\", \"predictive\" or \"rebuilding\"");
+    static const char* const CORRUPTIONS[] = {"", "crc", "signature", "length", "header"};
+    if (std::find(std::begin(CORRUPTIONS), std::end(CORRUPTIONS), d.ris.corrupt) == std::end(CORRUPTIONS))
+        r.fail(R::member(R::member(path, "ris"), "corrupt"), "expected \"crc\", \"signature\", \"length\" or \"header\"");
+    if (d.ris.lba && d.ris.blocks && (*d.ris.lba > d.blocks || *d.ris.blocks > d.blocks - *d.ris.lba))
+        r.fail(R::member(path, "ris"), "the area runs past the drive's blocks");
+    static const char* const SANITIZE_STATES[] = {"running", "failed", "restricted"};
+    if (d.sanitize && std::find(std::begin(SANITIZE_STATES), std::end(SANITIZE_STATES), d.sanitize->state) ==
+                          std::end(SANITIZE_STATES))
+        r.fail(R::member(R::member(path, "sanitize"), "state"), "expected \"running\", \"failed\" or \"restricted\"");
+    if (d.sanitize && d.sanitize->percent > 100)
+        r.fail(R::member(R::member(path, "sanitize"), "percent"), "a percentage is at most 100");
 }
 
 void checkBays(const Model::Controller& c, const std::string& path, JsonReader& r)

@@ -9,11 +9,11 @@ namespace Ris {
 
 std::vector<uint8_t> image(const Area& area)
 {
-    std::vector<uint8_t> data(AREA_BYTES, 0);
+    std::vector<uint8_t> data(area.bytes, 0);
     data[0] = area.driveIndex;
     Bytes::putText(data, 8, 8, "QVRA_RIS");
     Bytes::putBe(data, 16, area.headerValue, 2);
-    Bytes::putBe(data, 24, AREA_BYTES, 4);
+    Bytes::putBe(data, 24, area.bytes, 4);
     Bytes::putText(data, SERIAL_OFFSET, 16, area.controllerSerial, '\0');
     const size_t kept = area.events.size() < RING_SLOTS ? area.events.size() : RING_SLOTS;
     const size_t first = area.events.size() - kept;
@@ -32,14 +32,22 @@ std::vector<uint8_t> image(const Area& area)
         Bytes::putBe(data, at + 28, e.date, 4);
         Bytes::putBe(data, at + 32, e.seconds, 4);
     }
-    for (size_t i = 0; i < area.drives.size() && DRIVE_RECORDS_OFFSET + DRIVE_RECORD_BYTES * (i + 1) <= AREA_BYTES; ++i) {
+    for (size_t i = 0; i < area.drives.size() && DRIVE_RECORDS_OFFSET + DRIVE_RECORD_BYTES * (i + 1) <= data.size(); ++i) {
         const size_t at = DRIVE_RECORDS_OFFSET + DRIVE_RECORD_BYTES * i;
         Bytes::putText(data, at, 20, area.drives[i].text);
         data[at + 21] = area.drives[i].box;
         data[at + 22] = area.drives[i].bay;
     }
-    const uLong crc = crc32(0L, data.data() + 8, static_cast<uInt>(AREA_BYTES - 8));
+    const uLong crc = data.size() > 8 ? crc32(0L, data.data() + 8, static_cast<uInt>(data.size() - 8)) : 0;
     Bytes::putBe(data, 4, crc, 4);
+    if (area.corrupt == "crc")
+        Bytes::putBe(data, 4, crc ^ 0x00010000u, 4);
+    else if (area.corrupt == "signature")
+        Bytes::putText(data, 8, 8, "QVRA_RIZ");
+    else if (area.corrupt == "length")
+        Bytes::putBe(data, 24, area.bytes + 512, 4);
+    else if (area.corrupt == "header")
+        Bytes::putBe(data, 16, 8, 2);
     return data;
 }
 

@@ -45,9 +45,14 @@ struct Area {
     uint16_t startSlot = 0;
     std::vector<DriveRecord> drives;
     uint16_t headerValue = 16;    // accepted from 9 to 259
+    size_t bytes = AREA_BYTES;    // the area's length on the drive
+    // "crc", "signature", "length" (past the area) or "header": that part of the image is
+    // spoilt after it is made; anything else leaves it whole.
+    std::string corrupt;
 };
 
-// The area image, with its length and CRC-32 (zlib's, over bytes 8 to length - 1) filled in.
+// The area image of its length, with the length and CRC-32 (zlib's, over bytes 8 to length - 1)
+// filled in; parts that do not fit the length are left out.
 std::vector<uint8_t> image(const Area& area);
 
 } // namespace Ris

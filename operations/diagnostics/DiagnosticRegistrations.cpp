@@ -7,7 +7,9 @@
 #include "core/vocabulary/StorageMod.h"
 #include "operations/diagnostics/ReadDebugLog.h"
 #include "operations/discovery/ReadSEPInfo.h"
+#include "operations/info/WriteFailPhysicalDrive.h"
 #include "schema/ArrayController.h"
+#include "schema/PhysicalDrive.h"
 #include "schema/SEP.h"
 
 namespace SM = Interface::StorageMod;
@@ -23,4 +25,8 @@ void registerDiagnosticOperations()
                       false);
     registerDeviceType(SM::SEP::ATTR_VALUE_TYPE_SEP, &DeviceOperationRegistry<Schema::SEP>::sm_operations);
     registerOperation(SM::SEP::ATTR_VALUE_TYPE_SEP, creatorOf<Operations::ReadSEPInfo>(), false);
+    registerDeviceType(SM::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE,
+                       &DeviceOperationRegistry<Schema::PhysicalDrive>::sm_operations);
+    registerOperation(SM::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE,
+                      creatorOf<Operations::WriteFailPhysicalDrive>(), false);
 }

@@ -7,7 +7,7 @@
 #include "operations/PhysicalDriveIdentify.h"
 #include "operations/discovery/ConnectorPort.h"
 #include "operations/discovery/DiscoveryPublish.h"
-#include "operations/discovery/MultiDomainPaths.h"
+#include "operations/MultiDomainPaths.h"
 #include "schema/ConcreteTransports.h"
 #include "schema/vocabulary/SEPNames.h"
 #include "sysmod/transport/DeviceAddress.h"

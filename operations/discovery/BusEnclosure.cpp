@@ -8,7 +8,7 @@
 #include "operations/discovery/DiscoveryPublish.h"
 #include "operations/discovery/EnclosureBuses.h"
 #include "operations/discovery/EnclosureMarketingName.h"
-#include "operations/discovery/MultiDomainPaths.h"
+#include "operations/MultiDomainPaths.h"
 #include "schema/StorageEnclosure.h"
 #include "schema/vocabulary/EnclosureNames.h"
 #include "structures/ByteOrder.h"

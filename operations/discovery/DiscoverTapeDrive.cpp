@@ -16,7 +16,7 @@
 #include "operations/discovery/DiscoveryPublish.h"
 #include "operations/discovery/DriveSets.h"
 #include "operations/discovery/EnclosureBuses.h"
-#include "operations/discovery/MultiDomainPaths.h"
+#include "operations/MultiDomainPaths.h"
 #include "schema/ArrayController.h"
 #include "schema/DriveCage.h"
 #include "schema/PhysicalDrive.h"

@@ -7,6 +7,8 @@
 
 namespace Operations {
 
+// Asks a solid-state drive through its own logs how worn it is: the workload log of SAS and
+// SATA drives, the health log of NVMe drives. Applies to solid-state drives only.
 class ReadExtendedInfo : public Schema::VisitorPhysicalDrive,
                          public Schema::VisitorNonVeltraPhysicalDrive,
                          public Core::DeviceOperation {
@@ -18,6 +20,7 @@ public:
 
     std::string pNameImpl() const override;
     int pTypeImpl() const override;
+    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 };
 
 } // namespace Operations

@@ -85,7 +85,7 @@ TEST(MachineEndToEndTest, TheDemoControllerAndItsDevicesAnswerEveryFamily)
     ASSERT_TRUE(CommandCache::isDeviceCacheEnabled(controllerRecord));
 
     UnmaskedDeviceMap devices(controllerRecord);
-    ASSERT_EQ(6u, devices.count(0));
+    ASSERT_EQ(8u, devices.count(0));
     ASSERT_EQ(1u, devices.count(6));
     SchemaTest::TestTree tree;
     const DevicePtr controller =

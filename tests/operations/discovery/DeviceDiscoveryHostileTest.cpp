@@ -114,7 +114,11 @@ TEST_F(DeviceDiscoveryHostile, RecordsPastTheirAreaEndTheRead)
 {
     Common::shared_ptr<Core::Device> enclosure = server.find(LOOPED_ADAPTER + ",SE:3A5E000000000160");
     ASSERT_TRUE(enclosure);
-    Common::shared_ptr<Core::Device> sep = *enclosure->ChildrenBegin();
+    Common::shared_ptr<Core::Device> sep;
+    for (Core::DeviceList::iterator it = enclosure->ChildrenBegin(); it != enclosure->ChildrenEnd(); ++it)
+        if ((*it)->GetAttributeString("ATTR_NAME_TYPE") == "ATTR_VALUE_TYPE_SEP")
+            sep = *it;
+    ASSERT_TRUE(sep);
     const Core::OperationReturn result =
         sep->PerformOperation(Common::shared_ptr<Core::DeviceOperation>(new Operations::ReadSEPInfo()));
     EXPECT_TRUE(result.IsSuccess()) << DiscoveryTest::failureText(result);

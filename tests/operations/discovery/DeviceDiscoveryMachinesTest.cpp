@@ -59,8 +59,9 @@ std::map<std::string, unsigned> bmicByOpcode(const std::vector<Emu::LogEntry>& l
 } // namespace
 
 // Each visit of a controller or an enclosure identifies every SEP and expander of the controller
-// once: the walk identifies each device once per box, never more. large has two controllers of
-// 8 enclosures with a SEP and an expander each.
+// once: the walk identifies each device once per box, never more; each drive's own read
+// identifies it once more. large has two controllers of 8 enclosures with a SEP and an expander
+// each, and 200 drives each.
 TEST(DeviceDiscoveryBudget, LargeIdentifiesEachDeviceOncePerBox)
 {
     DiscoveryServer server("large");
@@ -70,8 +71,8 @@ TEST(DeviceDiscoveryBudget, LargeIdentifiesEachDeviceOncePerBox)
     server.server().kernel().clearLog();
     EXPECT_EQ("", DiscoveryTest::stageDeviceDiscovery(server));
     const std::map<std::string, unsigned> counts = bmicByOpcode(server.server().kernel().log());
-    const unsigned controllers = 2, boxes = 8, processorsAndExpanders = 16, logicalDrives = 10;
-    EXPECT_EQ(controllers * (boxes + 1) * processorsAndExpanders, counts.at("15"));
+    const unsigned controllers = 2, boxes = 8, processorsAndExpanders = 16, logicalDrives = 10, drives = 200;
+    EXPECT_EQ(controllers * ((boxes + 1) * processorsAndExpanders + drives), counts.at("15"));
     // The logical-drive maps are read once for the controller and once for each of its cages.
     EXPECT_EQ(controllers * (boxes + 1) * logicalDrives, counts.at("50"));
     EXPECT_EQ(controllers * (boxes + 1) * logicalDrives, counts.at("12"));

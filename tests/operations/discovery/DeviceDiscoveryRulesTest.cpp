@@ -96,7 +96,7 @@ std::vector<RoleCase> roleCases()
     return {
         {"as configured", [](DiscoveryServer&, Core::Device&) {},
          {{0, DATA, 0, nullptr, nullptr}, {4, UNASSIGNED, 2, nullptr, nullptr}, {5, SPARE, 1, nullptr, INACTIVE},
-          {6, nullptr, 0, nullptr, nullptr}}},
+          {6, UNASSIGNED, 2, nullptr, nullptr}, {7, UNASSIGNED, 2, nullptr, nullptr}, {8, nullptr, 0, nullptr, nullptr}}},
         // Logical drive 0 is being transformed; its original configuration names drives 4 and 5.
         {"transient data drive",
          [](DiscoveryServer& s, Core::Device&) {
@@ -140,7 +140,8 @@ void emptyCage(Core::Device& cage)
 } // namespace
 
 // The roles of demo's drives, each run a fresh discovery of its cage: data drives of logical
-// drive 0 (0 to 3), an unassigned solid-state drive (4), a spare (5) and the SEP (6).
+// drive 0 (0 to 3), an unassigned solid-state drive (4), a spare (5), two more unassigned drives
+// (6, 7) and the SEP (8).
 TEST(DeviceDiscoveryRules, DrivesAreClassifiedByTheSetsThatNameThem)
 {
     for (const RoleCase& c : roleCases()) {

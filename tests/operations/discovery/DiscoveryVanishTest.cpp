@@ -30,9 +30,14 @@ DevicesByKey devicesOf(DiscoveryServer& server)
     return devices;
 }
 
-bool under(const std::string& key, const std::string& top)
+// The device or one of its ancestors has the key. Drives outside the controller family have
+// keys of their own, without their parent's in front.
+bool under(Core::Device* device, const std::string& top)
 {
-    return key == top || key.compare(0, top.size() + 1, top + ",") == 0;
+    for (; device != nullptr; device = device->GetParent().get())
+        if (device->GetKey() == top)
+            return true;
+    return false;
 }
 
 struct VanishCase {
@@ -61,15 +66,15 @@ TEST_P(DiscoveryVanish, OnlyTheVanishedDeviceLeavesAndTheOthersKeepTheirIdentity
     EXPECT_EQ("", server.reenumerate());
     const DevicesByKey before = devicesOf(server);
     ASSERT_EQ(1u, before.count(c.key)) << c.key;
+    std::set<std::string> staying, found;
+    for (const auto& entry : before)
+        if (!under(entry.second, c.key))
+            staying.insert(entry.first);
 
     server.server().vanish(c.device);
     EXPECT_EQ("", server.reenumerate());
     const DevicesByKey after = devicesOf(server);
 
-    std::set<std::string> staying, found;
-    for (const auto& entry : before)
-        if (!under(entry.first, c.key))
-            staying.insert(entry.first);
     for (const auto& entry : after)
         found.insert(entry.first);
     EXPECT_EQ(staying, found);

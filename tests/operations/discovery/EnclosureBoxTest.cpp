@@ -3,7 +3,7 @@
 #include "core/Attribute.h"
 #include "operations/discovery/BusEnclosure.h"
 #include "operations/discovery/ConnectorPort.h"
-#include "operations/discovery/MultiDomainPaths.h"
+#include "operations/MultiDomainPaths.h"
 #include "schema/StorageEnclosure.h"
 
 #include <gtest/gtest.h>

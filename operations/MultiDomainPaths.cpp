@@ -1,4 +1,4 @@
-#include "operations/discovery/MultiDomainPaths.h"
+#include "operations/MultiDomainPaths.h"
 
 #include "common/Containers.h"
 #include "common/StringUtils.h"

@@ -1,0 +1,112 @@
+#include "emulator/devices/BmicTable.h"
+#include "emulator/devices/ControllerReplies.h"
+#include "emulator/devices/EmuController.h"
+#include "emulator/replies/ByteFields.h"
+
+// The commands about one drive's health and erasure: its monitoring statistics (0xA0), the
+// erase state of every drive (0xE5) and failing a drive (0xF1).
+namespace Emu {
+
+namespace {
+
+const uint64_t NOT_KEPT = ~0ull;
+const size_t ERASE_ARRAYS_OFFSET = 32;
+const unsigned STATE_QUEUED = 1, STATE_ERASING = 2, STATE_FAILED = 4;
+const unsigned SANITIZE_PATTERN = 5;
+const unsigned TYPE_CRYPTO = 0, TYPE_BLOCK_ERASE = 1, TYPE_OVERWRITE = 2;
+
+BmicReply mnpStatisticsReply(const Model::Drive& d)
+{
+    BmicReply r("SENSE_MNP_STATISTICS");
+    const bool solidState = d.media == "SSD";
+    r.setText("bSerialNumber", d.serial);
+    r.setText("bFirmwareRevision", d.firmware);
+    r.set("dwReferenceTime", d.powerOnHours * 60 > 0xFFFFFFFFull ? 0xFFFFFFFFull : d.powerOnHours * 60);
+    r.set("qwSectorsRead", d.powerOnHours * 1000003);
+    r.set("qwSectorsWritten", d.powerOnHours * 700001);
+    r.set("dwReadErrorsHard", d.errors.media);
+    r.set("dwReadErrorsRetryRecovered", d.errors.media * 3);
+    r.set("qwReadErrorsECCCorrected", d.errors.media * 17);
+    r.set("dwWriteErrorsHard", 0);
+    r.set("dwWriteErrorsRetryRecovered", d.errors.other);
+    // A solid-state drive keeps no seek counts.
+    r.set("qwSeekCount", solidState ? NOT_KEPT : d.powerOnHours * 3600);
+    r.set("qwSeekErrors", solidState ? NOT_KEPT : 0);
+    r.set("wDRQTimeOuts", 0);
+    r.set("wOtherTimeOuts", d.errors.other);
+    r.set("wSpinRetries", solidState ? 0xFFFF : 0);
+    r.set("wRecoversFailedRead", 0);
+    r.set("wRecoversFailedWrite", 0);
+    r.set("wFormatErrors", 0);
+    r.set("dwNotReadyFailures", 0);
+    r.set("dwBusFaults", 0);
+    r.set("dwHotPlugCount", 1);
+    r.set("wMediaFailures", d.errors.media);
+    r.set("wHardwareErrors", 0);
+    r.set("wAbortedCommandFailures", 0);
+    r.set("wBadTargetCount", 0xFFFF);
+    r.set("dwPredictiveFailureErrors", d.errors.predictive);
+    return r;
+}
+
+uint16_t eraseWord(const Model::SanitizeState& s)
+{
+    const unsigned state = s.state == "running" ? STATE_ERASING : s.state == "queued" ? STATE_QUEUED : STATE_FAILED;
+    const unsigned type = s.state == "running" ? TYPE_BLOCK_ERASE : TYPE_OVERWRITE;
+    return static_cast<uint16_t>(state | type << 3 | SANITIZE_PATTERN << 5 | (s.percent & 0x7F) << 8);
+}
+
+// One word per drive the controller supports, then one per logical drive; the reply grows past
+// 512 bytes when they do not fit, and says so.
+std::vector<uint8_t> eraseStateReply(const ControllerModel& m)
+{
+    const unsigned physical = m.config().limits.maxPhysical, logical = m.config().limits.maxLogical;
+    const size_t logicalOffset = ERASE_ARRAYS_OFFSET + 2 * static_cast<size_t>(physical);
+    const size_t total = logicalOffset + 2 * static_cast<size_t>(logical);
+    std::vector<uint8_t> reply(total < 512 ? 512 : total, 0);
+    Bytes::putLe(reply, 0, ERASE_ARRAYS_OFFSET, 4);
+    Bytes::putLe(reply, 4, logicalOffset, 4);
+    Bytes::putLe(reply, 8, physical, 2);
+    Bytes::putLe(reply, 10, logical, 2);
+    Bytes::putLe(reply, 12, reply.size(), 4);
+    Bytes::putLe(reply, 16, ERASE_ARRAYS_OFFSET, 4);
+    for (const PhysicalDevice& p : m.devices())
+        if (p.drive != nullptr && p.drive->sanitize && p.drive->sanitize->byController && p.number < physical)
+            Bytes::putLe(reply, ERASE_ARRAYS_OFFSET + 2 * p.number, eraseWord(*p.drive->sanitize), 2);
+    return reply;
+}
+
+} // namespace
+
+void addDriveHealthCommands(BmicTable& table)
+{
+    table.on(0xA0, [](EmuController& c, const BmicCall& call, ScsiReply& reply) {
+        const PhysicalDevice* p = c.model().device(call.deviceNumber());
+        if (call.fields.write)
+            return false;
+        if (p == nullptr || p->drive == nullptr)
+            reply.commandStatus = 4;
+        else
+            bmicData(call, reply, mnpStatisticsReply(*p->drive).bytes());
+        return true;
+    });
+    table.on(0xE5, [](EmuController& c, const BmicCall& call, ScsiReply& reply) {
+        return senseReply(call, reply, eraseStateReply(c.model()));
+    });
+    table.on(0xF1, [](EmuController& c, const BmicCall& call, ScsiReply& reply) {
+        if (!call.fields.write || call.request.dataOut.size() < 2)
+            return false;
+        const unsigned number = call.request.dataOut[0] | call.request.dataOut[1] << 8;
+        const PhysicalDevice* p = c.model().device(number);
+        if (p == nullptr || p->drive == nullptr) {
+            reply.commandStatus = 4;
+            return true;
+        }
+        c.model().failDrive(number);
+        reply.status = 0;
+        reply.commandStatus = 0;
+        return true;
+    });
+}
+
+} // namespace Emu

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/AttributeSource.h"
+#include "core/AttributeValue.h"
+
+#include <cstdint>
+#include <string>
+
+// How the physical-drive readers write their attributes: publish skips an empty text and keeps
+// the older value, set stores whatever it is given.
+namespace Operations {
+
+inline void publish(Core::AttributeSource& target, const char* name, const Core::AttributeValue& value)
+{
+    target.addAttribute(Core::Attribute(name, value), false);
+}
+
+inline void publishAlways(Core::AttributeSource& target, const char* name, const Core::AttributeValue& value)
+{
+    target.addAttribute(Core::Attribute(name, value), true);
+}
+
+// The value of a two-valued attribute ATTR_NAME_<X>: ATTR_VALUE_<X>_TRUE or _FALSE.
+std::string flagText(const char* name, bool value);
+
+inline void publishFlag(Core::AttributeSource& target, const char* name, bool value)
+{
+    publish(target, name, flagText(name, value));
+}
+
+inline void setFlag(Core::AttributeSource& target, const char* name, bool value)
+{
+    publishAlways(target, name, flagText(name, value));
+}
+
+// Unsigned decimal, no leading zeros ("0" for zero).
+inline std::string decimal(std::uint64_t value)
+{
+    return std::to_string(value);
+}
+
+} // namespace Operations

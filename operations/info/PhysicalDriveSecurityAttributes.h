@@ -1,0 +1,25 @@
+#pragma once
+
+#include "core/Device.h"
+#include "structures/payloads/PhysicalDriveStatusPayload.h"
+
+#include <cstdint>
+
+namespace Operations {
+
+class Sanitize;
+
+// Drive and carrier authentication.
+void publishAuthentication(Core::Device& drive, const _PHYSICAL_DRIVE_STATUS& identify);
+// The solid-state wear gauge as the controller reports it.
+void publishWearGauge(Core::Device& drive, const _PHYSICAL_DRIVE_STATUS& identify);
+// Encryption state and key flags of the drive.
+void publishEncryption(Core::Device& drive, const _PHYSICAL_DRIVE_STATUS& identify);
+// The sanitize methods and estimates the drive's sanitize record found.
+void publishSanitizeCapabilities(Core::Device& drive, const _PHYSICAL_DRIVE_STATUS& identify, const Sanitize& sanitize);
+
+// Whole days left at the rate of use so far: 100 - u percent at u / hours × 24 percent a day.
+// Huge values clamp at the largest 32-bit count; the caller makes sure u and hours are above 0.
+std::uint32_t remainingDays(double utilization, double hours, double& days);
+
+} // namespace Operations

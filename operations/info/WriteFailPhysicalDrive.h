@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/DeviceOperation.h"
+#include "schema/Visitors.h"
+
+#include <string>
+
+namespace Operations {
+
+// Tells the controller to fail the physical drive it is performed on (FAIL PHYSICAL DRIVE). A
+// write: it runs only when a caller performs it by name.
+class WriteFailPhysicalDrive : public Schema::VisitorPhysicalDrive, public Core::DeviceOperation {
+public:
+    WriteFailPhysicalDrive();
+
+    Core::OperationReturn visit(Schema::PhysicalDrive& device) override;
+
+    std::string pNameImpl() const override;
+    int pTypeImpl() const override;
+};
+
+} // namespace Operations
