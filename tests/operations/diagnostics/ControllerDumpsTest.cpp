@@ -606,3 +606,120 @@ TEST_F(ExtendedMaintenance, MaintenanceAddsTheExtendedFlagsWhenTheReplyHoldsThem
     ReadDeviceDiagnosticInfo::dumpMaintenanceOperation(bmic(), parent);
     EXPECT_FALSE(memberNamed(onlyStructure(parent), "bExtendedMaintenanceFlags"));
 }
+
+namespace {
+
+// The index values of an array member's nodes, each with the device number its key names.
+std::vector<std::string> keyedIndexes(const NodePtr& array)
+{
+    std::vector<std::string> list;
+    for (const NodePtr& node : children(array)) {
+        const std::string association = key(node, Tree::ATTR_NAME_ASSOCIATION);
+        const std::size_t number = association.find("u16:");
+        list.push_back(key(node, Tree::ATTR_NAME_VALUE).substr(4) + ">" +
+                       association.substr(number + 4, association.find_first_of(",}", number) - number - 4));
+    }
+    return list;
+}
+
+void supportExtendedDriveMaps(Schema::ArrayController& controller)
+{
+    _IDENTIFY_CONTROLLER identify = {};
+    identify.bMoreControllerFlags = 0x40;
+    _IDENTIFY_CONTROLLER* reply = &identify;
+    controller.UpdateIdentifyFlags(reply);
+}
+
+} // namespace
+
+TEST_F(ControllerDumps, SurfaceStatusTiesThePresentDrivesEntriesToThem)
+{
+    for (unsigned short drive : {0, 5, 9})
+        addLogicalDrive(drive);
+    for (unsigned short drive : {2, 16, 100})
+        addPhysicalDrive(drive);
+    controller().SetAttribute(Core::Attribute(AC::ATTR_NAME_DRIVES_PER_PORT, Core::AttributeValue("16")));
+    route.bmic[0x70] = replyOf(bytesAt(8192, {{1390, {0x05, 0x00}}}));
+    ReadDeviceDiagnosticInfo::dumpSurfaceStatus(bmic(), root);
+    const NodePtr structure = onlyStructure(root);
+    EXPECT_EQ(33u, children(structure).size());
+    // Indexes 0 to 31 count seven drives per port: index 7 is device 16.
+    EXPECT_EQ(std::vector<std::string>({"2>2", "7>16"}), keyedIndexes(memberNamed(structure, "pdwCurrentBlock")));
+    EXPECT_EQ(std::vector<std::string>({"0>0", "5>5"}), keyedIndexes(memberNamed(structure, "pdwInconsistentBlock")));
+    for (const char* array : {"pdwSurfaceAnalysisPassTime", "pdwSurfaceAnalysisPassCount", "pwControllerResets",
+                              "pdwBlocksReassigned", "pdwBigInconsistentBlock"})
+        EXPECT_EQ(std::vector<std::string>({"0>0", "5>5", "9>9"}), keyedIndexes(memberNamed(structure, array))) << array;
+    EXPECT_EQ(std::vector<std::string>({"2>2", "16>16", "100>100"}), keyedIndexes(memberNamed(structure, "pdwBigCurrentBlock")));
+    for (const char* plain : {"pbCurrentHead", "pwCurrentCylinder", "pbSurfaceAnalysisStatus", "pbBigSurfaceAnalysisStatus"})
+        EXPECT_TRUE(children(memberNamed(structure, plain)).empty()) << plain;
+    // Without extended drive maps the current volume is a plain number.
+    EXPECT_EQ("<absent>", key(memberNamed(structure, "wCurrentVolume"), Tree::ATTR_NAME_ASSOCIATION));
+
+    supportExtendedDriveMaps(controller());
+    NodePtr parent = newRoot();
+    ReadDeviceDiagnosticInfo::dumpSurfaceStatus(bmic(), parent);
+    EXPECT_EQ("{ATTR_NAME_DRIVE_NUMBER=u16:5, ATTR_NAME_TYPE=c\"ATTR_VALUE_TYPE_LOGICAL_DRIVE\"}",
+              key(memberNamed(onlyStructure(parent), "wCurrentVolume"), Tree::ATTR_NAME_ASSOCIATION));
+    EXPECT_EQ("\"0x0005\"", key(memberNamed(onlyStructure(parent), "wCurrentVolume"), Tree::ATTR_NAME_VALUE));
+}
+
+class ExtendedSurfaceStatus : public ControllerDumps {
+protected:
+    ExtendedSurfaceStatus() : ControllerDumps(40, 129) {}
+};
+
+TEST_F(ExtendedSurfaceStatus, SurfaceStatusAddsEveryExtendedArrayItsReplyHolds)
+{
+    addLogicalDrive(33);
+    addPhysicalDrive(128);
+    // Arrays from 8192 in the order of their offset fields; the current-block array last.
+    const std::uint32_t widths[] = {2, 4, 4, 2, 4, 8};
+    std::map<std::size_t, Bytes> fields;
+    std::uint32_t at = 8192;
+    for (unsigned i = 0; i < 6; ++i) {
+        fields[1394 + 4 * i] = {static_cast<std::uint8_t>(at), static_cast<std::uint8_t>(at >> 8), 0, 0};
+        at += 40 * widths[i];
+    }
+    fields[1418] = {static_cast<std::uint8_t>(at), static_cast<std::uint8_t>(at >> 8), 0, 0};
+    const std::uint32_t total = at + 129 * 8;
+    fields[1422] = {static_cast<std::uint8_t>(total), static_cast<std::uint8_t>(total >> 8), 0, 0};
+    fields[8192 + 80 + 33 * 4] = {0x78, 0x56, 0x34, 0x12}; // pass time of drive 33
+    route.bmic[0x70] = replyOf(bytesAt(total, fields));
+    ReadDeviceDiagnosticInfo::dumpSurfaceStatus(bmic(), root);
+    const NodePtr structure = onlyStructure(root);
+    const std::vector<NodePtr> members = children(structure);
+    ASSERT_EQ(40u, members.size());
+    const struct {
+        const char* name;
+        const char* type;
+        unsigned count;
+        unsigned digits;
+        std::vector<std::string> indexes;
+    } rows[] = {
+        {"wExtendedSurfaceAnalysisStatus", "WORD []", 40, 4, {}},
+        {"dwExtendedSurfaceAnalysisPassTime", "DWORD []", 40, 8, {"33>33"}},
+        {"dwExtendedSurfaceAnalysisPassCount", "DWORD []", 40, 8, {"33>33"}},
+        {"wExtendedControllerResets", "WORD []", 40, 4, {"33>33"}},
+        {"dwExtendedBlocksReassigned", "DWORD []", 40, 8, {"33>33"}},
+        {"qwExtendedInconsistentBlock", "QWORD []", 40, 16, {"33>33"}},
+        {"qwExtendedCurrentBlock", "QWORD []", 129, 16, {"128>128"}},
+    };
+    for (unsigned i = 0; i < 7; ++i) {
+        const NodePtr member = members[33 + i];
+        EXPECT_EQ("c\"" + std::string(rows[i].name) + "\"", name(member));
+        EXPECT_EQ("c\"" + std::string(rows[i].type) + "\"", key(member, "ATTR_NAME_TYPE"));
+        EXPECT_EQ("u32:" + std::to_string(rows[i].count), key(member, Tree::ATTR_NAME_SIZE));
+        EXPECT_EQ(rows[i].count * (rows[i].digits + 3) - 1, key(member, Tree::ATTR_NAME_VALUE).size() - 2) << rows[i].name;
+        EXPECT_EQ(rows[i].indexes, keyedIndexes(member)) << rows[i].name;
+    }
+    EXPECT_EQ("u32:8192", key(members[33], "ATTR_NAME_OFFSET"));
+    EXPECT_NE(std::string::npos, key(members[34], Tree::ATTR_NAME_VALUE).find("0x12345678"));
+
+    // An array whose offset leaves it past the reply is left out; the others stay.
+    fields[1418] = {static_cast<std::uint8_t>(total - 8), static_cast<std::uint8_t>((total - 8) >> 8), 0, 0};
+    route.bmic[0x70] = replyOf(bytesAt(total, fields));
+    NodePtr parent = newRoot();
+    ReadDeviceDiagnosticInfo::dumpSurfaceStatus(bmic(), parent);
+    EXPECT_FALSE(memberNamed(onlyStructure(parent), "qwExtendedCurrentBlock"));
+    EXPECT_TRUE(memberNamed(onlyStructure(parent), "qwExtendedInconsistentBlock"));
+}
