@@ -11,7 +11,6 @@ namespace Emu {
 
 namespace {
 
-const size_t CACHE_UNIT_MB = 2; // sizes count 2 MiB units with shift factor 10
 const uint16_t BATTERY_LOW = 1;
 
 std::vector<uint8_t> logicalMap(const ControllerModel& m, bool (*selected)(const LogicalDriveInfo&))
@@ -41,8 +40,8 @@ BmicReply cacheConfigStatusReply(const ControllerModel& m)
                                                                   : logicalMap(m, everyDrive);
     BmicReply r("CACHE_CONFIG_STATUS", m.extendedLogical() ? fixed + disabled.size() : fixed);
     r.set("dwCacheDisabledMap", mapWord(disabled));
-    const size_t units = c.cache.mb / CACHE_UNIT_MB;
-    r.set("bMemorySizeShiftFactor", 10);
+    // Sizes in MiB, as the identify reply gives the total.
+    const size_t units = c.cache.mb;
     r.set("wTotalMemorySize", units);
     r.set("wTotalAvailableMemorySize", units);
     r.set("wReadCacheSize", units / 2);

@@ -76,6 +76,15 @@ std::string decimal(unsigned number)
     return std::to_string(number);
 }
 
+DriveNumbers::DriveNumbers(const CompoundValueList& texts)
+{
+    for (CompoundValueList::const_iterator text = texts.begin(); text != texts.end(); ++text) {
+        const bool digits = !text->empty() && text->size() <= 9 && text->find_first_not_of("0123456789") == std::string::npos;
+        if (digits && decimal(static_cast<unsigned>(std::stoul(*text))) == *text)
+            m_numbers.insert(static_cast<unsigned>(std::stoul(*text)));
+    }
+}
+
 CompoundValueList presentDrives(BMICDevice& device, const char* kind, const char* attribute)
 {
     CompoundValueList numbers(false);

@@ -94,11 +94,11 @@ std::string decimal(unsigned number);
 // exactly the decimal text of its number.
 class DriveNumbers {
 public:
-    explicit DriveNumbers(const CompoundValueList& texts) : m_texts(texts.begin(), texts.end()) {}
-    bool has(unsigned number) const { return m_texts.count(decimal(number)) != 0; }
+    explicit DriveNumbers(const CompoundValueList& texts);
+    bool has(unsigned number) const { return m_numbers.count(number) != 0; }
 
 private:
-    std::set<std::string> m_texts;
+    std::set<unsigned> m_numbers; // the numbers whose decimal text the list holds
 };
 
 // The texts of `attribute` of every device of `kind` at or below the owning controller of the

@@ -45,6 +45,7 @@ public:
     ReadDeviceDiagnosticInfo();
     ~ReadDeviceDiagnosticInfo() override;
 
+    using Core::DeviceOperation::visit;
     Core::OperationReturn visit(Schema::Array& device) override;
     Core::OperationReturn visit(Schema::ArrayController& device) override;
     Core::OperationReturn visit(Schema::ExternalArrayController& device) override;
