@@ -231,13 +231,13 @@ void ReadDeviceDiagnosticInfo::dumpSenseBusParameters(BMICDevice& device, NodePt
     annotateZonedBays(structure, *reply);
     dumpModules(structure, reply);
 
-    const std::uint32_t count = device.getMaxPhysicalDevices();
-    if (count <= BMICDevice::REGULAR_MAX_PHYSICAL_DEVICES)
+    const std::uint32_t physical = device.getMaxPhysicalDevices();
+    if (physical <= BMICDevice::REGULAR_MAX_PHYSICAL_DEVICES)
         return;
-    const std::uint32_t length = (count + 7) / 8;
-    addExtendedMap(structure, ExtendedInstalledMap(reply, device), length, reply->wOffsetToExtendedInstalledDriveMap,
+    const std::uint32_t length = (physical + 7) / 8;
+    addExtendedMap(structure, ExtendedInstalledMap(reply, physical), length, reply->wOffsetToExtendedInstalledDriveMap,
                    "bExtendedInstalledDriveMap");
-    addExtendedMap(structure, ExtendedBusMap(reply, device), length, reply->wOffsetToExtendedBusMap, "bExtendedBusMap");
+    addExtendedMap(structure, ExtendedBusMap(reply, physical), length, reply->wOffsetToExtendedBusMap, "bExtendedBusMap");
 }
 
 } // namespace Operations

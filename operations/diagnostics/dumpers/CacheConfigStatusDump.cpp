@@ -109,7 +109,7 @@ void dumpExtendedMap(const NodePtr& structure, const Reply& reply, BMICDevice& d
     const std::uint32_t count = device.getMaxLogicalDevices();
     if (count <= BMICDevice::REGULAR_MAX_LOGICAL_DEVICES)
         return;
-    const ExtendedDisabledMap extended(reply, device);
+    const ExtendedDisabledMap extended(reply, device.getMaxLogicalDevices());
     const unsigned length = (count + 7) / 8;
     if (extended.getLength() != length)
         return;

@@ -3,7 +3,7 @@
 // What the structure dumpers share: running a command and recording its failure, converting a
 // reply into its structure node, the annotation nodes, and the drives present in the tree.
 
-#include "commands/interfaces/Transports.h"
+#include "core/transports/Transports.h"
 #include "common/CompoundValueList.h"
 #include "common/CopyPtr.h"
 #include "core/vocabulary/DiagnosticMod.h"

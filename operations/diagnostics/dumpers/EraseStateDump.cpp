@@ -62,10 +62,12 @@ void ReadDeviceDiagnosticInfo::dumpEraseState(BMICDevice& device, NodePtr& paren
         return;
     const Reply& reply = command.getPayload();
     const NodePtr structure = dumpReply("ERASE_STATE", reply, parent);
-    dumpArray(structure, PhysicalEraseStates(reply, device), device.getMaxPhysicalDevices(),
+    const std::uint32_t physical = device.getMaxPhysicalDevices();
+    const std::uint32_t logical = device.getMaxLogicalDevices();
+    dumpArray(structure, PhysicalEraseStates(reply, physical), physical,
               BMICDevice::REGULAR_MAX_PHYSICAL_DEVICES, reply->wOffsetToPhysicalDriveEraseState,
               reply->wMaximumPhysicalDevicesSupported, "wPhysicalDriveEraseState", makePhysicalDriveAssociation);
-    dumpArray(structure, LogicalEraseStates(reply, device), device.getMaxLogicalDevices(),
+    dumpArray(structure, LogicalEraseStates(reply, logical), logical,
               BMICDevice::REGULAR_MAX_LOGICAL_DEVICES, reply->wOffsetToLogicalDriveEraseState,
               reply->wMaximumLogicalDevicesSupported, "wLogicalDriveEraseState", makeLogicalDriveAssociation);
 }

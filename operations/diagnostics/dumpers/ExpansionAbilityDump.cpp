@@ -82,7 +82,7 @@ void ReadDeviceDiagnosticInfo::dumpSenseExpansionAbility(BMICDevice& device, Nod
     const std::uint32_t count = device.getMaxLogicalDevices();
     if (count <= BMICDevice::REGULAR_MAX_LOGICAL_DEVICES || !announcesExtendedArray(*reply))
         return;
-    const ExtendedStatusMap extended(reply, device);
+    const ExtendedStatusMap extended(reply, count);
     if (extended.getLength() != count)
         return; // not held by the reply: the member is left out
     const unsigned length = extended.getLength();

@@ -48,7 +48,7 @@ void ReadDeviceDiagnosticInfo::dumpMaintenanceOperation(BMICDevice& device, Node
     const std::uint32_t count = device.getMaxPhysicalDevices();
     if (count <= BMICDevice::REGULAR_MAX_PHYSICAL_DEVICES)
         return;
-    const ExtendedFlags extended(reply, device);
+    const ExtendedFlags extended(reply, count);
     if (extended.getLength() != count)
         return; // not held by the reply: the member is left out
     const unsigned length = extended.getLength();

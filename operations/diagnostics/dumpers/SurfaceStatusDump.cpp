@@ -101,24 +101,23 @@ void dumpExtendedArrays(const NodePtr& structure, const Reply& reply, BMICDevice
 {
     const std::uint32_t logical = device.getMaxLogicalDevices();
     if (logical > BMICDevice::REGULAR_MAX_LOGICAL_DEVICES) {
-        addExtended<std::uint16_t>(structure,
-                                   LogicalDriveByteWordArrayTemplate2<Reply, 1230u, 32u, 1394u, 4u>(reply, device), logical,
-                                   reply->dwOffsetToExtendedSurfaceAnalysisStatus, "WORD []",
-                                   "wExtendedSurfaceAnalysisStatus");
+        addExtended<std::uint16_t>(
+            structure, LogicalDriveByteWordArrayTemplate2<Reply, 1230u, 32u, 1394u, 4u>(reply, logical), logical,
+            reply->dwOffsetToExtendedSurfaceAnalysisStatus, "WORD []", "wExtendedSurfaceAnalysisStatus");
         const NodePtr passTime = addExtended<std::uint32_t>(
-            structure, LogicalDriveDWordArrayTemplate2<Reply, 270u, 128u, 1398u, 4u>(reply, device), logical,
+            structure, LogicalDriveDWordArrayTemplate2<Reply, 270u, 128u, 1398u, 4u>(reply, logical), logical,
             reply->dwOffsetToExtendedSurfaceAnalysisPassTime, "DWORD []", "dwExtendedSurfaceAnalysisPassTime");
         const NodePtr passCount = addExtended<std::uint32_t>(
-            structure, LogicalDriveDWordArrayTemplate2<Reply, 398u, 128u, 1402u, 4u>(reply, device), logical,
+            structure, LogicalDriveDWordArrayTemplate2<Reply, 398u, 128u, 1402u, 4u>(reply, logical), logical,
             reply->dwOffsetToExtendedSurfaceAnalysisPassCount, "DWORD []", "dwExtendedSurfaceAnalysisPassCount");
         const NodePtr resets = addExtended<std::uint16_t>(
-            structure, LogicalDriveWordArrayTemplate2<Reply, 526u, 64u, 1406u, 4u>(reply, device), logical,
+            structure, LogicalDriveWordArrayTemplate2<Reply, 526u, 64u, 1406u, 4u>(reply, logical), logical,
             reply->dwOffsetToExtendedControllerResets, "WORD []", "wExtendedControllerResets");
         const NodePtr reassigned = addExtended<std::uint32_t>(
-            structure, LogicalDriveDWordArrayTemplate2<Reply, 590u, 128u, 1410u, 4u>(reply, device), logical,
+            structure, LogicalDriveDWordArrayTemplate2<Reply, 590u, 128u, 1410u, 4u>(reply, logical), logical,
             reply->dwOffsetToExtendedBlocksReassigned, "DWORD []", "dwExtendedBlocksReassigned");
         const NodePtr inconsistent = addExtended<std::uint64_t>(
-            structure, LogicalDriveDWordQWordArrayTemplate2<Reply, 1262u, 128u, 1414u, 4u>(reply, device), logical,
+            structure, LogicalDriveDWordQWordArrayTemplate2<Reply, 1262u, 128u, 1414u, 4u>(reply, logical), logical,
             reply->dwOffsetToExtendedInconsistentBlock, "QWORD []", "qwExtendedInconsistentBlock");
         for (const NodePtr& array : {passTime, passCount, resets, reassigned, inconsistent})
             if (array)
@@ -127,7 +126,7 @@ void dumpExtendedArrays(const NodePtr& structure, const Reply& reply, BMICDevice
     const std::uint32_t physical = device.getMaxPhysicalDevices();
     if (physical > BMICDevice::REGULAR_MAX_PHYSICAL_DEVICES) {
         const NodePtr current = addExtended<std::uint64_t>(
-            structure, PhysicalDriveDWordDWordQWordArrayTemplate3<Reply, 102u, 128u, 718u, 512u, 1418u, 4u>(reply, device),
+            structure, PhysicalDriveDWordDWordQWordArrayTemplate3<Reply, 102u, 128u, 718u, 512u, 1418u, 4u>(reply, physical),
             physical, reply->dwOffsetToExtendedCurrentBlock, "QWORD []", "qwExtendedCurrentBlock");
         if (current)
             markPhysical(current, physical, drives);

@@ -4,7 +4,7 @@
 
 #include "commands/BmicCommand.h"
 #include "commands/ScsiCommand.h"
-#include "commands/interfaces/TransportRoute.h"
+#include "core/transports/TransportRoute.h"
 #include "common/SharedPtr.h"
 #include "core/AttributeComposite.h"
 #include "schema/ArrayController.h"
