@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/vocabulary/Vocabulary.h"
+#include "schema/vocabulary/PhysicalDriveInfoNames.h"
 
 namespace Interface {
 namespace StorageMod {
@@ -227,17 +228,14 @@ QV_VOCABULARY(ATTR_VALUE_WARNING_VOLATILE_MEMORY_BACKUP_DEVICE_FAILED_TRUE);
 } // namespace StorageMod
 } // namespace Interface
 
-// The extended information of a solid-state drive that its wear-gauge structure shows.
+// The extended information of a solid-state drive that its wear-gauge structure shows, besides
+// what the drive information read publishes (PhysicalDriveInfoNames.h).
 namespace Interface {
 namespace StorageMod {
 namespace PhysicalDrive {
-QV_VOCABULARY(ATTR_NAME_EXINFO_SUPPORTED);
 QV_VOCABULARY(ATTR_VALUE_EXINFO_SUPPORTED_TRUE);
 QV_VOCABULARY(ATTR_VALUE_EXINFO_SUPPORTED_FALSE);
-QV_VOCABULARY(ATTR_NAME_EXINFO_SSD_UTILIZATION);
-QV_VOCABULARY(ATTR_NAME_EXINFO_POWER_ON_HOURS);
 QV_VOCABULARY(ATTR_NAME_EXINFO_POWER_CYCLES);
-QV_VOCABULARY(ATTR_NAME_EXINFO_SSD_REMAINING_DAYS_UNTIL_WEAROUT);
 QV_VOCABULARY(ATTR_VALUE_EXINFO_HAS_SMART_TRIP_SSD_WEAROUT_FALSE);
 } // namespace PhysicalDrive
 } // namespace StorageMod
