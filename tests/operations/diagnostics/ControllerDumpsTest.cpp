@@ -1,5 +1,6 @@
 #include "DumpTestSupport.h"
 
+#include "common/Clock.h"
 #include "core/vocabulary/DiagnosticMod.h"
 #include "operations/diagnostics/engine/ReadDeviceDiagnosticInfo.h"
 #include "schema/vocabulary/ArrayControllerNames.h"
@@ -555,6 +556,36 @@ TEST_F(ControllerDumps, MnpStatusHasItsThreeWords)
     EXPECT_EQ(std::vector<std::string>({"c\"wCurrentDrive\"", "c\"wTimerRemaining\"", "c\"wMNPDelay\""}), memberNames(structure));
     EXPECT_EQ("u32:4", key(memberNamed(structure, "wMNPDelay"), "ATTR_NAME_OFFSET"));
     EXPECT_EQ("\"0x003C\"", key(memberNamed(structure, "wMNPDelay"), Tree::ATTR_NAME_VALUE));
+}
+
+TEST_F(ControllerDumps, ARetryableStatusIsAskedAgainAfterAPauseOnTheClock)
+{
+    Common::FakeClock clock(1425737109);
+    Common::ScopedClock installed(clock);
+    route.bmicFirst[0x72] = {failure(0, 0, 2, 0x06, 0x29), failure(0, 0, 2, 0x02, 0x04, 0x01)};
+    route.bmic[0x72] = replyOf(bytesAt(512, {{4, {0x3C, 0}}}));
+    ReadDeviceDiagnosticInfo::dumpMnpStatus(bmic(), root);
+    const NodePtr structure = onlyStructure(root);
+    EXPECT_EQ("\"0x003C\"", key(memberNamed(structure, "wMNPDelay"), Tree::ATTR_NAME_VALUE));
+    EXPECT_EQ(3u, route.sent.size());
+    EXPECT_EQ(2u, clock.sleepCount());
+    EXPECT_EQ(4000u, clock.sleptMilliseconds());
+}
+
+TEST_F(ControllerDumps, AControllerThatStaysNotReadyGivesTheLastStatus)
+{
+    Common::FakeClock clock(1425737109);
+    Common::ScopedClock installed(clock);
+    route.bmic[0x72] = failure(0, 0, 2, 0x05, 0x04, 0x02);
+    ReadDeviceDiagnosticInfo::dumpMnpStatus(bmic(), root);
+    const NodePtr structure = onlyStructure(root);
+    const std::vector<NodePtr> errors = children(structure);
+    ASSERT_EQ(5u, errors.size());
+    EXPECT_EQ("\"0x02\"", key(errors[1], Tree::ATTR_NAME_VALUE));
+    EXPECT_EQ("\"0x05\"", key(errors[2], Tree::ATTR_NAME_VALUE));
+    EXPECT_EQ("\"0x04\"", key(errors[3], Tree::ATTR_NAME_VALUE));
+    EXPECT_EQ(61u, route.sent.size()); // the first send and sixty retries
+    EXPECT_EQ(route.sent.size(), clock.sleepCount());
 }
 
 TEST_F(ControllerDumps, MaintenanceMarksEachDriveWithFlags)

@@ -92,6 +92,12 @@ bool ReplyRoute::sendBMIC(const std::string&, BmicCommand& command)
     Interface::SysMod::Command::BMICRequest& request = command.getRequest();
     sent.push_back("BMIC " + hex(request.opcode, 2) + " " + hex(request.target, 8) + " " + hex(request.index, 4) + " " +
                    std::to_string(request.dataLength));
+    std::vector<Reply>& first = bmicFirst[request.opcode];
+    if (!first.empty()) {
+        const Reply reply = first.front();
+        first.erase(first.begin());
+        return answer(request, reply, request.data, request.dataLength);
+    }
     const auto found = bmic.find(request.opcode);
     if (found == bmic.end())
         return answer(request, failure(0, 4), nullptr, 0);

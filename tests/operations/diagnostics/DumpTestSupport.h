@@ -63,6 +63,8 @@ public:
     bool sendLogicalIO(const std::string&, LogicalIOCommand&) override { return false; }
 
     std::map<std::uint8_t, Reply> bmic;                           // by opcode
+    // Replies given, one per send and in order, before the opcode's reply above.
+    std::map<std::uint8_t, std::vector<Reply>> bmicFirst;
     std::map<std::pair<std::uint8_t, std::uint8_t>, Reply> scsi;  // by operation code and CDB byte 2
     // "BMIC op target index length" and "SCSI cdb-bytes length", in order.
     std::vector<std::string> sent;

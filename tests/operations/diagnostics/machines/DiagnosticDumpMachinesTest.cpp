@@ -135,7 +135,8 @@ TEST(DiagnosticDumpHostile, RepliesPastTheirBuffersLeaveTheirMembersOut)
                                "pbModuleCount"})
         EXPECT_EQ(std::string::npos, text.find(absent)) << absent;
     for (const char* present : {"SENSE_EXPANSION_ABILITY", "ERASE_STATE", "CACHE_CONFIG_STATUS", "SURFACE_STATUS",
-                                "MAINTENANCE_OPERATION", "GET_POWER_MODE", "VPD_PAGE_83", "MODE_SENSE_10"})
+                                "MAINTENANCE_OPERATION", "GET_POWER_MODE", "VPD_PAGE_83", "MODE_SENSE_10",
+                                "wMNPDelay"}) // the MNP status once the controller is ready
         EXPECT_NE(std::string::npos, text.find(present)) << present;
 
     // The same replies for a controller of every count at its top: only arrays held whole appear.
