@@ -35,6 +35,8 @@ BmicReply keyRecordsReply(const ControllerModel& controller);                   
 BmicReply cacheConfigStatusReply(const ControllerModel& controller);                       // 0xC1 page 0
 BmicReply expansionAbilityReply(const ControllerModel& controller);                        // 0x59
 BmicReply eraseStateReply(const ControllerModel& controller);                              // 0xE5
+// The erase-state reply's per-drive words, of drives the controller sanitizes.
+std::vector<uint8_t> driveEraseStates(const ControllerModel& controller);
 BmicReply maintenanceReply(const ControllerModel& controller);                             // 0x17
 BmicReply surfaceStatusReply(const ControllerModel& controller);                           // 0x70
 BmicReply mnpStatusReply(const ControllerModel& controller);                               // 0x72

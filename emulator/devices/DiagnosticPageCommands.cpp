@@ -100,7 +100,7 @@ BmicReply expansionAbilityReply(const ControllerModel& m)
 }
 
 // The two erase-state arrays always follow the fixed part, one word per drive the controller
-// supports; no drive of the models is being erased.
+// supports, then one per logical drive; drives the controller sanitizes carry their state.
 BmicReply eraseStateReply(const ControllerModel& m)
 {
     const Model::Limits& limits = m.config().limits;
@@ -113,6 +113,7 @@ BmicReply eraseStateReply(const ControllerModel& m)
     r.set("dwTotalStructureLength", r.size());
     r.set("dwFixedStructureLength", 22);
     r.set("bSupportFlags", 0x03);
+    r.setAt(fixed, driveEraseStates(m));
     return r;
 }
 
