@@ -67,6 +67,7 @@ void addConsoleCommands(BmicTable& table);             // 0x6A, 0xD0, 0xD1
 void addDebugLogCommand(BmicTable& table);             // 0x77
 void addDriveHealthCommands(BmicTable& table);         // 0xA0, 0xE5, 0xF1
 void addDiagnosticPageCommands(BmicTable& table);      // 0x17, 0x59, 0x70, 0x72, 0xC1 page 0, 0xE5, 0xEE
+void addPerformanceCommands(BmicTable& table);         // 0xA7, 0xA8, 0xA9, 0xC3
 
 // Data in for a controller command: the reply cut to the length its CDB carries and to the
 // caller's room; command status 0.
