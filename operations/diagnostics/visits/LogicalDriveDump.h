@@ -1,10 +1,11 @@
 #pragma once
 
-// What the steps of the logical drive's diagnostic visit share: the drives of the logical drive,
-// the bit-annotation rows of its replies and the drive maps that lie behind a reply's fixed part.
+// What the steps of the logical drive's diagnostic visit share: the drives of the logical drive
+// and the drive maps that lie behind a reply's fixed part.
 
 #include "core/transports/Transports.h"
 #include "operations/diagnostics/dumpers/DumpSupport.h"
+#include "operations/diagnostics/visits/FlagAnnotations.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -23,31 +24,11 @@ struct DriveSet {
 // Bit i of a map of `length` bytes; false past its end.
 bool bitOf(const unsigned char* map, std::size_t length, unsigned i);
 
-// One annotated bit of a flag byte: its meaning (attribute, value) and severity when set and, where
-// the clear state has a meaning of its own, when clear (no entry for a clear bit otherwise).
-struct BitRow {
-    const char* member;
-    std::uint8_t bit;
-    const char* name;
-    const char* setValue;
-    const char* setSeverity;
-    const char* clearValue;
-    const char* clearSeverity;
-};
-
-// The bit entries of the rows, in their order, each on the member of its row; `byteOf` gives a
-// member's byte.
-template <std::size_t N, typename ByteOf>
-void annotateBits(const NodePtr& structure, const BitRow (&rows)[N], ByteOf byteOf)
+// The context of the flag annotation rows over a reply.
+template <typename Payload>
+FlagAnnotations::Context contextOf(const Common::copy_ptr<Payload>& reply)
 {
-    for (const BitRow& row : rows) {
-        const bool set = (byteOf(row.member) >> row.bit & 1) != 0;
-        if (!set && row.clearValue == nullptr)
-            continue;
-        DiagnosticTree::addBit(DiagnosticDump::member(structure, row.member), row.bit,
-                               DiagnosticTree::meaning(row.name, set ? row.setValue : row.clearValue),
-                               set ? row.setSeverity : row.clearSeverity);
-    }
+    return FlagAnnotations::Context{ReplyBytes(reply)};
 }
 
 // A drive map or word list behind a reply's fixed part: its bytes when the offset is not 0, the

@@ -6,7 +6,6 @@
 #include "schema/LogicalDriveValueTexts.h"
 #include "structures/HexFormat.h"
 
-#include <cstring>
 
 // The logical drive's status reply: its unit status, spares, flags and the drives its maps name,
 // with the maps that a controller of more than 128 devices places behind the fixed part.
@@ -14,6 +13,9 @@ namespace LogicalDriveDump {
 
 namespace {
 
+using FlagAnnotations::Row;
+using FlagAnnotations::setBit;
+using FlagAnnotations::stateBit;
 using DiagnosticDump::CRITICAL;
 using DiagnosticDump::INFORMATIONAL;
 using DiagnosticDump::WARNING;
@@ -32,73 +34,58 @@ const char* const UNIT_STATUS_SEVERITIES[] = {
     nullptr,  CRITICAL, nullptr,       WARNING,       WARNING,       WARNING,       WARNING,  WARNING,
     CRITICAL, CRITICAL, INFORMATIONAL, INFORMATIONAL, INFORMATIONAL, CRITICAL,      INFORMATIONAL, INFORMATIONAL};
 
-const BitRow SPARE_BITS[] = {
-    {"bSpareStatus", 0, DLD::ATTR_NAME_SPARE_STATUS, DLD::ATTR_VALUE_SPARE_STATUS_ONE_OR_MORE_SPARES_ASSIGNED, nullptr,
-     nullptr, nullptr},
-    {"bSpareStatus", 1, DLD::ATTR_NAME_SPARE_STATUS, DLD::ATTR_VALUE_SPARE_STATUS_ACTIVATED_SPARE_REBUILDING, WARNING,
-     nullptr, nullptr},
-    {"bSpareStatus", 2, DLD::ATTR_NAME_SPARE_STATUS, DLD::ATTR_VALUE_SPARE_STATUS_ACTIVATED_SPARE_REBUILT, nullptr,
-     nullptr, nullptr},
-    {"bSpareStatus", 3, DLD::ATTR_NAME_SPARE_STATUS, DLD::ATTR_VALUE_SPARE_STATUS_ACTIVATED_SPARE_FAILED, CRITICAL,
-     nullptr, nullptr},
-    {"bSpareStatus", 4, DLD::ATTR_NAME_SPARE_STATUS, DLD::ATTR_VALUE_SPARE_STATUS_ONE_OR_MORE_SPARES_ACTIVATED,
-     INFORMATIONAL, nullptr, nullptr},
-    {"bSpareStatus", 5, DLD::ATTR_NAME_SPARE_STATUS, DLD::ATTR_VALUE_SPARE_STATUS_ONE_OR_MORE_SPARES_INACTIVE, nullptr,
-     nullptr, nullptr},
+const Row SPARE_BITS[] = {
+    setBit("bSpareStatus", 498, 1, 0, DLD::ATTR_NAME_SPARE_STATUS,
+           DLD::ATTR_VALUE_SPARE_STATUS_ONE_OR_MORE_SPARES_ASSIGNED),
+    setBit("bSpareStatus", 498, 1, 1, DLD::ATTR_NAME_SPARE_STATUS,
+           DLD::ATTR_VALUE_SPARE_STATUS_ACTIVATED_SPARE_REBUILDING, WARNING),
+    setBit("bSpareStatus", 498, 1, 2, DLD::ATTR_NAME_SPARE_STATUS,
+           DLD::ATTR_VALUE_SPARE_STATUS_ACTIVATED_SPARE_REBUILT),
+    setBit("bSpareStatus", 498, 1, 3, DLD::ATTR_NAME_SPARE_STATUS,
+           DLD::ATTR_VALUE_SPARE_STATUS_ACTIVATED_SPARE_FAILED, CRITICAL),
+    setBit("bSpareStatus", 498, 1, 4, DLD::ATTR_NAME_SPARE_STATUS,
+           DLD::ATTR_VALUE_SPARE_STATUS_ONE_OR_MORE_SPARES_ACTIVATED, INFORMATIONAL),
+    setBit("bSpareStatus", 498, 1, 5, DLD::ATTR_NAME_SPARE_STATUS,
+           DLD::ATTR_VALUE_SPARE_STATUS_ONE_OR_MORE_SPARES_INACTIVE),
 };
-const BitRow MEDIA_AND_CACHE_BITS[] = {
-    {"bMediaExchanged", 0, DLD::ATTR_NAME_MEDIA_EXCHANGE_READY, DLD::ATTR_VALUE_MEDIA_EXCHANGE_READY_TRUE, INFORMATIONAL,
-     DLD::ATTR_VALUE_MEDIA_EXCHANGE_READY_FALSE, nullptr},
-    {"bCacheFailure", 0, DLD::ATTR_NAME_FAILED_FROM_CACHE_DATA_LOSS, DLD::ATTR_VALUE_FAILED_FROM_CACHE_DATA_LOSS_TRUE,
-     CRITICAL, DLD::ATTR_VALUE_FAILED_FROM_CACHE_DATA_LOSS_FALSE, nullptr},
+const Row MEDIA_AND_CACHE_BITS[] = {
+    stateBit("bMediaExchanged", 535, 1, 0, DLD::ATTR_NAME_MEDIA_EXCHANGE_READY,
+             DLD::ATTR_VALUE_MEDIA_EXCHANGE_READY_TRUE, DLD::ATTR_VALUE_MEDIA_EXCHANGE_READY_FALSE, nullptr, INFORMATIONAL),
+    stateBit("bCacheFailure", 536, 1, 0, DLD::ATTR_NAME_FAILED_FROM_CACHE_DATA_LOSS,
+             DLD::ATTR_VALUE_FAILED_FROM_CACHE_DATA_LOSS_TRUE, DLD::ATTR_VALUE_FAILED_FROM_CACHE_DATA_LOSS_FALSE, nullptr, CRITICAL),
 };
-const BitRow UNIT_FLAG_BITS[] = {
-    {"bUnitFlags", 0, DLD::ATTR_NAME_UNIT_FLAGS, DLD::ATTR_VALUE_UNIT_FLAGS_REBUILD_ABORTED_FROM_READ_ERROR, CRITICAL,
-     nullptr, nullptr},
-    {"bUnitFlags", 1, DLD::ATTR_NAME_UNIT_FLAGS, DLD::ATTR_VALUE_UNIT_FLAGS_REBUILD_ABORTED_FROM_WRITE_ERROR, CRITICAL,
-     nullptr, nullptr},
-    {"bUnitFlags", 2, DLD::ATTR_NAME_UNIT_FLAGS, DLD::ATTR_VALUE_UNIT_FLAGS_FAILED_DURING_PREVIOUS_POWER_CYCLE, WARNING,
-     nullptr, nullptr},
-    {"bUnitFlags", 3, DLD::ATTR_NAME_UNIT_FLAGS, DLD::ATTR_VALUE_UNIT_FLAGS_NEVER_ACCESSED_REGIONS_SKIPPED_DURING_EXPANSION,
-     nullptr, nullptr, nullptr},
-    {"bUnitFlags", 4, DLD::ATTR_NAME_UNIT_FLAGS, DLD::ATTR_VALUE_UNIT_FLAGS_NEVER_ACCESSED_REGIONS_SKIPPED_DURING_REBUILD,
-     nullptr, nullptr, nullptr},
+const Row UNIT_FLAG_BITS[] = {
+    setBit("bUnitFlags", 538, 1, 0, DLD::ATTR_NAME_UNIT_FLAGS,
+           DLD::ATTR_VALUE_UNIT_FLAGS_REBUILD_ABORTED_FROM_READ_ERROR, CRITICAL),
+    setBit("bUnitFlags", 538, 1, 1, DLD::ATTR_NAME_UNIT_FLAGS,
+           DLD::ATTR_VALUE_UNIT_FLAGS_REBUILD_ABORTED_FROM_WRITE_ERROR, CRITICAL),
+    setBit("bUnitFlags", 538, 1, 2, DLD::ATTR_NAME_UNIT_FLAGS,
+           DLD::ATTR_VALUE_UNIT_FLAGS_FAILED_DURING_PREVIOUS_POWER_CYCLE, WARNING),
+    setBit("bUnitFlags", 538, 1, 3, DLD::ATTR_NAME_UNIT_FLAGS,
+           DLD::ATTR_VALUE_UNIT_FLAGS_NEVER_ACCESSED_REGIONS_SKIPPED_DURING_EXPANSION),
+    setBit("bUnitFlags", 538, 1, 4, DLD::ATTR_NAME_UNIT_FLAGS,
+           DLD::ATTR_VALUE_UNIT_FLAGS_NEVER_ACCESSED_REGIONS_SKIPPED_DURING_REBUILD),
 };
-const BitRow PATH_BITS[] = {
-    {"bEncryptionFlags", 0, DLD::ATTR_NAME_ENCRYPTION_FLAGS, DLD::ATTR_VALUE_ENCRYPTION_FLAGS_ENCRYPTION_ENABLED, nullptr,
-     nullptr, nullptr},
-    {"bEncryptionFlags", 1, DLD::ATTR_NAME_ENCRYPTION_FLAGS, DLD::ATTR_VALUE_ENCRYPTION_FLAGS_ENCRYPTION_KEY_WAIT, nullptr,
-     nullptr, nullptr},
-    {"bEncryptionFlags", 2, DLD::ATTR_NAME_ENCRYPTION_FLAGS, DLD::ATTR_VALUE_ENCRYPTION_FLAGS_REKEY_REQUESTED, nullptr,
-     nullptr, nullptr},
-    {"bEncryptionFlags", 3, DLD::ATTR_NAME_ENCRYPTION_FLAGS, DLD::ATTR_VALUE_ENCRYPTION_FLAGS_REKEY_RUNNING, nullptr,
-     nullptr, nullptr},
-    {"bEncryptionFlags", 4, DLD::ATTR_NAME_ENCRYPTION_FLAGS, DLD::ATTR_VALUE_ENCRYPTION_FLAGS_ENCODE_REQUESTED, nullptr,
-     nullptr, nullptr},
-    {"bEncryptionFlags", 5, DLD::ATTR_NAME_ENCRYPTION_FLAGS, DLD::ATTR_VALUE_ENCRYPTION_FLAGS_ENCODE_RUNNING, nullptr,
-     nullptr, nullptr},
-    {"bRedundantCablingFlags", 0, DLD::ATTR_NAME_REDUNDANT_CABLING_FLAGS,
-     DLD::ATTR_VALUE_REDUNDANT_CABLING_FLAGS_FULLY_PATH_REDUNDANT, nullptr, nullptr, nullptr},
-    {"bRedundantCablingFlags", 1, DLD::ATTR_NAME_REDUNDANT_CABLING_FLAGS,
-     DLD::ATTR_VALUE_REDUNDANT_CABLING_FLAGS_DEGRADED_PATH_REDUNDANCY, WARNING, nullptr, nullptr},
-    {"bRedundantCablingFlags", 2, DLD::ATTR_NAME_REDUNDANT_CABLING_FLAGS,
-     DLD::ATTR_VALUE_REDUNDANT_CABLING_FLAGS_PATH_REDUNDANCY_CHECK_DISABLED, WARNING, nullptr, nullptr},
+const Row PATH_BITS[] = {
+    setBit("bEncryptionFlags", 1026, 1, 0, DLD::ATTR_NAME_ENCRYPTION_FLAGS,
+           DLD::ATTR_VALUE_ENCRYPTION_FLAGS_ENCRYPTION_ENABLED),
+    setBit("bEncryptionFlags", 1026, 1, 1, DLD::ATTR_NAME_ENCRYPTION_FLAGS,
+           DLD::ATTR_VALUE_ENCRYPTION_FLAGS_ENCRYPTION_KEY_WAIT),
+    setBit("bEncryptionFlags", 1026, 1, 2, DLD::ATTR_NAME_ENCRYPTION_FLAGS,
+           DLD::ATTR_VALUE_ENCRYPTION_FLAGS_REKEY_REQUESTED),
+    setBit("bEncryptionFlags", 1026, 1, 3, DLD::ATTR_NAME_ENCRYPTION_FLAGS,
+           DLD::ATTR_VALUE_ENCRYPTION_FLAGS_REKEY_RUNNING),
+    setBit("bEncryptionFlags", 1026, 1, 4, DLD::ATTR_NAME_ENCRYPTION_FLAGS,
+           DLD::ATTR_VALUE_ENCRYPTION_FLAGS_ENCODE_REQUESTED),
+    setBit("bEncryptionFlags", 1026, 1, 5, DLD::ATTR_NAME_ENCRYPTION_FLAGS,
+           DLD::ATTR_VALUE_ENCRYPTION_FLAGS_ENCODE_RUNNING),
+    setBit("bRedundantCablingFlags", 1027, 1, 0, DLD::ATTR_NAME_REDUNDANT_CABLING_FLAGS,
+           DLD::ATTR_VALUE_REDUNDANT_CABLING_FLAGS_FULLY_PATH_REDUNDANT),
+    setBit("bRedundantCablingFlags", 1027, 1, 1, DLD::ATTR_NAME_REDUNDANT_CABLING_FLAGS,
+           DLD::ATTR_VALUE_REDUNDANT_CABLING_FLAGS_DEGRADED_PATH_REDUNDANCY, WARNING),
+    setBit("bRedundantCablingFlags", 1027, 1, 2, DLD::ATTR_NAME_REDUNDANT_CABLING_FLAGS,
+           DLD::ATTR_VALUE_REDUNDANT_CABLING_FLAGS_PATH_REDUNDANCY_CHECK_DISABLED, WARNING),
 };
-
-// The flag byte of each member the rows above name.
-std::uint8_t flagByte(const _LOGICAL_DRIVE_STATUS& status, const char* name)
-{
-    const struct {
-        const char* name;
-        std::uint8_t value;
-    } bytes[] = {{"bSpareStatus", status.bSpareStatus},         {"bMediaExchanged", status.bMediaExchanged},
-                 {"bCacheFailure", status.bCacheFailure},       {"bUnitFlags", status.bUnitFlags},
-                 {"bEncryptionFlags", status.bEncryptionFlags}, {"bRedundantCablingFlags", status.bRedundantCablingFlags}};
-    for (const auto& entry : bytes)
-        if (std::strcmp(entry.name, name) == 0)
-            return entry.value;
-    return 0;
-}
 
 void associate(const NodePtr& node, std::uint16_t deviceNumber)
 {
@@ -265,16 +252,16 @@ void dumpStatus(BMICDevice& device, std::uint16_t driveNumber, const NodePtr& ro
     const Reply& reply = command.getPayload();
     const _LOGICAL_DRIVE_STATUS& status = *reply;
     const NodePtr node = DiagnosticDump::dumpReply("LOGICAL_DRIVE_STATUS", reply, root);
-    const auto byteOf = [&status](const char* name) { return flagByte(status, name); };
+    const FlagAnnotations::Context context = contextOf(reply);
     annotateUnitStatus(node, status);
-    annotateBits(node, SPARE_BITS, byteOf);
+    FlagAnnotations::annotate(node, context, SPARE_BITS);
     addSpareToReplace(node, status);
-    annotateBits(node, MEDIA_AND_CACHE_BITS, byteOf);
+    FlagAnnotations::annotate(node, context, MEDIA_AND_CACHE_BITS);
     annotateExpandFailure(node, status.bExpandFailure);
-    annotateBits(node, UNIT_FLAG_BITS, byteOf);
+    FlagAnnotations::annotate(node, context, UNIT_FLAG_BITS);
     addDriveMaps(node, status, members);
     associateRebuildingDrive(node, status);
-    annotateBits(node, PATH_BITS, byteOf);
+    FlagAnnotations::annotate(node, context, PATH_BITS);
     addDriveBits(member(node, "pbBigRedundantPathFailureMap"), status.pbBigRedundantPathFailureMap, 16);
     addExtendedMaps(device, node, reply, members);
 }

@@ -15,9 +15,7 @@
 #include "schema/LogicalDriveValueTexts.h"
 #include "schema/vocabulary/ArrayControllerNames.h"
 #include "schema/vocabulary/LogicalDriveNames.h"
-#include "structures/HexFormat.h"
 
-#include <cstring>
 
 // The logical drive's diagnostic data: its identification, configuration, status and mirror
 // pairs as the controller reports them, then its own unit serial number and identification pages.
@@ -26,6 +24,9 @@ namespace Operations {
 namespace {
 
 using namespace LogicalDriveDump;
+using FlagAnnotations::Row;
+using FlagAnnotations::setBit;
+using FlagAnnotations::stateBit;
 using DiagnosticDump::CRITICAL;
 using DiagnosticDump::INFORMATIONAL;
 using DiagnosticDump::WARNING;
@@ -35,54 +36,58 @@ namespace DLD = Interface::DiagnosticMod::LogicalDrive;
 namespace LD = Interface::StorageMod::LogicalDrive;
 namespace Tree = Interface::DiagnosticMod::AttributeComposite;
 
-const BitRow IDENTIFY_BITS[] = {
-    {"bBIOSDisableFlag", 0, DLD::ATTR_NAME_BOOT_SUPPORT, DLD::ATTR_VALUE_BOOT_SUPPORT_DISABLED, INFORMATIONAL,
-     DLD::ATTR_VALUE_BOOT_SUPPORT_ENABLED, nullptr},
+const Row IDENTIFY_BITS[] = {
+    stateBit("bBIOSDisableFlag", 24, 1, 0, DLD::ATTR_NAME_BOOT_SUPPORT,
+             DLD::ATTR_VALUE_BOOT_SUPPORT_DISABLED, DLD::ATTR_VALUE_BOOT_SUPPORT_ENABLED, nullptr, INFORMATIONAL),
 };
 
 // A set bit of bits 0 to 4 switches the function off; of bits 5 and 7, the protection on.
-const BitRow CONFIG_BITS[] = {
-    {"bSurfaceAnalysisControl", 0, DLD::ATTR_NAME_SURFACE_ANALYSIS_CONSISTENCY,
-     DLD::ATTR_VALUE_SURFACE_ANALYSIS_CONSISTENCY_DISABLED, nullptr, DLD::ATTR_VALUE_SURFACE_ANALYSIS_CONSISTENCY_ENABLED,
-     nullptr},
-    {"bSurfaceAnalysisControl", 1, DLD::ATTR_NAME_SURFACE_ANALYSIS_CONSISTENCY_REPAIR,
-     DLD::ATTR_VALUE_SURFACE_ANALYSIS_CONSISTENCY_REPAIR_DISABLED, nullptr,
-     DLD::ATTR_VALUE_SURFACE_ANALYSIS_CONSISTENCY_REPAIR_ENABLED, nullptr},
-    {"bSurfaceAnalysisControl", 2, DLD::ATTR_NAME_SURFACE_ANALYSIS, DLD::ATTR_VALUE_SURFACE_ANALYSIS_DISABLED, nullptr,
-     DLD::ATTR_VALUE_SURFACE_ANALYSIS_ENABLED, nullptr},
-    {"bSurfaceAnalysisControl", 3, DLD::ATTR_NAME_QUICK_REBUILD, DLD::ATTR_VALUE_QUICK_REBUILD_DISABLED, nullptr,
-     DLD::ATTR_VALUE_QUICK_REBUILD_ENABLED, nullptr},
-    {"bSurfaceAnalysisControl", 4, DLD::ATTR_NAME_SURFACE_ANALYSIS_SKIP_NEVER_ACCESSED_REGIONS,
-     DLD::ATTR_VALUE_SURFACE_ANALYSIS_SKIP_NEVER_ACCESSED_REGIONS_DISABLED, nullptr,
-     DLD::ATTR_VALUE_SURFACE_ANALYSIS_SKIP_NEVER_ACCESSED_REGIONS_ENABLED, nullptr},
-    {"bSurfaceAnalysisControl", 5, DLD::ATTR_NAME_READ_PROTECT, DLD::ATTR_VALUE_READ_PROTECT_ENABLED, WARNING,
-     DLD::ATTR_VALUE_READ_PROTECT_DISABLED, nullptr},
-    {"bSurfaceAnalysisControl", 7, DLD::ATTR_NAME_WRITE_PROTECT, DLD::ATTR_VALUE_WRITE_PROTECT_ENABLED, WARNING,
-     DLD::ATTR_VALUE_WRITE_PROTECT_DISABLED, nullptr},
+const Row CONFIG_BITS[] = {
+    stateBit("bSurfaceAnalysisControl", 7, 1, 0, DLD::ATTR_NAME_SURFACE_ANALYSIS_CONSISTENCY,
+             DLD::ATTR_VALUE_SURFACE_ANALYSIS_CONSISTENCY_DISABLED, DLD::ATTR_VALUE_SURFACE_ANALYSIS_CONSISTENCY_ENABLED),
+    stateBit("bSurfaceAnalysisControl", 7, 1, 1, DLD::ATTR_NAME_SURFACE_ANALYSIS_CONSISTENCY_REPAIR,
+             DLD::ATTR_VALUE_SURFACE_ANALYSIS_CONSISTENCY_REPAIR_DISABLED, DLD::ATTR_VALUE_SURFACE_ANALYSIS_CONSISTENCY_REPAIR_ENABLED),
+    stateBit("bSurfaceAnalysisControl", 7, 1, 2, DLD::ATTR_NAME_SURFACE_ANALYSIS,
+             DLD::ATTR_VALUE_SURFACE_ANALYSIS_DISABLED, DLD::ATTR_VALUE_SURFACE_ANALYSIS_ENABLED),
+    stateBit("bSurfaceAnalysisControl", 7, 1, 3, DLD::ATTR_NAME_QUICK_REBUILD,
+             DLD::ATTR_VALUE_QUICK_REBUILD_DISABLED, DLD::ATTR_VALUE_QUICK_REBUILD_ENABLED),
+    stateBit("bSurfaceAnalysisControl", 7, 1, 4, DLD::ATTR_NAME_SURFACE_ANALYSIS_SKIP_NEVER_ACCESSED_REGIONS,
+             DLD::ATTR_VALUE_SURFACE_ANALYSIS_SKIP_NEVER_ACCESSED_REGIONS_DISABLED, DLD::ATTR_VALUE_SURFACE_ANALYSIS_SKIP_NEVER_ACCESSED_REGIONS_ENABLED),
+    stateBit("bSurfaceAnalysisControl", 7, 1, 5, DLD::ATTR_NAME_READ_PROTECT,
+             DLD::ATTR_VALUE_READ_PROTECT_ENABLED, DLD::ATTR_VALUE_READ_PROTECT_DISABLED, nullptr, WARNING),
+    stateBit("bSurfaceAnalysisControl", 7, 1, 7, DLD::ATTR_NAME_WRITE_PROTECT,
+             DLD::ATTR_VALUE_WRITE_PROTECT_ENABLED, DLD::ATTR_VALUE_WRITE_PROTECT_DISABLED, nullptr, WARNING),
 };
 // Between the RAID level's meaning and the drive maps.
-const BitRow CONFIG_FLAG_BITS[] = {
-    {"bConfigurationFlags", 0, LD::ATTR_NAME_STATE, LD::ATTR_VALUE_STATE_POTENTIAL_STRIPE_SIZE_LOCK_UP, CRITICAL,
-     nullptr, nullptr},
-    {"bBIOSDisableFlag", 0, DLD::ATTR_NAME_BOOT_SUPPORT, DLD::ATTR_VALUE_BOOT_SUPPORT_DISABLED, nullptr,
-     DLD::ATTR_VALUE_BOOT_SUPPORT_ENABLED, nullptr},
+const Row CONFIG_FLAG_BITS[] = {
+    setBit("bConfigurationFlags", 57, 1, 0, LD::ATTR_NAME_STATE,
+           LD::ATTR_VALUE_STATE_POTENTIAL_STRIPE_SIZE_LOCK_UP, CRITICAL),
+    stateBit("bBIOSDisableFlag", 73, 1, 0, DLD::ATTR_NAME_BOOT_SUPPORT,
+             DLD::ATTR_VALUE_BOOT_SUPPORT_DISABLED, DLD::ATTR_VALUE_BOOT_SUPPORT_ENABLED),
 };
-const BitRow CACHE_BITS[] = {
-    {"bLUCacheBits", 0, DLD::ATTR_NAME_LU_CACHE_FLAGS, DLD::ATTR_VALUE_LU_CACHE_FLAGS_CACHE_LU, nullptr, nullptr, nullptr},
-    {"bLUCacheBits", 1, DLD::ATTR_NAME_LU_CACHE_FLAGS, DLD::ATTR_VALUE_LU_CACHE_FLAGS_PRIMARY_LU, nullptr, nullptr, nullptr},
-    {"bLUCacheBits", 2, DLD::ATTR_NAME_LU_CACHE_FLAGS, DLD::ATTR_VALUE_LU_CACHE_FLAGS_DIRTY_DATA, nullptr, nullptr, nullptr},
-    {"bLUCacheState", 0, DLD::ATTR_NAME_LU_CACHE_STATE, DLD::ATTR_VALUE_LU_CACHE_STATE_GOOD, nullptr, nullptr, nullptr},
-    {"bLUCacheState", 1, DLD::ATTR_NAME_LU_CACHE_STATE, DLD::ATTR_VALUE_LU_CACHE_STATE_LIMITED, nullptr, nullptr, nullptr},
-    {"bLUCacheState", 2, DLD::ATTR_NAME_LU_CACHE_STATE, DLD::ATTR_VALUE_LU_CACHE_STATE_CACHE_LUN_OFFLINE, nullptr, nullptr,
-     nullptr},
-    {"bLUCacheState", 3, DLD::ATTR_NAME_LU_CACHE_STATE, DLD::ATTR_VALUE_LU_CACHE_STATE_PRIMARY_LUN_OFFLINE, nullptr,
-     nullptr, nullptr},
-    {"bLUCacheState", 4, DLD::ATTR_NAME_LU_CACHE_STATE, DLD::ATTR_VALUE_LU_CACHE_STATE_DESTROYED, nullptr, nullptr, nullptr},
-    {"bLUCacheState", 5, DLD::ATTR_NAME_LU_CACHE_STATE, DLD::ATTR_VALUE_LU_CACHE_STATE_FLUSHING, nullptr, nullptr, nullptr},
-    {"bLUCacheState", 6, DLD::ATTR_NAME_LU_CACHE_STATE, DLD::ATTR_VALUE_LU_CACHE_STATE_CONFIGURING, nullptr, nullptr,
-     nullptr},
-    {"bLUCacheState", 7, DLD::ATTR_NAME_LU_CACHE_STATE, DLD::ATTR_VALUE_LU_CACHE_STATE_CONFIG_FAILED, nullptr, nullptr,
-     nullptr},
+const Row CACHE_BITS[] = {
+    setBit("bLUCacheBits", 268, 1, 0, DLD::ATTR_NAME_LU_CACHE_FLAGS,
+           DLD::ATTR_VALUE_LU_CACHE_FLAGS_CACHE_LU),
+    setBit("bLUCacheBits", 268, 1, 1, DLD::ATTR_NAME_LU_CACHE_FLAGS,
+           DLD::ATTR_VALUE_LU_CACHE_FLAGS_PRIMARY_LU),
+    setBit("bLUCacheBits", 268, 1, 2, DLD::ATTR_NAME_LU_CACHE_FLAGS,
+           DLD::ATTR_VALUE_LU_CACHE_FLAGS_DIRTY_DATA),
+    setBit("bLUCacheState", 269, 1, 0, DLD::ATTR_NAME_LU_CACHE_STATE,
+           DLD::ATTR_VALUE_LU_CACHE_STATE_GOOD),
+    setBit("bLUCacheState", 269, 1, 1, DLD::ATTR_NAME_LU_CACHE_STATE,
+           DLD::ATTR_VALUE_LU_CACHE_STATE_LIMITED),
+    setBit("bLUCacheState", 269, 1, 2, DLD::ATTR_NAME_LU_CACHE_STATE,
+           DLD::ATTR_VALUE_LU_CACHE_STATE_CACHE_LUN_OFFLINE),
+    setBit("bLUCacheState", 269, 1, 3, DLD::ATTR_NAME_LU_CACHE_STATE,
+           DLD::ATTR_VALUE_LU_CACHE_STATE_PRIMARY_LUN_OFFLINE),
+    setBit("bLUCacheState", 269, 1, 4, DLD::ATTR_NAME_LU_CACHE_STATE,
+           DLD::ATTR_VALUE_LU_CACHE_STATE_DESTROYED),
+    setBit("bLUCacheState", 269, 1, 5, DLD::ATTR_NAME_LU_CACHE_STATE,
+           DLD::ATTR_VALUE_LU_CACHE_STATE_FLUSHING),
+    setBit("bLUCacheState", 269, 1, 6, DLD::ATTR_NAME_LU_CACHE_STATE,
+           DLD::ATTR_VALUE_LU_CACHE_STATE_CONFIGURING),
+    setBit("bLUCacheState", 269, 1, 7, DLD::ATTR_NAME_LU_CACHE_STATE,
+           DLD::ATTR_VALUE_LU_CACHE_STATE_CONFIG_FAILED),
 };
 // Codes 1 to 4 and 1 to 5; any other code has no meaning.
 const char* const CACHING_ALGORITHMS[] = {
@@ -110,8 +115,7 @@ void dumpIdentification(BMICDevice& device, std::uint16_t number, const NodePtr&
     if (!DiagnosticDump::executeOrRecord(command, device, "IDENTIFY_LOGICAL_DRIVE", root))
         return;
     const NodePtr node = DiagnosticDump::dumpReply("IDENTIFY_LOGICAL_DRIVE", command.getPayload(), root);
-    const std::uint8_t flag = command.getPayload()->bBIOSDisableFlag;
-    annotateBits(node, IDENTIFY_BITS, [flag](const char*) { return flag; });
+    FlagAnnotations::annotate(node, contextOf(command.getPayload()), IDENTIFY_BITS);
 }
 
 // The per-drive entries of a 16-byte assignment map, and its drives added to the member set.
@@ -141,11 +145,9 @@ void addExtendedAssignmentMaps(BMICDevice& device, const NodePtr& node, const Co
     }
 }
 
-void annotateCache(const NodePtr& node, const _LOGICAL_DRIVE_CONFIG& config)
+void annotateCache(const NodePtr& node, const _LOGICAL_DRIVE_CONFIG& config, const FlagAnnotations::Context& context)
 {
-    annotateBits(node, CACHE_BITS, [&config](const char* member) -> std::uint8_t {
-        return std::strcmp(member, "bLUCacheBits") == 0 ? config.bLUCacheBits : config.bLUCacheState;
-    });
+    FlagAnnotations::annotate(node, context, CACHE_BITS);
     annotateCode(DiagnosticDump::member(node, "bLUCacheCachingAlgorithm"), config.bLUCacheCachingAlgorithm,
                  DLD::ATTR_NAME_LU_CACHING_ALGORITHM, CACHING_ALGORITHMS);
     annotateCode(DiagnosticDump::member(node, "bLUCacheWritePolicy"), config.bLUCacheWritePolicy,
@@ -163,20 +165,19 @@ void dumpConfiguration(BMICDevice& device, std::uint16_t number, const NodePtr& 
     const NodePtr node = DiagnosticDump::dumpReply("LOGICAL_DRIVE_CONFIG", reply, root);
     annotate(DiagnosticDump::member(node, "bDataDistributionMode"),
              meaning("ATTR_NAME_DATA_DISTRIBUTION_MODE", Schema::dataDistributionModeValue(config.bDataDistributionMode)));
-    annotateBits(node, CONFIG_BITS, [&config](const char*) -> std::uint8_t { return config.bSurfaceAnalysisControl; });
+    const FlagAnnotations::Context context = contextOf(reply);
+    FlagAnnotations::annotate(node, context, CONFIG_BITS);
     annotate(DiagnosticDump::member(node, "wFaultToleranceMode"),
              meaning(LD::ATTR_NAME_RAID,
                      Schema::raidLevelValue(static_cast<unsigned char>(config.wFaultToleranceMode & 0xFF),
                                             config.bDataDistributionMode, config.wDrivesConsumedForFaultTolerance)));
-    annotateBits(node, CONFIG_FLAG_BITS, [&config](const char* member) -> std::uint8_t {
-        return std::strcmp(member, "bConfigurationFlags") == 0 ? config.bConfigurationFlags : config.bBIOSDisableFlag;
-    });
+    FlagAnnotations::annotate(node, context, CONFIG_FLAG_BITS);
     addAssignmentMap(node, "pbBigDriveAssignmentMap", config.pbBigDriveAssignmentMap, members);
     addAssignmentMap(node, "pbBigSpareAssignmentMap", config.pbBigSpareAssignmentMap, members);
     annotate(DiagnosticDump::member(node, "bDriveTypeMixFlag"),
              meaning(DLD::ATTR_NAME_DRIVE_TYPE_MIXING, Schema::driveTypeMixingValue(config.bDriveTypeMixFlag)));
     addExtendedAssignmentMaps(device, node, reply);
-    annotateCache(node, config);
+    annotateCache(node, config, context);
 }
 
 bool pairedLevel(Core::Device& drive, bool& mirrored)
