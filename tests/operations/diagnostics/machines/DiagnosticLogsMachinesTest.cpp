@@ -23,6 +23,7 @@
 // end on the bundled machines, after their discovery: what each returns and what it sends.
 
 using DiscoveryTest::DiscoveryServer;
+using DiscoveryTest::countStarting;
 
 namespace {
 
@@ -87,24 +88,6 @@ bool has(const std::string& text, const std::string& part)
     return text.find(part) != std::string::npos;
 }
 
-// The CDBs the log holds, in order.
-std::vector<std::string> cdbs(DiscoveryServer& server)
-{
-    std::vector<std::string> out;
-    for (const Emu::LogEntry& entry : server.server().kernel().log())
-        if (!entry.get("cdb").empty())
-            out.push_back(entry.get("cdb"));
-    return out;
-}
-
-unsigned countStarting(const std::vector<std::string>& commands, const std::string& prefix)
-{
-    unsigned count = 0;
-    for (const std::string& cdb : commands)
-        count += cdb.compare(0, prefix.size(), prefix) == 0 ? 1 : 0;
-    return count;
-}
-
 // The number of distinct devices of a type below a device (a drive seen on two paths counts once).
 unsigned below(DiscoveryServer& server, const std::string& key, const char* type)
 {
@@ -150,7 +133,7 @@ TEST(DiagnosticLogsMachines, DemoControllerLogsComeBackWhole)
         const std::string text = result.GetAttributeString(Diag::ATTR_NAME_DEBUG_LOG_TEXT);
         EXPECT_EQ(row.size, std::to_string(text.size())) << row.type;
         EXPECT_EQ(0u, text.compare(0, std::string(row.start).size(), row.start)) << row.type;
-        EXPECT_EQ(2u, countStarting(cdbs(server), "26")) << row.type; // the size, then one chunk
+        EXPECT_EQ(2u, countStarting(server.cdbs(), "26")) << row.type; // the size, then one chunk
     }
     EXPECT_EQ("", server.strictProblems());
 }
@@ -181,7 +164,7 @@ TEST(DiagnosticLogsMachines, DemoConfigurationDataGroupsTheDrivesAreas)
         << group.substr(0, 2000);
     EXPECT_TRUE(has(group, "ATTR_NAME_NAME=\"bBuffer\", ATTR_NAME_SIZE=u32:163840,"));
     // 320 blocks each, read eight at a time with READ(10) past the drive's cache.
-    EXPECT_EQ(8u * 40u, countStarting(cdbs(server), "28"));
+    EXPECT_EQ(8u * 40u, countStarting(server.cdbs(), "28"));
     EXPECT_EQ("", server.strictProblems());
 }
 
@@ -211,7 +194,7 @@ TEST(DiagnosticLogsMachines, DemoConfigurationDataSkipsAreasNoControllerKeeps)
     EXPECT_TRUE(has(structures[0].second, "\"DeviceNumber 4 controller creation ID\""));
     EXPECT_TRUE(has(structures[1].second, "ATTR_NAME_VALUE=\"0x0001 0x0002 0x0003 0x0008\"")) << structures[1].second;
     EXPECT_TRUE(has(structures[2].second, "ATTR_NAME_VALUE=\"0x0000 0x0004 0x0006 0x0007\"")) << structures[2].second;
-    const std::vector<std::string> commands = cdbs(server);
+    const std::vector<std::string> commands = server.cdbs();
     EXPECT_EQ(4u * 40u, countStarting(commands, "28")); // drives 0, 4, 6 and 7
     EXPECT_EQ(1u, countStarting(commands, "88000000000100000000")) << "one READ(16), then the drive is dropped";
 }
@@ -284,7 +267,7 @@ TEST(DiagnosticLogsMachines, MonitoringStateAndCacheRecoveryOnDemo)
     server.server().kernel().clearLog();
     const Core::OperationReturn recovered = perform(server, DEMO, new Operations::WriteRecoverCacheModule());
     EXPECT_TRUE(recovered.IsSuccess()) << DiscoveryTest::failureText(recovered);
-    EXPECT_EQ((std::vector<std::string>{"270000000000C3000000"}), cdbs(server));
+    EXPECT_EQ((std::vector<std::string>{"270000000000C3000000"}), server.cdbs());
     EXPECT_EQ("", server.strictProblems());
 }
 
@@ -340,7 +323,7 @@ TEST(DiagnosticLogsMachines, HostileRepliesStayInsideWhatWasReceived)
     EXPECT_FALSE(dump.IsSuccess());
     EXPECT_FALSE(dump.HasAttribute(Diag::ATTR_NAME_DEBUG_LOG_SIZE));
     EXPECT_FALSE(dump.HasAttribute(Diag::ATTR_NAME_DEBUG_LOG_TEXT));
-    EXPECT_EQ(1u, countStarting(cdbs(server), "26"));
+    EXPECT_EQ(1u, countStarting(server.cdbs(), "26"));
 
     const Core::OperationReturn base = readLog(server, HOSTILE, Diag::ATTR_VALUE_LOG_TYPE_PAL_SHIM_LOG);
     ASSERT_TRUE(base.IsSuccess()) << DiscoveryTest::failureText(base);
@@ -355,7 +338,7 @@ TEST(DiagnosticLogsMachines, HostileRepliesStayInsideWhatWasReceived)
     ASSERT_TRUE(configuration.IsSuccess()) << DiscoveryTest::failureText(configuration);
     const auto structures = children(DiagnosticTest::diagnosticRoot(configuration));
     ASSERT_EQ(1u, structures.size());
-    EXPECT_EQ(1u, cdbs(server).size());
+    EXPECT_EQ(1u, server.cdbs().size());
 
     const Core::OperationReturn sample =
         perform(server, HOSTILE, new Operations::ReadPMSData(),
