@@ -22,7 +22,7 @@ using DiscoveryTest::DiscoveryServer;
 
 namespace {
 
-const std::string SEP = "AC:1825904017,S:6";
+const std::string SEP = "AC:1825904017,S:8";
 const unsigned POSITIONS = 22;
 
 // One element type of the pages: its element count, the text of its overall descriptor and the
