@@ -210,6 +210,9 @@ QV_VOCABULARY(ATTR_VALUE_TYPE_PHYSICAL_DRIVE4KN);
 
 namespace NonVeltraPhysicalDrive {
 
+// The status its health log gives a drive outside the controller family.
+QV_VOCABULARY(ATTR_NAME_STATUS);
+
 // The health flags of a drive outside the controller family.
 QV_VOCABULARY(ATTR_NAME_WARNING_AVAILABLE_SPARE_SPACE_BELOW_THRESHOLD);
 QV_VOCABULARY(ATTR_VALUE_WARNING_AVAILABLE_SPARE_SPACE_BELOW_THRESHOLD_TRUE);
