@@ -31,14 +31,21 @@ std::string decode(const std::string& tool, const std::vector<uint8_t>& bytes, c
     std::string output;
     if (written) {
         const std::string option = tool == "sg_decode_sense" ? "--file=" : "--inhex=";
-        FILE* pipe = popen((tool + " " + option + name + " " + arguments + " 2>&1").c_str(), "r");
-        char buffer[512];
-        while (pipe != nullptr && std::fgets(buffer, sizeof buffer, pipe) != nullptr)
-            output += buffer;
-        if (pipe != nullptr)
-            pclose(pipe);
+        output = run(tool + " " + option + name + " " + arguments);
     }
     unlink(name);
+    return output;
+}
+
+std::string run(const std::string& command)
+{
+    std::string output;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    char buffer[512];
+    while (pipe != nullptr && std::fgets(buffer, sizeof buffer, pipe) != nullptr)
+        output += buffer;
+    if (pipe != nullptr)
+        pclose(pipe);
     return output;
 }
 

@@ -13,5 +13,7 @@ bool available(const std::string& tool);
 // The tool's output for the bytes written to a hex file, given as "--inhex=FILE" (or as
 // "--file=FILE" to sg_decode_sense) followed by the other arguments.
 std::string decode(const std::string& tool, const std::vector<uint8_t>& bytes, const std::string& arguments = "");
+// What a shell command prints on standard output and standard error.
+std::string run(const std::string& command);
 
 } // namespace HexOracle

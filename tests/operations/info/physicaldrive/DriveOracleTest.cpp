@@ -85,13 +85,7 @@ std::string hdparmIdentify(const std::vector<uint8_t>& identify)
         return "";
     const bool written = write(fd, words.data(), words.size()) == static_cast<ssize_t>(words.size());
     close(fd);
-    std::string output;
-    FILE* pipe = written ? popen((std::string("hdparm --Istdin < ") + name + " 2>&1").c_str(), "r") : nullptr;
-    char buffer[512];
-    while (pipe != nullptr && std::fgets(buffer, sizeof buffer, pipe) != nullptr)
-        output += buffer;
-    if (pipe != nullptr)
-        pclose(pipe);
+    const std::string output = written ? HexOracle::run(std::string("hdparm --Istdin < ") + name) : std::string();
     unlink(name);
     return output;
 }
