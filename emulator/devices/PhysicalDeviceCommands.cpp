@@ -117,12 +117,17 @@ void setPhys(BmicReply& r, const ControllerModel& m, const PhysicalDevice& p)
 void setDriveFacts(BmicReply& r, const ControllerModel& m, const Model::Drive& d)
 {
     const bool solidState = d.media == "SSD";
+    // The block size as the drive has it (512 too), and the physical block as a power of two
+    // of logical blocks.
     const uint32_t physical = d.physicalBlockSize != 0 ? d.physicalBlockSize : d.blockSize;
-    r.set("wLogicalBlockSize", d.blockSize == 512 ? 0 : d.blockSize);
+    unsigned exponent = 0;
+    while (d.blockSize != 0 && (uint64_t(d.blockSize) << (exponent + 1)) <= physical && exponent < 16)
+        ++exponent;
+    r.set("wLogicalBlockSize", d.blockSize);
     r.set("dwTotalBlocks", d.blocks > 0xFFFFFFFFull ? 0xFFFFFFFFull : d.blocks);
     r.set("qwBIGTotalBlockCount", d.blocks);
     r.set("dwRPM", solidState ? 1 : d.rpm);
-    r.set("bLogicalBlocksPerPhysicalBlock", d.blockSize != 0 ? physical / d.blockSize : 1);
+    r.set("bLogicalBlocksPerPhysicalBlock", exponent);
     r.set("qwRISStartingLBA", m.risStart(d));
     r.set("dwRISSize", m.risBlocks(d));
     r.set("dwReservedBlocks", m.risBlocks(d));
