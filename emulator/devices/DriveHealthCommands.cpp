@@ -3,17 +3,13 @@
 #include "emulator/devices/EmuController.h"
 #include "emulator/replies/ByteFields.h"
 
-// The commands about one drive's health and erasure: its monitoring statistics (0xA0), the
-// erase state of every drive (0xE5) and failing a drive (0xF1).
+// The commands about one drive's health: its monitoring statistics (0xA0) and failing a drive
+// (0xF1). The erase state of every drive (0xE5) is one of the diagnostic pages.
 namespace Emu {
 
 namespace {
 
 const uint64_t NOT_KEPT = ~0ull;
-const size_t ERASE_ARRAYS_OFFSET = 32;
-const unsigned STATE_QUEUED = 1, STATE_ERASING = 2, STATE_FAILED = 4;
-const unsigned SANITIZE_PATTERN = 5;
-const unsigned TYPE_CRYPTO = 0, TYPE_BLOCK_ERASE = 1, TYPE_OVERWRITE = 2;
 
 BmicReply mnpStatisticsReply(const Model::Drive& d)
 {
@@ -49,33 +45,6 @@ BmicReply mnpStatisticsReply(const Model::Drive& d)
     return r;
 }
 
-uint16_t eraseWord(const Model::SanitizeState& s)
-{
-    const unsigned state = s.state == "running" ? STATE_ERASING : s.state == "queued" ? STATE_QUEUED : STATE_FAILED;
-    const unsigned type = s.state == "running" ? TYPE_BLOCK_ERASE : TYPE_OVERWRITE;
-    return static_cast<uint16_t>(state | type << 3 | SANITIZE_PATTERN << 5 | (s.percent & 0x7F) << 8);
-}
-
-// One word per drive the controller supports, then one per logical drive; the reply grows past
-// 512 bytes when they do not fit, and says so.
-std::vector<uint8_t> eraseStateReply(const ControllerModel& m)
-{
-    const unsigned physical = m.config().limits.maxPhysical, logical = m.config().limits.maxLogical;
-    const size_t logicalOffset = ERASE_ARRAYS_OFFSET + 2 * static_cast<size_t>(physical);
-    const size_t total = logicalOffset + 2 * static_cast<size_t>(logical);
-    std::vector<uint8_t> reply(total < 512 ? 512 : total, 0);
-    Bytes::putLe(reply, 0, ERASE_ARRAYS_OFFSET, 4);
-    Bytes::putLe(reply, 4, logicalOffset, 4);
-    Bytes::putLe(reply, 8, physical, 2);
-    Bytes::putLe(reply, 10, logical, 2);
-    Bytes::putLe(reply, 12, reply.size(), 4);
-    Bytes::putLe(reply, 16, ERASE_ARRAYS_OFFSET, 4);
-    for (const PhysicalDevice& p : m.devices())
-        if (p.drive != nullptr && p.drive->sanitize && p.drive->sanitize->byController && p.number < physical)
-            Bytes::putLe(reply, ERASE_ARRAYS_OFFSET + 2 * p.number, eraseWord(*p.drive->sanitize), 2);
-    return reply;
-}
-
 } // namespace
 
 void addDriveHealthCommands(BmicTable& table)
@@ -89,9 +58,6 @@ void addDriveHealthCommands(BmicTable& table)
         else
             bmicData(call, reply, mnpStatisticsReply(*p->drive).bytes());
         return true;
-    });
-    table.on(0xE5, [](EmuController& c, const BmicCall& call, ScsiReply& reply) {
-        return senseReply(call, reply, eraseStateReply(c.model()));
     });
     table.on(0xF1, [](EmuController& c, const BmicCall& call, ScsiReply& reply) {
         if (!call.fields.write || call.request.dataOut.size() < 2)

@@ -18,9 +18,6 @@ namespace {
 namespace Drive = Interface::StorageMod::PhysicalDrive;
 namespace Outside = Interface::StorageMod::NonVeltraPhysicalDrive;
 
-// The power-cycle count has no constant of its own.
-const char* const POWER_CYCLES = "ATTR_NAME_EXINFO_POWER_CYCLES";
-
 const int SCSI_TIMEOUT_SECONDS = 15;
 const std::uint8_t INFORMATIONAL_EXCEPTIONS = 0x2F;
 const std::uint8_t WORKLOAD_PAGE = 0x36;
@@ -65,7 +62,7 @@ bool readInformationalExceptions(Core::AttributeSource& drive, SCSIDevice& scsi)
     std::uint8_t parameter4[CYCLES_BYTES] = {};
     ReadWLLSmartPageParam4 cycles(parameter4);
     if (sendLogSense(cycles, scsi)) {
-        publish(drive, POWER_CYCLES, decimal(ByteOrder::readBigEndian32(parameter4 + 8)));
+        publish(drive, Drive::ATTR_NAME_EXINFO_POWER_CYCLES, decimal(ByteOrder::readBigEndian32(parameter4 + 8)));
     }
     return trip;
 }
