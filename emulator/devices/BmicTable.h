@@ -52,6 +52,8 @@ void addPhysicalDeviceCommands(BmicTable& table);      // 0x15, 0x92
 void addKeyRecordsCommand(BmicTable& table);           // 0x73
 void addConsoleCommands(BmicTable& table);             // 0x6A, 0xD0, 0xD1
 void addDebugLogCommand(BmicTable& table);             // 0x77
+// 0x98, 0x99, 0xD2, 0xD3, 0xF7, 0x40, 0xFC, 0x6C, 0x46, 0x27
+void addFlashCommands(BmicTable& table);
 
 // Data in for a controller command: the reply cut to the length its CDB carries and to the
 // caller's room; command status 0.

@@ -198,9 +198,10 @@ void readController(JsonReader& r, const Json& j, const std::string& path, Model
         r.number(j["limits"], R::member(path, "limits"), "maxLogical", c.limits.maxLogical, 0xFFFF);
         r.number(j["limits"], R::member(path, "limits"), "maxPhysical", c.limits.maxPhysical, 0xFFFF);
     }
-    if (j.contains("cache") && r.only(j["cache"], R::member(path, "cache"), {"mb", "battery"})) {
+    if (j.contains("cache") && r.only(j["cache"], R::member(path, "cache"), {"mb", "battery", "firmware"})) {
         r.number(j["cache"], R::member(path, "cache"), "mb", c.cache.mb);
         r.text(j["cache"], R::member(path, "cache"), "battery", c.cache.battery);
+        r.text(j["cache"], R::member(path, "cache"), "firmware", c.cache.firmware);
     }
     r.texts(j, path, "ports", c.ports);
     if (j.contains("portDetails"))

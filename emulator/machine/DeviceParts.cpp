@@ -186,7 +186,7 @@ void readExpander(JsonReader& r, const Json& j, const std::string& path, Model::
 void readEnclosure(JsonReader& r, const Json& j, const std::string& path, Model::Enclosure& enclosure)
 {
     if (!r.only(j, path, {"id", "bus", "box", "bays", "port", "vendor", "product", "serial", "psu", "fans",
-                          "temperaturesC", "sep", "expander"}))
+                          "temperaturesC", "sep", "expander", "pic"}))
         return;
     r.text(j, path, "id", enclosure.id);
     r.number(j, path, "bus", enclosure.bus, 15);
@@ -209,6 +209,11 @@ void readEnclosure(JsonReader& r, const Json& j, const std::string& path, Model:
     if (j.contains("sep")) {
         enclosure.sep = Model::Sep();
         readSep(r, j["sep"], R::member(path, "sep"), *enclosure.sep);
+    }
+    if (j.contains("pic") && r.only(j["pic"], R::member(path, "pic"), {"firmware"})) {
+        unsigned firmware = 1;
+        r.number(j["pic"], R::member(path, "pic"), "firmware", firmware, 255);
+        enclosure.picFirmware = firmware;
     }
     if (j.contains("expander")) {
         enclosure.expander = Model::Expander();

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "common/SharedPtr.h"
+#include "core/AttributeValue.h"
+#include "core/Capability.h"
+
+// The nodes of the flash operations' capability trees: one single, absolute argument each, and
+// its values.
+namespace Operations {
+
+// A class of instance type numeric, file or string, with an open or closed range.
+Common::shared_ptr<Core::Capability> argumentClass(const char* argumentName, const char* instanceType,
+                                                   const char* instanceRange);
+// A numeric argument with an open range; a limit attribute (ATTR_NAME_MINIMUM_VALUE or
+// ATTR_NAME_MAXIMUM_VALUE) when one is named.
+Common::shared_ptr<Core::Capability> numericClass(const char* argumentName, const char* limitName = nullptr,
+                                                  const std::string& limit = std::string());
+void addInstance(const Common::shared_ptr<Core::Capability>& argument, const Core::AttributeValue& value,
+                 bool isDefault, bool isCurrent);
+
+} // namespace Operations
