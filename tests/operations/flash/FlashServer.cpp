@@ -1,5 +1,6 @@
 #include "FlashServer.h"
 
+#include "commands/InquiryCommands.h"
 #include "common/Clock.h"
 #include "common/DebugLog.h"
 #include "core/OperationRegistrations.h"
@@ -126,6 +127,17 @@ Core::OperationReturn FlashServer::perform(const std::string& key, const std::st
         found->addArgument(Core::DeviceOperation::Argument(
             Core::DeviceOperation::ACTION_APPLY, Core::Attribute(argument.first, Core::AttributeValue(argument.second))));
     return device->PerformOperation(found);
+}
+
+std::string FlashServer::inquiryRevision(const std::string& key)
+{
+    const Common::shared_ptr<Core::Device> device = find(key);
+    SCSIDevice* transport = dynamic_cast<SCSIDevice*>(device.get());
+    std::uint8_t reply[96] = {};
+    ReportStandardInquiry inquiry(reply);
+    if (transport == nullptr || !inquiry.execute(*transport))
+        return std::string();
+    return std::string(reinterpret_cast<const char*>(reply + 32), 4);
 }
 
 std::vector<std::string> FlashServer::commands(bool withTransfer) const

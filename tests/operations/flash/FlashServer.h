@@ -42,6 +42,7 @@ public:
     // failures as text (empty when none).
     std::string reenumerate() { return DiscoveryTest::discoverDevices(m_discovery); }
     Common::shared_ptr<Core::Device> find(const std::string& key) { return m_discovery.find(key); }
+    Common::shared_ptr<Core::Device> root() { return m_discovery.root(); }
     // The attribute of a device found by key ("" when either is missing).
     std::string attribute(const std::string& key, const char* name);
 
@@ -49,6 +50,9 @@ public:
     // available operations; a result with the status "UNAVAILABLE" and the filter's reason
     // when the device lists it as unavailable, or "NO_SUCH_OPERATION".
     Core::OperationReturn perform(const std::string& key, const std::string& operation, const Arguments& arguments = {});
+
+    // The revision a device's standard INQUIRY reports now ("" when it cannot be asked).
+    std::string inquiryRevision(const std::string& key);
 
     // Every controller or SCSI command the kernel carried since the last clear, as
     // "node address cdb" (a CSMI request as "node control"), and with the transfer direction,
