@@ -17,6 +17,29 @@ const uint8_t DOWNLOAD_MICROCODE = 0x92;
 const uint32_t BLOCK = 512;
 const uint16_t FLASH_COMMAND_STATUS = 255;
 
+// What each WRITE BUFFER mode and DOWNLOAD MICROCODE subcommand asks of the device.
+const DeviceFirmware::ModeStep WRITE_BUFFER_MODES[] = {
+    {0x01, DeviceFirmware::Step::Activate, false}, {0x04, DeviceFirmware::Step::Activate, true},
+    {0x05, DeviceFirmware::Step::Activate, true},  {0x06, DeviceFirmware::Step::Activate, false},
+    {0x07, DeviceFirmware::Step::Activate, false}, {0x0E, DeviceFirmware::Step::Defer, false},
+    {0x0F, DeviceFirmware::Step::ActivateDeferred, true},
+};
+const DeviceFirmware::ModeStep MICROCODE_SUBCOMMANDS[] = {
+    {0x03, DeviceFirmware::Step::Activate, false},
+    {0x07, DeviceFirmware::Step::Activate, true},
+    {0x0E, DeviceFirmware::Step::Defer, false},
+    {0x0F, DeviceFirmware::Step::ActivateDeferred, true},
+};
+
+template <size_t N>
+DeviceFirmware::ModeStep stepOf(const DeviceFirmware::ModeStep (&table)[N], uint8_t code)
+{
+    for (const DeviceFirmware::ModeStep& row : table)
+        if (row.code == code)
+            return row;
+    return DeviceFirmware::ModeStep{code, DeviceFirmware::Step::Unknown, false};
+}
+
 } // namespace
 
 void flashSequenceError(ScsiReply& reply, uint32_t information)
@@ -45,22 +68,7 @@ bool DeviceFirmware::writeBuffer(const ScsiRequest& request, ScsiReply& reply)
         Answer::invalidField(reply);
         return true;
     }
-    switch (mode) {
-    case 0x04:
-    case 0x05:
-        return download(Step::Activate, true, offset, request.dataOut, reply);
-    case 0x01:
-    case 0x06:
-    case 0x07:
-        return download(Step::Activate, false, offset, request.dataOut, reply);
-    case 0x0E:
-        return download(Step::Defer, false, offset, request.dataOut, reply);
-    case 0x0F:
-        return download(Step::ActivateDeferred, true, offset, request.dataOut, reply);
-    default:
-        Answer::invalidField(reply);
-        return true;
-    }
+    return download(stepOf(WRITE_BUFFER_MODES, mode), offset, request.dataOut, reply);
 }
 
 bool DeviceFirmware::downloadMicrocode(const ScsiRequest& request, ScsiReply& reply)
@@ -73,25 +81,19 @@ bool DeviceFirmware::downloadMicrocode(const ScsiRequest& request, ScsiReply& re
         Answer::invalidField(reply);
         return true;
     }
-    switch (request.cdb[4]) {
-    case 0x03:
-        return download(Step::Activate, false, offset, request.dataOut, reply);
-    case 0x07:
-        return download(Step::Activate, true, offset, request.dataOut, reply);
-    case 0x0E:
-        return download(Step::Defer, false, offset, request.dataOut, reply);
-    case 0x0F:
-        return download(Step::ActivateDeferred, true, offset, request.dataOut, reply);
-    default:
-        Answer::invalidField(reply);
-        return true;
-    }
+    return download(stepOf(MICROCODE_SUBCOMMANDS, request.cdb[4]), offset, request.dataOut, reply);
 }
 
 // A whole download carries the image at offset 0; the others add a piece and act once the
 // image is complete.
-bool DeviceFirmware::download(Step step, bool whole, uint32_t offset, const std::vector<uint8_t>& data, ScsiReply& reply)
+bool DeviceFirmware::download(const ModeStep& mode, uint32_t offset, const std::vector<uint8_t>& data, ScsiReply& reply)
 {
+    const Step step = mode.step;
+    const bool whole = mode.whole;
+    if (step == Step::Unknown) {
+        Answer::invalidField(reply);
+        return true;
+    }
     reply.status = 0;
     if (step == Step::ActivateDeferred) {
         // A download still in pieces is a short image: nothing may be activated from it.

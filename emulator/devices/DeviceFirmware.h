@@ -32,9 +32,17 @@ public:
     // Downloads and activations that were refused.
     unsigned refusals() const { return m_refusals; }
 
+    // What a mode or subcommand asks: activate once the image is whole, keep it for a later
+    // activation, or activate what was kept; whether the image comes in one command.
+    enum class Step { Activate, Defer, ActivateDeferred, Unknown };
+    struct ModeStep {
+        uint8_t code;
+        Step step;
+        bool whole;
+    };
+
 private:
-    enum class Step { Activate, Defer, ActivateDeferred };
-    bool download(Step step, bool whole, uint32_t offset, const std::vector<uint8_t>& data, ScsiReply& reply);
+    bool download(const ModeStep& mode, uint32_t offset, const std::vector<uint8_t>& data, ScsiReply& reply);
     void refuse(ScsiReply& reply, uint32_t information);
 
     Activation m_activate;

@@ -24,6 +24,28 @@ Common::shared_ptr<Core::Capability> numericClass(const char* argumentName, cons
     return argument;
 }
 
+Common::shared_ptr<Core::Capability> fileNameCapability(const char* argumentName)
+{
+    Common::shared_ptr<Core::Capability> root(new Core::Capability());
+    Common::shared_ptr<Core::Capability> file =
+        argumentClass(argumentName, Cap::ATTR_VALUE_INSTANCE_TYPE_FILE, Cap::ATTR_VALUE_INSTANCE_RANGE_OPEN);
+    addInstance(file, std::string(), true, false);
+    root->AddCapability(file);
+    return root;
+}
+
+Common::shared_ptr<Core::Capability> numericArguments(std::initializer_list<const char*> argumentNames,
+                                                      const Core::AttributeValue& value)
+{
+    Common::shared_ptr<Core::Capability> root(new Core::Capability());
+    for (const char* name : argumentNames) {
+        Common::shared_ptr<Core::Capability> argument = numericClass(name);
+        addInstance(argument, value, false, false);
+        root->AddCapability(argument);
+    }
+    return root;
+}
+
 void addInstance(const Common::shared_ptr<Core::Capability>& argument, const Core::AttributeValue& value,
                  bool isDefault, bool isCurrent)
 {

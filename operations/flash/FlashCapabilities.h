@@ -4,6 +4,8 @@
 #include "core/AttributeValue.h"
 #include "core/Capability.h"
 
+#include <initializer_list>
+
 // The nodes of the flash operations' capability trees: one single, absolute argument each, and
 // its values.
 namespace Operations {
@@ -15,6 +17,11 @@ Common::shared_ptr<Core::Capability> argumentClass(const char* argumentName, con
 // ATTR_NAME_MAXIMUM_VALUE) when one is named.
 Common::shared_ptr<Core::Capability> numericClass(const char* argumentName, const char* limitName = nullptr,
                                                   const std::string& limit = std::string());
+// The one class of the image file's name, its empty default value.
+Common::shared_ptr<Core::Capability> fileNameCapability(const char* argumentName);
+// A root with numeric classes of the names, each holding one value, neither default nor current.
+Common::shared_ptr<Core::Capability> numericArguments(std::initializer_list<const char*> argumentNames,
+                                                      const Core::AttributeValue& value);
 void addInstance(const Common::shared_ptr<Core::Capability>& argument, const Core::AttributeValue& value,
                  bool isDefault, bool isCurrent);
 

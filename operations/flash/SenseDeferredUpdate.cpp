@@ -87,13 +87,7 @@ Core::OperationReturn SenseDeferredUpdate::visit(Schema::PhysicalDrive& drive)
 
 Common::shared_ptr<Core::Capability> SenseDeferredUpdate::pCapabilityImpl(Common::shared_ptr<Core::Device>)
 {
-    Common::shared_ptr<Core::Capability> root(new Core::Capability());
-    for (const char* name : {Flash::ATTR_NAME_BUFFER_ADDRESS, Flash::ATTR_NAME_BUFFER_SIZE}) {
-        Common::shared_ptr<Core::Capability> argument = numericClass(name);
-        addInstance(argument, std::string(), false, false);
-        root->AddCapability(argument);
-    }
-    return root;
+    return numericArguments({Flash::ATTR_NAME_BUFFER_ADDRESS, Flash::ATTR_NAME_BUFFER_SIZE}, std::string());
 }
 
 std::string SenseDeferredUpdate::pNameImpl() const

@@ -28,7 +28,6 @@ namespace {
 namespace Flash = Interface::FlashMod::ArrayController;
 namespace Return = Interface::ZOLTMod::OperationReturn;
 namespace Controller = Interface::StorageMod::ArrayController;
-namespace Cap = Interface::ZOLTMod::Capability;
 
 const std::uint32_t PIMO_FLASH = 2;
 const int MEMORY_FLASH_TIMEOUT_SECONDS = 60;
@@ -155,11 +154,7 @@ Core::OperationReturn WriteFlashArrayControllerFirmware::flashControllerFirmware
 
 Common::shared_ptr<Core::Capability> WriteFlashArrayControllerFirmware::pCapabilityImpl(Common::shared_ptr<Core::Device> device)
 {
-    Common::shared_ptr<Core::Capability> root(new Core::Capability());
-    Common::shared_ptr<Core::Capability> file = argumentClass(
-        Flash::ATTR_NAME_FIRMWARE_FILE_NAME, Cap::ATTR_VALUE_INSTANCE_TYPE_FILE, Cap::ATTR_VALUE_INSTANCE_RANGE_OPEN);
-    addInstance(file, std::string(), true, false);
-    root->AddCapability(file);
+    Common::shared_ptr<Core::Capability> root = fileNameCapability(Flash::ATTR_NAME_FIRMWARE_FILE_NAME);
     if (device &&
         device->HasAttributeValue(Controller::ATTR_NAME_CONTROLLER_FIRMWARE_FAMILY,
                                   Controller::ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_NDX_ZUBIN) &&

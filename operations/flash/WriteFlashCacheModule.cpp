@@ -23,7 +23,6 @@ namespace {
 namespace Flash = Interface::FlashMod::CacheModule;
 namespace Reason = Interface::FlashMod::UnavailableOperationReason;
 namespace Controller = Interface::StorageMod::ArrayController;
-namespace Cap = Interface::ZOLTMod::Capability;
 
 class WriteFlashCacheModuleFilter : public Core::Filter {
 public:
@@ -70,12 +69,7 @@ Core::OperationReturn WriteFlashCacheModule::visit(Schema::ArrayController& cont
 
 Common::shared_ptr<Core::Capability> WriteFlashCacheModule::pCapabilityImpl(Common::shared_ptr<Core::Device>)
 {
-    Common::shared_ptr<Core::Capability> root(new Core::Capability());
-    Common::shared_ptr<Core::Capability> file = argumentClass(
-        Flash::ATTR_NAME_FIRMWARE_FILE_NAME, Cap::ATTR_VALUE_INSTANCE_TYPE_FILE, Cap::ATTR_VALUE_INSTANCE_RANGE_OPEN);
-    addInstance(file, std::string(), true, false);
-    root->AddCapability(file);
-    return root;
+    return fileNameCapability(Flash::ATTR_NAME_FIRMWARE_FILE_NAME);
 }
 
 std::string WriteFlashCacheModule::pNameImpl() const

@@ -28,7 +28,6 @@ namespace Reason = Interface::FlashMod::UnavailableOperationReason;
 namespace Controller = Interface::StorageMod::ArrayController;
 namespace Drive = Interface::StorageMod::PhysicalDrive;
 namespace Comment = Interface::ZOLTMod::UnavailableOperationReason;
-namespace Cap = Interface::ZOLTMod::Capability;
 
 const std::uint32_t CARRIER_TARGET = 0x10000;
 
@@ -91,12 +90,7 @@ Core::OperationReturn WriteFlashDriveDrazel::visit(Schema::PhysicalDrive& drive)
 
 Common::shared_ptr<Core::Capability> WriteFlashDriveDrazel::pCapabilityImpl(Common::shared_ptr<Core::Device>)
 {
-    Common::shared_ptr<Core::Capability> root(new Core::Capability());
-    Common::shared_ptr<Core::Capability> file = argumentClass(
-        Flash::ATTR_NAME_FIRMWARE_FILE_NAME, Cap::ATTR_VALUE_INSTANCE_TYPE_FILE, Cap::ATTR_VALUE_INSTANCE_RANGE_OPEN);
-    addInstance(file, std::string(), true, false);
-    root->AddCapability(file);
-    return root;
+    return fileNameCapability(Flash::ATTR_NAME_FIRMWARE_FILE_NAME);
 }
 
 std::string WriteFlashDriveDrazel::pNameImpl() const

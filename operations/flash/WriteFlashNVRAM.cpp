@@ -120,12 +120,7 @@ Common::shared_ptr<Core::Capability> WriteFlashNVRAM::pCapabilityImpl(Common::sh
         ids.push_back(FAMILY_ONLY_ID);
     if (ids.empty())
         return noNvramFound();
-    Common::shared_ptr<Core::Capability> root(new Core::Capability());
-    for (const char* name : {Nvram::ATTR_NAME_BUFFER_ADDRESS, Nvram::ATTR_NAME_BUFFER_SIZE}) {
-        Common::shared_ptr<Core::Capability> argument = numericClass(name);
-        addInstance(argument, 0, false, false);
-        root->AddCapability(argument);
-    }
+    Common::shared_ptr<Core::Capability> root = numericArguments({Nvram::ATTR_NAME_BUFFER_ADDRESS, Nvram::ATTR_NAME_BUFFER_SIZE}, 0);
     root->AddCapability(i2cIdClass(ids));
     return root;
 }

@@ -30,15 +30,8 @@ const std::uint8_t DEFERRED = 0x0E;
 const std::uint8_t ACTIVATE = 0x0F;
 const std::uint8_t DOWNLOAD_THEN_ACTIVATE = 0xEF;
 
-class WriteFlashTapeDriveFilter : public Core::Filter {
-public:
-    Core::FilterReturn apply(const Common::shared_ptr<Core::Device>& device) override
-    {
-        Core::FilterReturn verdict;
-        takeControllerStatus(device, verdict);
-        return verdict;
-    }
-};
+// The shared controller-status rule and nothing else.
+class WriteFlashTapeDriveFilter : public FilterControllerStatus {};
 
 bool wholeMode(std::uint8_t mode)
 {

@@ -25,11 +25,6 @@ const std::string LUN = "lun:0000000000000000 ";
 const char* const FLASH = Flash::OPERATION_WRITE_FLASH_ARRAY_CONTROLLER_FIRMWARE;
 const char* const RESET = Flash::OPERATION_WRITE_SOFT_RESET_ARRAY_CONTROLLER;
 
-std::string status(const Core::OperationReturn& result)
-{
-    return result.GetAttributeString(Return::ATTR_NAME_STATUS);
-}
-
 class ControllerFirmwareFlashTest : public ::testing::Test {
 protected:
     ControllerFirmwareFlashTest() : server("demo")

@@ -31,11 +31,6 @@ namespace Controller = Interface::StorageMod::ArrayController;
 const std::string DEMO_CONTROLLER = "AC:1825904017";
 const std::string LUN = "lun:0000000000000000 ";
 
-std::string status(const Core::OperationReturn& result)
-{
-    return result.GetAttributeString(Return::ATTR_NAME_STATUS);
-}
-
 std::string praskMachine()
 {
     return std::string(QV_TEST_DATA_DIR) + "/operations/flash/machines/prask.json";

@@ -26,19 +26,6 @@ const std::string TAPE = "AC:2799974499,TD:2";
 const std::string CONTROLLER_SEP = "AC:1825904017,S:6";
 const std::string ADAPTER_SEP = "HBA:0_10_0_0,S:0";
 
-std::string status(const Core::OperationReturn& result)
-{
-    return result.GetAttributeString(Return::ATTR_NAME_STATUS);
-}
-
-std::vector<std::string> cdbs(const std::vector<std::string>& commands)
-{
-    std::vector<std::string> found;
-    for (const std::string& command : commands)
-        found.push_back(command.substr(command.find(' ') + 1));
-    return found;
-}
-
 Emu::Model::FaultMatch writeBuffers()
 {
     Emu::Model::FaultMatch match;
@@ -120,6 +107,35 @@ TEST_F(TapeFlashTest, WholeImagesActivationsAndFailures)
     EXPECT_EQ("T300", afterReenumeration(TAPE, "ATTR_NAME_REVISION_LEVEL"));
 }
 
+// Every mode the tape takes, with a 2,560-byte image in 1 KiB pieces and buffer id 1.
+TEST_F(TapeFlashTest, EveryModeSendsItsCommands)
+{
+    const struct {
+        const char* mode;
+        std::vector<std::string> sent;
+    } rows[] = {
+        {"4", {"3B0401000000000A0000"}},
+        {"5", {"3B0501000000000A0000"}},
+        {"6", {"3B060100000000040000", "3B060100040000040000", "3B060100080000020000"}},
+        {"7", {"3B070100000000040000", "3B070100040000040000", "3B070100080000020000"}},
+        {"14", {"3B0E0100000000040000", "3B0E0100040000040000", "3B0E0100080000020000"}},
+        {"15", {"3B0F0100000000000000"}},
+    };
+    unsigned seed = 0;
+    for (const auto& row : rows) {
+        server.clearCommands();
+        const Bytes image = Emu::Flash::makeImage("V" + std::to_string(++seed), 2560);
+        const Arguments arguments = memoryImage(image) + Arguments{{Tape::ATTR_NAME_SCSI_WRITE_BUFFER_MODE, row.mode},
+                                                                   {Tape::ATTR_NAME_SCSI_WRITE_TRANSFER_SIZE, "1024"},
+                                                                   {Tape::ATTR_NAME_SCSI_WRITE_BUFFER_ID, "1"}};
+        EXPECT_EQ(Return::ATTR_VALUE_STATUS_SUCCESS, status(server.perform(TAPE, Tape::OPERATION_WRITE_FLASH_TAPE_DRIVE, arguments)))
+            << row.mode;
+        EXPECT_EQ(row.sent, cdbs(server.commands())) << row.mode;
+    }
+    // Mode 15 activated what mode 14 left.
+    EXPECT_EQ("V5", afterReenumeration(TAPE, "ATTR_NAME_REVISION_LEVEL").substr(0, 2));
+}
+
 TEST_F(TapeFlashTest, RefusedArgumentsSendNothing)
 {
     const Bytes image = Emu::Flash::makeImage("T500", 100);
@@ -178,6 +194,7 @@ TEST_F(SepFlashTest, FlashErrorsCarryTheSenseInformationAndTheResetActivatesADef
     EXPECT_EQ(Interface::FlashMod::OperationReturn::ATTR_VALUE_STATUS_DEVICE_FLASH_ERROR, status(result));
     EXPECT_EQ("4096", result.GetAttributeString(Interface::FlashMod::OperationReturn::ATTR_NAME_ADDITIONAL_STATUS));
     EXPECT_EQ(2u, server.commands().size());
+    EXPECT_EQ("0102", afterReenumeration(CONTROLLER_SEP, Interface::StorageMod::SEP::ATTR_NAME_FIRMWARE_REVISION).substr(0, 4));
 
     server.clearCommands();
     result = server.perform(CONTROLLER_SEP, Sep::OPERATION_WRITE_RESET_SEP);
@@ -190,6 +207,38 @@ TEST_F(SepFlashTest, FlashErrorsCarryTheSenseInformationAndTheResetActivatesADef
     EXPECT_EQ("0102", afterReenumeration(CONTROLLER_SEP, Interface::StorageMod::SEP::ATTR_NAME_FIRMWARE_REVISION).substr(0, 4));
     EXPECT_EQ(Return::ATTR_VALUE_STATUS_SUCCESS, status(server.perform(CONTROLLER_SEP, Sep::OPERATION_WRITE_RESET_SEP)));
     EXPECT_EQ("0300", afterReenumeration(CONTROLLER_SEP, Interface::StorageMod::SEP::ATTR_NAME_FIRMWARE_REVISION).substr(0, 4));
+}
+
+// Every mode the processor's download takes, with a 2,560-byte image in 1 KiB pieces and
+// buffer id 2 (which the activation does not carry); 50 ms follow each whole piece.
+TEST_F(SepFlashTest, EveryModeSendsItsCommands)
+{
+    const struct {
+        const char* mode;
+        std::vector<std::string> sent;
+        unsigned pauses;
+    } rows[] = {
+        {"1", {"3B010200000000040000", "3B010200040000040000", "3B010200080000020000"}, 2},
+        {"5", {"3B0502000000000A0000"}, 0},
+        {"7", {"3B070200000000040000", "3B070200040000040000", "3B070200080000020000"}, 2},
+        {"14", {"3B0E0200000000040000", "3B0E0200040000040000", "3B0E0200080000020000"}, 2},
+        {"15", {"3B0F0000000000000000"}, 0},
+    };
+    unsigned seed = 0;
+    for (const auto& row : rows) {
+        server.clearCommands();
+        const unsigned long long before = server.virtualMilliseconds();
+        const Bytes image = Emu::Flash::makeImage("W" + std::to_string(++seed), 2560);
+        const Arguments arguments = memoryImage(image) + Arguments{{Sep::ATTR_NAME_SCSI_WRITE_BUFFER_MODE, row.mode},
+                                                                   {Sep::ATTR_NAME_SCSI_WRITE_TRANSFER_SIZE, "1024"},
+                                                                   {Sep::ATTR_NAME_SCSI_WRITE_BUFFER_ID, "2"}};
+        EXPECT_EQ(Return::ATTR_VALUE_STATUS_SUCCESS,
+                  status(server.perform(CONTROLLER_SEP, Sep::OPERATION_WRITE_FLASH_SES_FIRMWARE, arguments)))
+            << row.mode;
+        EXPECT_EQ(row.sent, cdbs(server.commands())) << row.mode;
+        EXPECT_EQ(50u * row.pauses, server.virtualMilliseconds() - before) << row.mode;
+    }
+    EXPECT_EQ("W4", afterReenumeration(CONTROLLER_SEP, Interface::StorageMod::SEP::ATTR_NAME_FIRMWARE_REVISION).substr(0, 2));
 }
 
 TEST_F(SepFlashTest, RefusedArgumentsSendNothing)

@@ -231,6 +231,11 @@ const FilterRow FILTER_ROWS[] = {
     {"activity, SEP behind a CSMI adapter", op<Operations::WriteBackgroundActivity>(),
      {{SM::HostBusAdapter::ATTR_NAME_ADAPTER_TYPE, SM::HostBusAdapter::ATTR_VALUE_ADAPTER_TYPE_CSMI_HBA}}, HBA, SEP, {}, "available"},
     {"activity, controller", op<Operations::WriteBackgroundActivity>(), {}, AC, nullptr, {}, NOT_OK},
+    {"activity, drive behind a CSMI adapter", op<Operations::WriteBackgroundActivity>(),
+     {{SM::HostBusAdapter::ATTR_NAME_ADAPTER_TYPE, SM::HostBusAdapter::ATTR_VALUE_ADAPTER_TYPE_CSMI_HBA}}, HBA,
+     SM::NonVeltraPhysicalDrive::ATTR_VALUE_TYPE_NON_VELTRA_PHYSICAL_DRIVE, {}, "available"},
+    {"activity, drive behind a plain adapter", op<Operations::WriteBackgroundActivity>(), {}, HBA,
+     SM::NonVeltraPhysicalDrive::ATTR_VALUE_TYPE_NON_VELTRA_PHYSICAL_DRIVE, {}, ZReason::ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE},
     // NVRAM: status, family, then the firmware version (read) and the probe.
     {"NVRAM, other family", op<Operations::WriteFlashNVRAM>(), family(Controller::ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_PRASK), AC,
      nullptr, {}, Reason::ATTR_VALUE_UNAVAILABLE_REASON_OPERATION_NOT_SUPPORTED},

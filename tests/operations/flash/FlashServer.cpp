@@ -177,6 +177,19 @@ void FlashServer::wait(unsigned milliseconds)
     Common::Clock::current().sleepMilliseconds(milliseconds);
 }
 
+std::string status(const Core::OperationReturn& result)
+{
+    return result.GetAttributeString(Interface::ZOLTMod::OperationReturn::ATTR_NAME_STATUS);
+}
+
+std::vector<std::string> cdbs(const std::vector<std::string>& commands)
+{
+    std::vector<std::string> found;
+    for (const std::string& command : commands)
+        found.push_back(command.substr(command.find(' ') + 1));
+    return found;
+}
+
 Emu::Model::FaultAction flashError(std::uint32_t information)
 {
     Emu::Model::FaultAction action = Emu::FaultActions::commandStatus(255);

@@ -73,6 +73,11 @@ private:
     Common::shared_ptr<Common::OutputStreamToBuffer> m_log;
 };
 
+// The status text of a result.
+std::string status(const Core::OperationReturn& result);
+// The CDBs of commands as FlashServer::commands gives them, without their addresses.
+std::vector<std::string> cdbs(const std::vector<std::string>& commands);
+
 // The flash error a device answers to a refused download: command status 255, CHECK CONDITION,
 // ILLEGAL REQUEST, command sequence error, with the INFORMATION field.
 Emu::Model::FaultAction flashError(std::uint32_t information = 0);

@@ -21,20 +21,6 @@ const std::string SAS_DRIVE = "AC:1825904017,PD:0";
 const std::string SATA_DRIVE = "AC:1825904017,PD:4";
 const char* const FLASH = Flash::OPERATION_WRITE_FLASH_PHYSICAL_DRIVE;
 
-std::string status(const Core::OperationReturn& result)
-{
-    return result.GetAttributeString(Return::ATTR_NAME_STATUS);
-}
-
-// The CDBs that reached one device, without its address.
-std::vector<std::string> cdbs(const std::vector<std::string>& commands)
-{
-    std::vector<std::string> found;
-    for (const std::string& command : commands)
-        found.push_back(command.substr(command.find(' ') + 1));
-    return found;
-}
-
 class PhysicalDriveFlashTest : public ::testing::Test {
 protected:
     PhysicalDriveFlashTest() : server("demo")
@@ -177,6 +163,40 @@ TEST_F(PhysicalDriveFlashTest, RefusedArgumentsSendNothing)
         EXPECT_EQ(row.argument, result.GetAttributeString(Return::ATTR_NAME_ARGUMENT_NAME));
         EXPECT_TRUE(server.commands().empty()) << row.argument;
     }
+}
+
+// Every mode of both paths, with what it puts on the wire: a 2,560-byte image, 1 KiB pieces.
+TEST_F(PhysicalDriveFlashTest, EveryModeSendsItsCommands)
+{
+    const char* const ata = Flash::ATTR_NAME_ATA_PASSTHRU_DOWNLOAD_MICROCODE_SUBCOMMAND;
+    const char* const mode = Flash::ATTR_NAME_SCSI_WRITE_BUFFER_MODE;
+    const struct {
+        std::string drive;
+        const char* argument;
+        const char* value;
+        std::vector<std::string> sent;
+    } rows[] = {
+        {SAS_DRIVE, mode, "5", {"3B0500000000000A0000"}},
+        {SAS_DRIVE, mode, "7", {"3B070000000000040000", "3B070000040000040000", "3B070000080000020000"}},
+        {SAS_DRIVE, mode, "14", {"3B0E0000000000040000", "3B0E0000040000040000", "3B0E0000080000020000"}},
+        {SATA_DRIVE, ata, "3",
+         {"850A0600030002000000000000009200", "850A0600030002000000020000009200", "850A0600030001000000040000009200"}},
+        {SATA_DRIVE, ata, "7", {"850A0600070005000000000000009200"}},
+        {SATA_DRIVE, ata, "14",
+         {"850A06000E0002000000000000009200", "850A06000E0002000000020000009200", "850A06000E0001000000040000009200"}},
+    };
+    unsigned seed = 0;
+    for (const auto& row : rows) {
+        server.clearCommands();
+        const Bytes image = Emu::Flash::makeImage("M" + std::to_string(++seed), 2560);
+        const Arguments arguments =
+            memoryImage(image) + Arguments{{row.argument, row.value}, {Flash::ATTR_NAME_SCSI_WRITE_TRANSFER_SIZE, "1024"}};
+        EXPECT_EQ(Return::ATTR_VALUE_STATUS_SUCCESS, status(server.perform(row.drive, FLASH, arguments))) << row.value;
+        EXPECT_EQ(row.sent, cdbs(server.commands())) << row.argument << " " << row.value;
+    }
+    // The immediate modes took their images; the deferred ones wait for an activation.
+    EXPECT_EQ("M2", server.inquiryRevision(SAS_DRIVE).substr(0, 2));
+    EXPECT_EQ("M5", server.inquiryRevision(SATA_DRIVE).substr(0, 2));
 }
 
 } // namespace
