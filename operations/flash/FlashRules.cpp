@@ -133,7 +133,13 @@ bool readFirmwareFile(const std::string& path, std::vector<std::uint8_t>& image,
         return false;
     }
     image.resize(static_cast<std::size_t>(size));
+    errno = 0;
     image.resize(std::fread(image.data(), 1, image.size(), file.get()));
+    // A file that gave nothing is no image to flash; a short read keeps what came.
+    if (image.empty()) {
+        fileReadError(errno != 0 ? errno : EIO, result);
+        return false;
+    }
     return true;
 }
 

@@ -32,9 +32,9 @@ public:
 // Runs the filter on the device and takes its verdict into the caller's.
 bool takeControllerStatus(const Common::shared_ptr<Core::Device>& device, Core::FilterReturn& verdict);
 
-// Reads a whole image file. An open that fails, an empty file, or a file of 4 GiB or more
-// leaves the result FAILURE with FILE_READ_ERROR and the errno; a short read keeps what was
-// read.
+// Reads a whole image file. An open that fails, an empty file, a file of 4 GiB or more, or a
+// read that gives nothing leaves the result FAILURE with FILE_READ_ERROR and the errno; a short
+// read keeps what was read.
 bool readFirmwareFile(const std::string& path, std::vector<std::uint8_t>& image, Core::OperationReturn& result);
 
 // The caller's image as the operation reads it during the perform.

@@ -99,6 +99,11 @@ TEST(FlashRulesTest, FirmwareFilesAreReadWholeOrRefused)
     EXPECT_FALSE(Operations::readFirmwareFile(path, image, result));
     EXPECT_EQ(Return::ATTR_VALUE_STATUS_FAILURE, result.GetAttributeString(Return::ATTR_NAME_STATUS));
 
+    // A folder opens but reads nothing.
+    result = Core::OperationReturn();
+    EXPECT_FALSE(Operations::readFirmwareFile(::testing::TempDir(), image, result));
+    EXPECT_EQ(Return::ATTR_VALUE_STATUS_FAILURE, result.GetAttributeString(Return::ATTR_NAME_STATUS));
+
     std::ofstream(path) << std::string(100, 'f');
     result = Core::OperationReturn();
     EXPECT_TRUE(Operations::readFirmwareFile(path, image, result));
