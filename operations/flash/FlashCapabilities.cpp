@@ -1,6 +1,10 @@
 #include "operations/flash/FlashCapabilities.h"
 
+#include "core/vocabulary/FlashMod.h"
 #include "core/vocabulary/Framework.h"
+#include "operations/flash/FlashRules.h"
+
+#include <cstdint>
 
 namespace Operations {
 
@@ -43,6 +47,24 @@ Common::shared_ptr<Core::Capability> numericArguments(std::initializer_list<cons
         addInstance(argument, value, false, false);
         root->AddCapability(argument);
     }
+    return root;
+}
+
+Common::shared_ptr<Core::Capability> downloadCapability()
+{
+    namespace Drive = Interface::FlashMod::PhysicalDrive;
+    Common::shared_ptr<Core::Capability> root(new Core::Capability());
+    Common::shared_ptr<Core::Capability> address = numericClass(Drive::ATTR_NAME_BUFFER_ADDRESS);
+    addInstance(address, std::string(), false, false);
+    Common::shared_ptr<Core::Capability> size = numericClass(Drive::ATTR_NAME_BUFFER_SIZE, Cap::ATTR_NAME_MINIMUM_VALUE, "1");
+    addInstance(size, std::string(), false, false);
+    Common::shared_ptr<Core::Capability> mode = numericClass(Drive::ATTR_NAME_SCSI_WRITE_BUFFER_MODE, Cap::ATTR_NAME_MAXIMUM_VALUE, "255");
+    addInstance(mode, DEFAULT_DOWNLOAD_MODE, true, true);
+    Common::shared_ptr<Core::Capability> transfer =
+        numericClass(Drive::ATTR_NAME_SCSI_WRITE_TRANSFER_SIZE, Cap::ATTR_NAME_MAXIMUM_VALUE, "4294967295");
+    addInstance(transfer, DEFAULT_DOWNLOAD_PIECE, true, true);
+    for (const auto& argument : {address, size, mode, transfer})
+        root->AddCapability(argument);
     return root;
 }
 

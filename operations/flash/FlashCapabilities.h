@@ -22,6 +22,10 @@ Common::shared_ptr<Core::Capability> fileNameCapability(const char* argumentName
 // A root with numeric classes of the names, each holding one value, neither default nor current.
 Common::shared_ptr<Core::Capability> numericArguments(std::initializer_list<const char*> argumentNames,
                                                       const Core::AttributeValue& value);
+// The first classes of a drive's or a tape's download (the names are the same texts for both):
+// the image's address and size (at least 1), the WRITE BUFFER mode (at most 255, 7 by default)
+// and the bytes per piece (32,768 by default).
+Common::shared_ptr<Core::Capability> downloadCapability();
 void addInstance(const Common::shared_ptr<Core::Capability>& argument, const Core::AttributeValue& value,
                  bool isDefault, bool isCurrent);
 

@@ -1,6 +1,7 @@
 #include "operations/flash/FlashRules.h"
 
 #include "commands/SCSIStatus.h"
+#include "common/InputStreamFromFile.h"
 #include "core/DeviceFinder.h"
 #include "core/FilterReturn.h"
 #include "core/OperationRegistrations.h"
@@ -15,9 +16,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <limits>
-#include <memory>
 
 namespace Operations {
 
@@ -46,10 +45,6 @@ void fileReadError(int error, Core::OperationReturn& result)
     failed.SetAttribute(Core::Attribute(Return::ATTR_NAME_OPERATION_FAILURE_REASON_ERRNO, Core::AttributeValue(error)));
     result.Merge(failed);
 }
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 // Decimal digits only, after optional blanks; false for anything else and for a value beyond
 // 64 bits.
@@ -120,26 +115,26 @@ bool takeControllerStatus(const Common::shared_ptr<Core::Device>& device, Core::
 
 bool readFirmwareFile(const std::string& path, std::vector<std::uint8_t>& image, Core::OperationReturn& result)
 {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
+    errno = 0;
+    Common::InputStreamFromFile file(path.c_str());
+    if (!file.isOpen()) {
         fileReadError(errno, result);
         return false;
     }
-    long long size = -1;
-    if (std::fseek(file.get(), 0, SEEK_END) == 0)
-        size = std::ftell(file.get());
-    if (size <= 0 || size > MAX_IMAGE_FILE || std::fseek(file.get(), 0, SEEK_SET) != 0) {
+    const long long size = file.remainingSize();
+    if (size <= 0 || size > MAX_IMAGE_FILE) {
         fileReadError(size > MAX_IMAGE_FILE ? EFBIG : errno, result);
         return false;
     }
-    image.resize(static_cast<std::size_t>(size));
     errno = 0;
-    image.resize(std::fread(image.data(), 1, image.size(), file.get()));
+    std::string bytes;
+    file.readAll(bytes);
     // A file that gave nothing is no image to flash; a short read keeps what came.
-    if (image.empty()) {
+    if (bytes.empty()) {
         fileReadError(errno != 0 ? errno : EIO, result);
         return false;
     }
+    image.assign(bytes.begin(), bytes.end());
     return true;
 }
 

@@ -15,6 +15,10 @@
 // image in the caller's memory, or a file).
 namespace Operations {
 
+// What a drive's or a tape's download takes when the caller names no mode or piece size.
+constexpr std::uint8_t DEFAULT_DOWNLOAD_MODE = 7;
+constexpr std::uint32_t DEFAULT_DOWNLOAD_PIECE = 32768;
+
 // Adds the flash-error row to the command-status table (command status 255, CHECK CONDITION,
 // ILLEGAL REQUEST, command sequence error, any qualifier). True on the first call for the
 // process's registration tables, false and nothing done after.

@@ -3,6 +3,7 @@
 #include "commands/BmicTraits.h"
 #include "commands/ControllerCommand.h"
 #include "common/NumberParsing.h"
+#include "common/OutputStreamToReplacedFile.h"
 #include "core/FilterReturn.h"
 #include "core/OperationReturn.h"
 #include "core/vocabulary/FlashMod.h"
@@ -17,8 +18,6 @@
 #include "schema/vocabulary/ArrayControllerNames.h"
 #include "schema/vocabulary/ControllerDiscoveryNames.h"
 
-#include <cerrno>
-#include <cstdio>
 
 namespace Operations {
 
@@ -64,23 +63,14 @@ void fileWriteError(int error, Core::OperationReturn& result)
     result.Merge(failed);
 }
 
-// The whole file or a failure with the reason; a file that could not be written whole is not
-// left behind half written.
-void writeContents(const std::string& path, const std::uint8_t* bytes, std::size_t length, Core::OperationReturn& result)
+// The file written whole, or a failure with the reason and an existing file left as it was.
+void writeContents(const std::string& path, const std::uint8_t* bytes, unsigned length, Core::OperationReturn& result)
 {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        fileWriteError(errno, result);
-        return;
-    }
-    errno = 0;
-    const bool written = std::fwrite(bytes, 1, length, file) == length;
-    const int writeError = errno;
-    const bool closed = std::fclose(file) == 0;
-    if (written && closed)
-        return;
-    fileWriteError(!written ? (writeError != 0 ? writeError : EIO) : errno, result);
-    std::remove(path.c_str());
+    Common::OutputStreamToReplacedFile file(path);
+    file.write(reinterpret_cast<const char*>(bytes), length);
+    const int error = file.commit();
+    if (error != 0)
+        fileWriteError(error, result);
 }
 
 } // namespace

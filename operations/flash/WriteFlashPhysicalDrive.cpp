@@ -27,8 +27,6 @@ namespace Return = Interface::ZOLTMod::OperationReturn;
 namespace Drive = Interface::StorageMod::PhysicalDrive;
 namespace Cap = Interface::ZOLTMod::Capability;
 
-const std::uint8_t DEFAULT_MODE = 0x07;
-const std::uint32_t DEFAULT_TRANSFER_SIZE = 0x8000;
 const std::uint8_t ACTIVATE = 0x0F;
 const std::uint8_t DEFERRED = 0x0E;
 const std::uint8_t DOWNLOAD_THEN_ACTIVATE = 0xEF;
@@ -73,7 +71,7 @@ Core::OperationReturn WriteFlashPhysicalDrive::visit(Schema::PhysicalDrive& driv
     Core::OperationReturn result(Return::ATTR_VALUE_STATUS_SUCCESS);
     const bool ata = hasArgument(Flash::ATTR_NAME_ATA_PASSTHRU_DOWNLOAD_MICROCODE_SUBCOMMAND);
     const std::uint8_t mode = ata ? numberArgument<std::uint8_t>(*this, Flash::ATTR_NAME_ATA_PASSTHRU_DOWNLOAD_MICROCODE_SUBCOMMAND, 0)
-                                  : numberArgument<std::uint8_t>(*this, Flash::ATTR_NAME_SCSI_WRITE_BUFFER_MODE, DEFAULT_MODE);
+                                  : numberArgument<std::uint8_t>(*this, Flash::ATTR_NAME_SCSI_WRITE_BUFFER_MODE, DEFAULT_DOWNLOAD_MODE);
     const ImageArgumentNames names{Flash::ATTR_NAME_BUFFER_ADDRESS, Flash::ATTR_NAME_BUFFER_SIZE};
     if (mode != ACTIVATE && !hasMemoryImageArguments(*this, names, result))
         return result;
@@ -86,7 +84,7 @@ Core::OperationReturn WriteFlashPhysicalDrive::visit(Schema::PhysicalDrive& driv
     const bool whole = wholeImage(ata, mode);
     const std::uint32_t chunk =
         whole ? std::numeric_limits<std::uint32_t>::max()
-              : numberArgument<std::uint32_t>(*this, Flash::ATTR_NAME_SCSI_WRITE_TRANSFER_SIZE, DEFAULT_TRANSFER_SIZE);
+              : numberArgument<std::uint32_t>(*this, Flash::ATTR_NAME_SCSI_WRITE_TRANSFER_SIZE, DEFAULT_DOWNLOAD_PIECE);
     if (!validMode(ata, mode)) {
         result.Merge(Core::OperationReturn(Return::ATTR_VALUE_STATUS_ARGUMENT_INVALID));
     } else if (readMemoryImage(*this, names, result, image)) {
@@ -116,21 +114,7 @@ Core::OperationReturn WriteFlashPhysicalDrive::visit(Schema::PhysicalDrive& driv
 
 Common::shared_ptr<Core::Capability> WriteFlashPhysicalDrive::pCapabilityImpl(Common::shared_ptr<Core::Device> device)
 {
-    Common::shared_ptr<Core::Capability> root(new Core::Capability());
-    Common::shared_ptr<Core::Capability> address = numericClass(Flash::ATTR_NAME_BUFFER_ADDRESS);
-    addInstance(address, std::string(), false, false);
-    Common::shared_ptr<Core::Capability> size = numericClass(Flash::ATTR_NAME_BUFFER_SIZE, Cap::ATTR_NAME_MINIMUM_VALUE, "1");
-    addInstance(size, std::string(), false, false);
-    Common::shared_ptr<Core::Capability> mode =
-        numericClass(Flash::ATTR_NAME_SCSI_WRITE_BUFFER_MODE, Cap::ATTR_NAME_MAXIMUM_VALUE, "255");
-    addInstance(mode, DEFAULT_MODE, true, true);
-    Common::shared_ptr<Core::Capability> transfer =
-        numericClass(Flash::ATTR_NAME_SCSI_WRITE_TRANSFER_SIZE, Cap::ATTR_NAME_MAXIMUM_VALUE, "4294967295");
-    addInstance(transfer, DEFAULT_TRANSFER_SIZE, true, true);
-    root->AddCapability(address);
-    root->AddCapability(size);
-    root->AddCapability(mode);
-    root->AddCapability(transfer);
+    Common::shared_ptr<Core::Capability> root = downloadCapability();
     if (device && (device->HasAttributeValue(Drive::ATTR_NAME_INTERFACE, Drive::ATTR_VALUE_INTERFACE_SATA) ||
                    device->HasAttributeValue(Drive::ATTR_NAME_INTERFACE, Drive::ATTR_VALUE_INTERFACE_SATA_SSD))) {
         Common::shared_ptr<Core::Capability> subcommand =

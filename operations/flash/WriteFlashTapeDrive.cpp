@@ -23,9 +23,7 @@ namespace Flash = Interface::FlashMod::TapeDrive;
 namespace Return = Interface::ZOLTMod::OperationReturn;
 namespace Cap = Interface::ZOLTMod::Capability;
 
-const std::uint8_t DEFAULT_MODE = 7;
 const std::uint8_t DEFAULT_BUFFER_ID = 0;
-const std::uint32_t DEFAULT_TRANSFER_SIZE = 32768;
 const std::uint8_t DEFERRED = 0x0E;
 const std::uint8_t ACTIVATE = 0x0F;
 const std::uint8_t DOWNLOAD_THEN_ACTIVATE = 0xEF;
@@ -65,7 +63,7 @@ WriteFlashTapeDrive::WriteFlashTapeDrive() : Core::DeviceOperation(MASK_TOP_DOWN
 Core::OperationReturn WriteFlashTapeDrive::visit(Schema::TapeDrive& tape)
 {
     Core::OperationReturn result(Return::ATTR_VALUE_STATUS_SUCCESS);
-    const std::uint8_t mode = numberArgument<std::uint8_t>(*this, Flash::ATTR_NAME_SCSI_WRITE_BUFFER_MODE, DEFAULT_MODE);
+    const std::uint8_t mode = numberArgument<std::uint8_t>(*this, Flash::ATTR_NAME_SCSI_WRITE_BUFFER_MODE, DEFAULT_DOWNLOAD_MODE);
     const std::uint8_t bufferId = numberArgument<std::uint8_t>(*this, Flash::ATTR_NAME_SCSI_WRITE_BUFFER_ID, DEFAULT_BUFFER_ID);
     const ImageArgumentNames names{Flash::ATTR_NAME_BUFFER_ADDRESS, Flash::ATTR_NAME_BUFFER_SIZE};
     if (mode != ACTIVATE && !hasMemoryImageArguments(*this, names, result))
@@ -77,7 +75,7 @@ Core::OperationReturn WriteFlashTapeDrive::visit(Schema::TapeDrive& tape)
                    static_cast<unsigned>(bufferId));
     MemoryImage image;
     const std::uint32_t transferSize =
-        numberArgument<std::uint32_t>(*this, Flash::ATTR_NAME_SCSI_WRITE_TRANSFER_SIZE, DEFAULT_TRANSFER_SIZE);
+        numberArgument<std::uint32_t>(*this, Flash::ATTR_NAME_SCSI_WRITE_TRANSFER_SIZE, DEFAULT_DOWNLOAD_PIECE);
     SCSIDevice& transport = tape;
     if (mode == ACTIVATE) {
         commandStep(ACTIVATE, image, 0, bufferId, transport, result);
@@ -107,22 +105,11 @@ Core::OperationReturn WriteFlashTapeDrive::visit(Schema::TapeDrive& tape)
 
 Common::shared_ptr<Core::Capability> WriteFlashTapeDrive::pCapabilityImpl(Common::shared_ptr<Core::Device>)
 {
-    Common::shared_ptr<Core::Capability> root(new Core::Capability());
-    Common::shared_ptr<Core::Capability> address = numericClass(Flash::ATTR_NAME_BUFFER_ADDRESS);
-    addInstance(address, std::string(), false, false);
-    Common::shared_ptr<Core::Capability> size = numericClass(Flash::ATTR_NAME_BUFFER_SIZE, Cap::ATTR_NAME_MINIMUM_VALUE, "1");
-    addInstance(size, std::string(), false, false);
-    Common::shared_ptr<Core::Capability> mode =
-        numericClass(Flash::ATTR_NAME_SCSI_WRITE_BUFFER_MODE, Cap::ATTR_NAME_MAXIMUM_VALUE, "255");
-    addInstance(mode, DEFAULT_MODE, true, true);
-    Common::shared_ptr<Core::Capability> transfer =
-        numericClass(Flash::ATTR_NAME_SCSI_WRITE_TRANSFER_SIZE, Cap::ATTR_NAME_MAXIMUM_VALUE, "4294967295");
-    addInstance(transfer, DEFAULT_TRANSFER_SIZE, true, true);
+    Common::shared_ptr<Core::Capability> root = downloadCapability();
     Common::shared_ptr<Core::Capability> bufferId =
         numericClass(Flash::ATTR_NAME_SCSI_WRITE_BUFFER_ID, Cap::ATTR_NAME_MAXIMUM_VALUE, "255");
     addInstance(bufferId, DEFAULT_BUFFER_ID, true, true);
-    for (const auto& argument : {address, size, mode, transfer, bufferId})
-        root->AddCapability(argument);
+    root->AddCapability(bufferId);
     return root;
 }
 
