@@ -136,6 +136,7 @@ EmuController::EmuController(const Model::Controller& controller, time_t start)
     addConsoleCommands(m_commands);
     addDebugLogCommand(m_commands);
     addFlashCommands(m_commands);
+    addDiagnosticPageCommands(m_commands);
     m_flash.reset(new ControllerFlash(m_model));
     for (const PhysicalDevice& p : m_model.devices()) {
         const unsigned number = p.number;
