@@ -61,7 +61,8 @@ void addIdentifyControllerCommand(BmicTable& table);   // 0x11
 void addControllerParameterCommands(BmicTable& table); // 0x64, 0x66
 void addBusParameterCommand(BmicTable& table);         // 0x65
 void addLogicalDriveCommands(BmicTable& table);        // 0x10, 0x12, 0x50, 0x55, 0x5D
-void addPhysicalDeviceCommands(BmicTable& table);      // 0x15, 0x92
+void addPhysicalDeviceCommands(BmicTable& table);      // 0x15, 0x92, 0xA6
+void addDriveHealthCommands(BmicTable& table);         // 0xA0
 void addKeyRecordsCommand(BmicTable& table);           // 0x73
 void addConsoleCommands(BmicTable& table);             // 0x6A, 0xD0, 0xD1
 void addDebugLogCommand(BmicTable& table);             // 0x77
