@@ -63,6 +63,7 @@ void addBusParameterCommand(BmicTable& table);         // 0x65
 void addLogicalDriveCommands(BmicTable& table);        // 0x10, 0x12, 0x50, 0x55, 0x5D
 void addPhysicalDeviceCommands(BmicTable& table);      // 0x15, 0x92
 void addKeyRecordsCommand(BmicTable& table);           // 0x73
+void addLocalNvramCommand(BmicTable& table);           // 0x43, both image sizes
 void addConsoleCommands(BmicTable& table);             // 0x6A, 0xD0, 0xD1
 void addDebugLogCommand(BmicTable& table);             // 0x77
 void addDiagnosticPageCommands(BmicTable& table);      // 0x17, 0x59, 0x70, 0x72, 0xC1 page 0, 0xE5, 0xEE

@@ -131,6 +131,7 @@ EmuController::EmuController(const Model::Controller& controller, time_t start)
     addLogicalDriveCommands(m_commands);
     addPhysicalDeviceCommands(m_commands);
     addKeyRecordsCommand(m_commands);
+    addLocalNvramCommand(m_commands);
     addConsoleCommands(m_commands);
     addDebugLogCommand(m_commands);
     addDiagnosticPageCommands(m_commands);
