@@ -52,6 +52,9 @@ void addPhysicalDeviceCommands(BmicTable& table);      // 0x15, 0x92
 void addKeyRecordsCommand(BmicTable& table);           // 0x73
 void addConsoleCommands(BmicTable& table);             // 0x6A, 0xD0, 0xD1
 void addDebugLogCommand(BmicTable& table);             // 0x77
+void addLogicalDriveWriteCommands(BmicTable& table);   // 0x51, 0x52, 0x54
+void addLogicalDriveCacheCommands(BmicTable& table);   // 0xC1
+void addSurfaceAndEraseCommands(BmicTable& table);     // 0x70, 0xE5
 
 // Data in for a controller command: the reply cut to the length its CDB carries and to the
 // caller's room; command status 0.

@@ -63,7 +63,8 @@ void readVolume(JsonReader& r, const Json& j, const std::string& path, Model::Re
 
 void readLogicalDrive(JsonReader& r, const Json& j, const std::string& path, Model::LogicalDrive& ld)
 {
-    if (!r.only(j, path, {"n", "raid", "status", "blocks", "stripeKiB", "label", "uniqueId", "os"}))
+    if (!r.only(j, path, {"n", "raid", "status", "blocks", "stripeKiB", "label", "uniqueId", "os", "offset", "alignExp",
+                          "progress", "cacheFor", "backupOf", "failedDrives"}))
         return;
     r.number(j, path, "n", ld.number, 0xFFFF);
     r.text(j, path, "raid", ld.raid);
@@ -73,6 +74,12 @@ void readLogicalDrive(JsonReader& r, const Json& j, const std::string& path, Mod
     r.text(j, path, "label", ld.label);
     readUniqueId(r, j, path, ld.uniqueId);
     readOptionalView(r, j, path, ld.os);
+    r.optionalNumber(j, path, "offset", ld.offset);
+    r.number(j, path, "alignExp", ld.alignExp, 255);
+    r.number(j, path, "progress", ld.progress, 100);
+    r.optionalNumber(j, path, "cacheFor", ld.cacheFor, 0xFFFF);
+    r.optionalNumber(j, path, "backupOf", ld.backupOf, 0xFFFF);
+    r.texts(j, path, "failedDrives", ld.failedDrives);
 }
 
 } // namespace
