@@ -14,7 +14,7 @@
 #include "operations/PhysicalDriveIdentify.h"
 #include "operations/discovery/ConnectorPort.h"
 #include "operations/discovery/DiscoveryPublish.h"
-#include "operations/discovery/DriveSets.h"
+#include "operations/DriveSets.h"
 #include "operations/discovery/EnclosureBuses.h"
 #include "operations/discovery/MultiDomainPaths.h"
 #include "schema/ArrayController.h"
@@ -23,7 +23,7 @@
 #include "schema/TapeDrive.h"
 #include "schema/vocabulary/ControllerFeatureNames.h"
 #include "schema/vocabulary/TapeDriveNames.h"
-#include "sysmod/DeviceAddress.h"
+#include "sysmod/transport/DeviceAddress.h"
 
 #include <cstring>
 

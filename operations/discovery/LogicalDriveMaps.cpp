@@ -3,7 +3,7 @@
 #include "commands/BmicTraits.h"
 #include "commands/LogicalDriveCommand.h"
 #include "operations/ExecuteAndReport.h"
-#include "operations/discovery/DriveSets.h"
+#include "operations/DriveSets.h"
 #include "structures/ByteOrder.h"
 
 #include <cstddef>

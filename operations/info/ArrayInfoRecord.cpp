@@ -1,6 +1,6 @@
 #include "operations/info/ArrayInfoRecord.h"
 
-#include "operations/discovery/DriveSets.h"
+#include "operations/DriveSets.h"
 
 #include <algorithm>
 #include <bitset>

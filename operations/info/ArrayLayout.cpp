@@ -8,7 +8,7 @@
 #include "core/vocabulary/ZOLTMod.h"
 #include "operations/ExecuteAndReport.h"
 #include "operations/OwningController.h"
-#include "operations/discovery/DriveSets.h"
+#include "operations/DriveSets.h"
 #include "operations/info/ArrayGeometry.h"
 #include "operations/info/ArrayInfoRecord.h"
 #include "schema/Array.h"

@@ -5,7 +5,7 @@
 #include "core/vocabulary/ZOLTMod.h"
 #include "operations/OwningController.h"
 #include "operations/PhysicalDriveIdentify.h"
-#include "operations/discovery/DriveSets.h"
+#include "operations/DriveSets.h"
 #include "schema/Array.h"
 #include "schema/PhysicalDrive.h"
 #include "schema/PhysicalDriveValueTexts.h"

@@ -9,7 +9,7 @@
 #include "core/vocabulary/ZOLTMod.h"
 #include "operations/ExecuteAndReport.h"
 #include "operations/FilterControllerStatusNoEncryptionLockoutCheck.h"
-#include "operations/discovery/DriveSets.h"
+#include "operations/DriveSets.h"
 #include "operations/info/ArrayInfoRecord.h"
 #include "operations/info/FilterControllerStatusHBAMode.h"
 #include "schema/ArrayController.h"

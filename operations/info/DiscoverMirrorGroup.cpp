@@ -8,7 +8,7 @@
 #include "core/vocabulary/StorageModOperations.h"
 #include "core/vocabulary/ZOLTMod.h"
 #include "operations/OwningController.h"
-#include "operations/discovery/DriveSets.h"
+#include "operations/DriveSets.h"
 #include "operations/info/ReplyEntries.h"
 #include "schema/Array.h"
 #include "schema/ArrayController.h"

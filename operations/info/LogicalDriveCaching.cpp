@@ -95,8 +95,8 @@ bool arrayAcceleratorEnabled(Schema::LogicalDrive& drive, unsigned short number)
     SenseControllerCommand<SenseControllerCacheConfigStatusTrait> status;
     if (!status.execute(drive) || status.getPayload()->bDisableFlag != 0)
         return false;
-    const LogicalDriveDriveMapTemplate2<Common::copy_ptr<_CACHE_CONFIG_STATUS>, 0, 4, 9, 2> disabled(status.getPayload(),
-                                                                                                       drive);
+    const LogicalDriveDriveMapTemplate2<Common::copy_ptr<_CACHE_CONFIG_STATUS>, 0, 4, 9, 2> disabled(
+        status.getPayload(), drive.getMaxLogicalDevices());
     return !disabled.isSet(number);
 }
 

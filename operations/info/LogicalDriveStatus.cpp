@@ -8,7 +8,7 @@
 #include "identity/CapabilityMask.h"
 #include "operations/ExecuteAndReport.h"
 #include "operations/OwningController.h"
-#include "operations/discovery/DriveSets.h"
+#include "operations/DriveSets.h"
 #include "operations/info/ArrayInfoRecord.h"
 #include "operations/info/LogicalDriveProgress.h"
 #include "operations/info/ReplyEntries.h"

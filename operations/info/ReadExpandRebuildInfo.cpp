@@ -7,7 +7,7 @@
 #include "core/vocabulary/StorageModOperations.h"
 #include "core/vocabulary/ZOLTMod.h"
 #include "operations/ExecuteAndReport.h"
-#include "operations/discovery/DriveSets.h"
+#include "operations/DriveSets.h"
 #include "operations/info/ArrayInfoRecord.h"
 #include "operations/info/LogicalDriveProgress.h"
 #include "schema/LogicalDrive.h"

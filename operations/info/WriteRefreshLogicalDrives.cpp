@@ -10,7 +10,7 @@
 #include "core/vocabulary/ZOLTMod.h"
 #include "operations/ExecuteAndReport.h"
 #include "operations/OwningController.h"
-#include "operations/discovery/DriveSets.h"
+#include "operations/DriveSets.h"
 #include "schema/Array.h"
 #include "schema/vocabulary/ArrayInfoNames.h"
 #include "schema/vocabulary/LogicalDriveInfoNames.h"

@@ -6,7 +6,7 @@
 #include "operations/discovery/DiscoverPhy.h"
 #include "schema/ArrayController.h"
 #include "schema/PhysicalDrive.h"
-#include "sysmod/DeviceAddress.h"
+#include "sysmod/transport/DeviceAddress.h"
 
 #include <vector>
 
