@@ -113,6 +113,7 @@ _ArrayInfo arrayOf(const Core::Device& controller, BMICDevice& transport, unsign
     record.dataDrives = driveSet(configuration.getPayload(), DATA_DRIVES, transport);
     record.spareDrives = driveSet(configuration.getPayload(), SPARE_DRIVES, transport);
     record.activeSpareDrives = driveSet(status.getPayload(), ACTIVE_SPARES, transport);
+    addDrives(record.spareDrives, record.activeSpareDrives);
     record.failedDrives = driveSet(status.getPayload(), FAILED_DRIVES, transport);
     record.transientDataDrives = (config.bConfigurationFlags & HAS_ORIGINAL_CONFIGURATION) != 0
         ? transientDrives(transport, number, record.dataDrives, result)

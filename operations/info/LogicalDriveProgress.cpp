@@ -18,6 +18,9 @@ bool faultTolerancePercent(std::uint16_t tolerance, std::uint32_t rebuilding, do
     if (tolerance == 0 || rebuilding > tolerance)
         return false;
     restored = 100.0 / tolerance * (tolerance - rebuilding) + percent / tolerance;
+    // No drive named as being rebuilt while the rebuild runs would read past 100.
+    if (restored > 100.0)
+        restored = 100.0;
     return true;
 }
 
