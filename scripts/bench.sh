@@ -8,13 +8,14 @@ export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
 build="$root/build/bench"
 # The tests' targets are configured (not built) for the emulated server of the discovery benchmark.
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQV_BUILD_BENCH=ON -DQV_BUILD_TESTS=ON >/dev/null
-cmake --build "$build" -j 3 --target bench_archive bench_tree bench_hex_render bench_commands bench_discovery >/dev/null
+cmake --build "$build" -j 3 --target bench_archive bench_tree bench_hex_render bench_validation bench_commands bench_discovery >/dev/null
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 status=0
 "$build/bench/bench_archive" "$scratch" || status=1
 "$build/bench/bench_tree" || status=1
 "$build/bench/bench_hex_render" || status=1
+"$build/bench/bench_validation" "$scratch" || status=1
 "$build/bench/bench_commands"
 # Whole-machine discovery and the report walk on "large" and on ten times its devices.
 large="$root/tests/machines/large.json"
