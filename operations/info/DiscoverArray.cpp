@@ -10,14 +10,13 @@
 #include "operations/ExecuteAndReport.h"
 #include "operations/FilterControllerStatusNoEncryptionLockoutCheck.h"
 #include "operations/DriveSets.h"
+#include "operations/LogicalDriveDriveSets.h"
 #include "operations/info/ArrayInfoRecord.h"
 #include "operations/info/FilterControllerStatusHBAMode.h"
 #include "schema/ArrayController.h"
 #include "schema/LogicalDriveValueTexts.h"
 #include "schema/vocabulary/ArrayInfoNames.h"
 #include "schema/vocabulary/LogicalDriveNames.h"
-
-#include <cstddef>
 
 namespace Operations {
 
@@ -26,19 +25,8 @@ namespace {
 namespace Controller = Interface::StorageMod::ArrayController;
 namespace Volume = Interface::StorageMod::LogicalDrive;
 
-const unsigned char EXTENDED_COUNT = 0xFF;
-const unsigned char HAS_ORIGINAL_CONFIGURATION = 0x02;
 const unsigned char ROAMING_SPARES = 0x01;
 const unsigned char IO_BYPASS = 0x08;
-
-const DriveSetPlace DATA_DRIVES = {offsetof(_LOGICAL_DRIVE_CONFIG, pbBigDriveAssignmentMap),
-                                   offsetof(_LOGICAL_DRIVE_CONFIG, wOffsetToExtendedDriveAssignmentMap)};
-const DriveSetPlace SPARE_DRIVES = {offsetof(_LOGICAL_DRIVE_CONFIG, pbBigSpareAssignmentMap),
-                                    offsetof(_LOGICAL_DRIVE_CONFIG, wOffsetToExtendedSpareAssignmentMap)};
-const DriveSetPlace ACTIVE_SPARES = {offsetof(_LOGICAL_DRIVE_STATUS, pbBigActiveSpareMap),
-                                     offsetof(_LOGICAL_DRIVE_STATUS, wOffsetToExtendedActiveSpareMap)};
-const DriveSetPlace FAILED_DRIVES = {offsetof(_LOGICAL_DRIVE_STATUS, pbBigDriveFailureMap),
-                                     offsetof(_LOGICAL_DRIVE_STATUS, wOffsetToExtendedDriveFailureMap)};
 
 typedef SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> SenseConfiguration;
 typedef SenseLogicalDriveCommand<SenseLogicalDriveStatusTrait> SenseStatus;
@@ -57,12 +45,6 @@ public:
     }
 };
 
-template <typename Reply>
-PhysicalDriveMap driveSet(const Reply& reply, const DriveSetPlace& place, BMICDevice& transport)
-{
-    return readDriveSet(reply.get(), reply.byteSize(), place, transport);
-}
-
 // What one pass over the controller's logical drives collects.
 struct Walk {
     explicit Walk(BMICDevice& transport) : allData(emptyDriveSet(transport)), allSpares(emptyDriveSet(transport)) {}
@@ -72,12 +54,6 @@ struct Walk {
     ArrayInfoList arrays;
     ArrayNumberIndex index;
 };
-
-unsigned configuredCount(const _IDENTIFY_CONTROLLER& identify)
-{
-    return identify.bConfiguredLogicalDrives == EXTENDED_COUNT ? identify.wExtendedLogicalUnitCount
-                                                               : identify.bConfiguredLogicalDrives;
-}
 
 // A logical drive in rapid parity initialisation is left out on a controller that does not
 // support it.
@@ -97,7 +73,7 @@ PhysicalDriveMap transientDrives(BMICDevice& transport, unsigned short number, c
     SenseLogicalDriveCommand<SenseOriginalLogicalDriveConfigurationTrait> original(number);
     if (!executeAndReport(original, transport, result) || !result.IsSuccess())
         return transient;
-    addDrives(transient, driveSet(original.getPayload(), DATA_DRIVES, transport));
+    addDrives(transient, replyDriveSet(original.getPayload(), LOGICAL_DRIVE_DATA_DRIVES, transport));
     removeDrives(transient, data);
     return transient;
 }
@@ -110,12 +86,12 @@ _ArrayInfo arrayOf(const Core::Device& controller, BMICDevice& transport, unsign
     record.logicalDrives = emptyLogicalDriveSet(transport);
     if (number / 8u < record.logicalDrives.getLength())
         record.logicalDrives.data()[number / 8u] = static_cast<unsigned char>(1u << (number % 8u));
-    record.dataDrives = driveSet(configuration.getPayload(), DATA_DRIVES, transport);
-    record.spareDrives = driveSet(configuration.getPayload(), SPARE_DRIVES, transport);
-    record.activeSpareDrives = driveSet(status.getPayload(), ACTIVE_SPARES, transport);
+    record.dataDrives = replyDriveSet(configuration.getPayload(), LOGICAL_DRIVE_DATA_DRIVES, transport);
+    record.spareDrives = replyDriveSet(configuration.getPayload(), LOGICAL_DRIVE_SPARE_DRIVES, transport);
+    record.activeSpareDrives = replyDriveSet(status.getPayload(), LOGICAL_DRIVE_ACTIVE_SPARES, transport);
     addDrives(record.spareDrives, record.activeSpareDrives);
-    record.failedDrives = driveSet(status.getPayload(), FAILED_DRIVES, transport);
-    record.transientDataDrives = (config.bConfigurationFlags & HAS_ORIGINAL_CONFIGURATION) != 0
+    record.failedDrives = replyDriveSet(status.getPayload(), LOGICAL_DRIVE_FAILED_DRIVES, transport);
+    record.transientDataDrives = (config.bConfigurationFlags & LOGICAL_DRIVE_HAS_ORIGINAL_CONFIGURATION) != 0
         ? transientDrives(transport, number, record.dataDrives, result)
         : emptyDriveSet(transport);
     if (holdsAnyDrive(record.spareDrives) && (config.bMoreUnitFlags & ROAMING_SPARES) != 0)
@@ -179,7 +155,7 @@ Core::OperationReturn discoverArrays(Core::Device& controller, BMICDevice& trans
     Walk walk(transport);
     SenseControllerCommand<IdentifyControllerTrait> identify;
     if (executeAndReport(identify, transport, result) && result.IsSuccess()) {
-        const unsigned configured = configuredCount(*identify.getPayload());
+        const unsigned configured = configuredLogicalDrives(*identify.getPayload());
         const unsigned maximum = transport.getMaxLogicalDevices();
         unsigned found = 0;
         for (unsigned number = 0; result.IsSuccess() && number < maximum && found < configured; ++number)

@@ -9,6 +9,7 @@
 #include "operations/ExecuteAndReport.h"
 #include "operations/OwningController.h"
 #include "operations/DriveSets.h"
+#include "operations/LogicalDriveDriveSets.h"
 #include "operations/info/ArrayInfoRecord.h"
 #include "operations/info/LogicalDriveProgress.h"
 #include "operations/info/ReplyEntries.h"
@@ -39,9 +40,6 @@ const unsigned char ENCRYPTED = 0x01;
 const unsigned char CACHE_LOGICAL_UNIT = 0x04;
 const unsigned char REDUNDANT_PATH_FAILED = 0x02;
 const std::uint32_t ADDITIONAL_ENCRYPTION_FLAGS_END = 1051;
-
-const DriveSetPlace REBUILDING_DRIVES = {offsetof(_LOGICAL_DRIVE_STATUS, pbBigReplacementDriveMap),
-                                         offsetof(_LOGICAL_DRIVE_STATUS, wOffsetToExtendedReplacementDriveMap)};
 
 struct Flag {
     const char* name;
@@ -214,7 +212,7 @@ void markFromStatus(Schema::LogicalDrive& drive, const ReadLogicalDriveInfo::Sta
 
 void publishRebuild(Schema::LogicalDrive& drive, const ReadLogicalDriveInfo::StatusReply& reply, std::uint64_t left)
 {
-    const PhysicalDriveMap map = readDriveSet(reply.get(), reply.byteSize(), REBUILDING_DRIVES, drive);
+    const PhysicalDriveMap map = readDriveSet(reply.get(), reply.byteSize(), LOGICAL_DRIVE_REBUILDING_DRIVES, drive);
     markFromStatus(drive, reply, map);
     publish(drive, Names::ATTR_NAME_BLOCKS_LEFT_TO_REBUILD, std::to_string(left));
     double percent = 0;

@@ -8,6 +8,7 @@
 #include "core/vocabulary/ZOLTMod.h"
 #include "operations/ExecuteAndReport.h"
 #include "operations/DriveSets.h"
+#include "operations/LogicalDriveDriveSets.h"
 #include "operations/info/ArrayInfoRecord.h"
 #include "operations/info/LogicalDriveProgress.h"
 #include "schema/LogicalDrive.h"
@@ -15,7 +16,6 @@
 #include "schema/LogicalDriveValueTexts.h"
 #include "schema/vocabulary/LogicalDriveInfoNames.h"
 
-#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -26,9 +26,6 @@ namespace {
 namespace Names = Interface::StorageMod::LogicalDrive;
 
 const std::uint32_t USE_EXTENDED = 0xFFFFFFFFu;
-
-const DriveSetPlace REBUILDING_DRIVES = {offsetof(_LOGICAL_DRIVE_STATUS, pbBigReplacementDriveMap),
-                                         offsetof(_LOGICAL_DRIVE_STATUS, wOffsetToExtendedReplacementDriveMap)};
 
 typedef std::vector<std::pair<const char*, std::string> > Values;
 
@@ -58,7 +55,7 @@ Values rebuildValues(Schema::LogicalDrive& drive, const Common::copy_ptr<_LOGICA
     Values values;
     double percent = 0;
     if (progressPercent(number(drive, Names::ATTR_NAME_BLOCKS_PER_DRIVE), left, percent)) {
-        const PhysicalDriveMap rebuilding = readDriveSet(reply.get(), reply.byteSize(), REBUILDING_DRIVES, drive);
+        const PhysicalDriveMap rebuilding = readDriveSet(reply.get(), reply.byteSize(), LOGICAL_DRIVE_REBUILDING_DRIVES, drive);
         double restored = 0;
         if (faultTolerancePercent(ToNumber<std::uint16_t>(drive.GetAttributeString(Names::ATTR_NAME_DRIVES_FOR_FAULT_TOLERANCE)),
                                   countDrives(rebuilding), percent, restored))
