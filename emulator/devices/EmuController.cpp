@@ -135,7 +135,7 @@ EmuController::EmuController(const Model::Controller& controller, time_t start)
     addDebugLogCommand(m_commands);
     addLogicalDriveWriteCommands(m_commands);
     addLogicalDriveCacheCommands(m_commands);
-    addSurfaceAndEraseCommands(m_commands);
+    addDiagnosticPageCommands(m_commands);
     m_own.reset(new ControllerScsi(*this));
     for (const auto& ld : m_model.logicalDrives())
         m_logical[ld.first] = std::make_shared<LogicalDriveDevice>(m_model, ld.first);

@@ -33,25 +33,6 @@ bool pairOf(const ControllerModel& m, unsigned number, unsigned& cache, unsigned
     return false;
 }
 
-// The controller's cache: disabled as a whole without a cache module; no logical drive has its
-// own share turned off.
-BmicReply configurationStatus(const ControllerModel& m)
-{
-    const size_t fixed = registeredSize("CACHE_CONFIG_STATUS");
-    const size_t mapBytes = (m.config().limits.maxLogical + 7) / 8;
-    BmicReply r("CACHE_CONFIG_STATUS", m.extendedLogical() ? fixed + mapBytes : fixed);
-    r.set("dwTotalStructureLength", r.size());
-    r.set("dwFixedStructureLength", fixed);
-    r.set("wMaximumLogicalDevicesSupported", m.config().limits.maxLogical);
-    r.set("bDisableFlag", m.config().cache.mb == 0 ? 1 : 0);
-    r.set("wReadCacheSize", m.config().cache.mb / 2);
-    r.set("wWriteCacheSize", m.config().cache.mb / 2);
-    r.set("wTotalMemorySize", m.config().cache.mb);
-    if (m.extendedLogical())
-        r.set("wOffsetToExtendedCacheDisabledMap", fixed);
-    return r;
-}
-
 BmicReply settings(unsigned primary)
 {
     BmicReply r("LU_CACHE_SENSE");
@@ -124,11 +105,9 @@ bool cacheVolumePage(const ControllerModel& m, const BmicCall& call, ScsiReply& 
 void addLogicalDriveCacheCommands(BmicTable& table)
 {
     table.on(0xC1, [](EmuController& c, const BmicCall& call, ScsiReply& reply) {
-        if (call.fields.write)
-            return false;
-        if ((call.fields.index & 0xFF) == CACHE_VOLUME_PAGE)
-            return cacheVolumePage(c.model(), call, reply);
-        return senseReply(call, reply, configurationStatus(c.model()).bytes());
+        // Page 0, the controller's cache configuration, is a diagnostic page.
+        return !call.fields.write && (call.fields.index & 0xFF) == CACHE_VOLUME_PAGE &&
+               cacheVolumePage(c.model(), call, reply);
     });
 }
 
