@@ -29,7 +29,8 @@ BmicReply subsystemParametersReply(const ControllerModel& controller);          
 bool busParametersReply(const ControllerModel& controller, unsigned bus, BmicReply& reply);
 BmicReply identifyLogicalDriveReply(const ControllerModel& controller, unsigned number);  // 0x10
 BmicReply logicalDriveConfigReply(const ControllerModel& controller, unsigned number);    // 0x50, 0x55
-BmicReply logicalDriveStatusReply(const ControllerModel& controller, unsigned number);    // 0x12
+// 0x12; a restored logical drive reads OK and names no failed drive (LogicalDriveState.h).
+BmicReply logicalDriveStatusReply(const ControllerModel& controller, unsigned number, bool restored = false);
 BmicReply mirrorPairReply(const ControllerModel& controller, unsigned number);            // 0x5D
 BmicReply physicalDeviceReply(const ControllerModel& controller, const PhysicalDevice& device); // 0x15
 BmicReply specialInquiryReply(const PhysicalDevice& device);                               // 0x92

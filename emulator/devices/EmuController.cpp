@@ -136,6 +136,8 @@ EmuController::EmuController(const Model::Controller& controller, time_t start)
     addLocalNvramCommand(m_commands);
     addConsoleCommands(m_commands);
     addDebugLogCommand(m_commands);
+    addLogicalDriveWriteCommands(m_commands);
+    addLogicalDriveCacheCommands(m_commands);
     addFlashCommands(m_commands);
     addDiagnosticPageCommands(m_commands);
     addDriveHealthCommands(m_commands);
