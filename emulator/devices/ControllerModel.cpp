@@ -231,7 +231,7 @@ uint64_t ControllerModel::risStart(const Model::Drive& drive) const
 {
     if (drive.ris.lba)
         return *drive.ris.lba;
-    return drive.blocks > RIS_BLOCKS + 2048 ? drive.blocks - RIS_BLOCKS - 2048 : 0;
+    return drive.blocks > Derive::RESERVED_TAIL_BLOCKS ? drive.blocks - Derive::RESERVED_TAIL_BLOCKS : 0;
 }
 
 uint32_t ControllerModel::risBlocks(const Model::Drive& drive) const

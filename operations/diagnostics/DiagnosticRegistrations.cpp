@@ -9,6 +9,8 @@
 #include "operations/diagnostics/engine/ReadDeviceDiagnosticInfo.h"
 #include "operations/discovery/ReadSEPInfo.h"
 #include "operations/info/WriteFailPhysicalDrive.h"
+#include "operations/info/ReadSSDCacheStats.h"
+#include "operations/info/WriteRefreshLogicalDrives.h"
 #include "schema/Array.h"
 #include "schema/ArrayController.h"
 #include "schema/DriveCage.h"
@@ -60,4 +62,6 @@ void registerDiagnosticOperations()
     registerOperation(SM::SEP::ATTR_VALUE_TYPE_SEP, creatorOf<Operations::ReadSEPInfo>(), false);
     registerOperation(SM::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE,
                       creatorOf<Operations::WriteFailPhysicalDrive>(), false);
+    registerOperation(SM::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE, creatorOf<Operations::ReadSSDCacheStats>(), false);
+    registerOperation(SM::Array::ATTR_VALUE_TYPE_ARRAY, creatorOf<Operations::WriteRefreshLogicalDrives>(), false);
 }

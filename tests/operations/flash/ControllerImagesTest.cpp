@@ -150,6 +150,7 @@ TEST_F(PraskControllerTest, TheDeferredUpdateSenseFillsTheCallersBuffer)
         Interface::StorageMod::PhysicalDrive::ATTR_VALUE_INTERFACE_SAS);
     // A read operation: its filter is applied when the drive's read operations run.
     server.find(drive)->Refresh();
+    server.clearCommands();
 
     Bytes reply(156, 0xEE);
     Core::OperationReturn result = server.perform(drive, operation, memoryImage(reply));

@@ -99,7 +99,7 @@ TEST(FlashErrorRowTest, EveryCommandOfTheDemoControllerAndItsDevices)
         {"WRITE BUFFER", "AC:1825904017,PD:1", op<Operations::WriteFlashPhysicalDrive>(), memoryImage(image), {}, {}, 0x3B},
         {"DOWNLOAD MICROCODE", "AC:1825904017,PD:4", op<Operations::WriteFlashPhysicalDrive>(),
          memoryImage(image) + Arguments{{Flash::PhysicalDrive::ATTR_NAME_ATA_PASSTHRU_DOWNLOAD_MICROCODE_SUBCOMMAND, "3"}}, {}, {}, 0x85},
-        {"processor reset", "AC:1825904017,S:6", op<Operations::WriteResetSEP>(), {}, {}, {}, 0x3B},
+        {"processor reset", "AC:1825904017,S:8", op<Operations::WriteResetSEP>(), {}, {}, {}, 0x3B},
     };
     expectFlashErrors(server, rows);
 }
