@@ -117,6 +117,26 @@ void ControllerModel::addLogicalDrives()
         }
 }
 
+void ControllerModel::setDeviceFirmware(unsigned number, const std::string& version)
+{
+    for (Model::Drive& d : m_config.drives)
+        if (d.number == number)
+            d.firmware = version;
+    for (Model::Tape& t : m_config.tapes)
+        if (t.number == number)
+            t.firmware = version;
+    for (Model::Enclosure& e : m_config.enclosures)
+        if (e.sep && e.sep->number == number)
+            e.sep->firmware = version;
+}
+
+void ControllerModel::setBackplaneFirmware(unsigned bus, unsigned version)
+{
+    for (Model::Enclosure& e : m_config.enclosures)
+        if (e.bus == bus && e.picFirmware)
+            e.picFirmware = version;
+}
+
 const PhysicalDevice* ControllerModel::device(unsigned number) const
 {
     const auto found = m_byNumber.find(number);
@@ -211,7 +231,7 @@ uint64_t ControllerModel::risStart(const Model::Drive& drive) const
 {
     if (drive.ris.lba)
         return *drive.ris.lba;
-    return drive.blocks > RIS_BLOCKS + 2048 ? drive.blocks - RIS_BLOCKS - 2048 : 0;
+    return drive.blocks > Derive::RESERVED_TAIL_BLOCKS ? drive.blocks - Derive::RESERVED_TAIL_BLOCKS : 0;
 }
 
 uint32_t ControllerModel::risBlocks(const Model::Drive& drive) const

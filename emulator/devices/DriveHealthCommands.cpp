@@ -3,16 +3,13 @@
 #include "emulator/devices/EmuController.h"
 #include "emulator/replies/ByteFields.h"
 
-// The commands about one drive's health and erasure: its monitoring statistics (0xA0), the
-// erase state of every drive (0xE5) and failing a drive (0xF1).
+// The commands about one drive's health: its monitoring statistics (0xA0) and failing a drive
+// (0xF1). The erase state of every drive (0xE5) is one of the diagnostic pages.
 namespace Emu {
 
 namespace {
 
 const uint64_t NOT_KEPT = ~0ull;
-const unsigned STATE_QUEUED = 1, STATE_ERASING = 2, STATE_FAILED = 4;
-const unsigned SANITIZE_PATTERN = 5;
-const unsigned TYPE_CRYPTO = 0, TYPE_BLOCK_ERASE = 1, TYPE_OVERWRITE = 2;
 
 BmicReply mnpStatisticsReply(const Model::Drive& d)
 {
@@ -47,28 +44,6 @@ BmicReply mnpStatisticsReply(const Model::Drive& d)
     r.set("dwPredictiveFailureErrors", d.errors.predictive);
     return r;
 }
-
-uint16_t eraseWord(const Model::SanitizeState& s)
-{
-    const unsigned state = s.state == "running" ? STATE_ERASING : s.state == "queued" ? STATE_QUEUED : STATE_FAILED;
-    const unsigned type = s.state == "running" ? TYPE_BLOCK_ERASE : TYPE_OVERWRITE;
-    return static_cast<uint16_t>(state | type << 3 | SANITIZE_PATTERN << 5 | (s.percent & 0x7F) << 8);
-}
-
-} // namespace
-
-// One word per drive the controller supports, as the erase-state reply carries them.
-std::vector<uint8_t> driveEraseStates(const ControllerModel& m)
-{
-    const unsigned physical = m.config().limits.maxPhysical;
-    std::vector<uint8_t> words(2 * static_cast<size_t>(physical), 0);
-    for (const PhysicalDevice& p : m.devices())
-        if (p.drive != nullptr && p.drive->sanitize && p.drive->sanitize->byController && p.number < physical)
-            Bytes::putLe(words, 2 * p.number, eraseWord(*p.drive->sanitize), 2);
-    return words;
-}
-
-namespace {
 
 } // namespace
 

@@ -1,12 +1,13 @@
 #include "emulator/devices/EmuController.h"
 
-#include <algorithm>
-
+#include "common/Clock.h"
+#include "emulator/devices/DeviceFirmware.h"
 #include "emulator/devices/EmuDisk.h"
 #include "emulator/devices/ScsiAnswer.h"
 #include "emulator/replies/ByteFields.h"
 #include "emulator/replies/RisImage.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
@@ -133,11 +134,24 @@ EmuController::EmuController(const Model::Controller& controller, time_t start)
     addLogicalDriveCommands(m_commands);
     addPhysicalDeviceCommands(m_commands);
     addKeyRecordsCommand(m_commands);
+    addLocalNvramCommand(m_commands);
     addConsoleCommands(m_commands);
     addDebugLogCommand(m_commands);
-    addDriveHealthCommands(m_commands);
+    addLogicalDriveWriteCommands(m_commands);
+    addLogicalDriveCacheCommands(m_commands);
+    addFlashCommands(m_commands);
     addDiagnosticPageCommands(m_commands);
+    addDriveHealthCommands(m_commands);
     addPerformanceCommands(m_commands);
+    m_flash.reset(new ControllerFlash(m_model));
+    for (const PhysicalDevice& p : m_model.devices()) {
+        const unsigned number = p.number;
+        if (p.kind == PhysicalDevice::Drive || p.kind == PhysicalDevice::Tape || p.kind == PhysicalDevice::Sep)
+            if (auto firmware = attachFirmware(p.scsi, [this, number](const std::string& version) {
+                    m_model.setDeviceFirmware(number, version);
+                }))
+                m_deviceFirmware[number] = firmware;
+    }
     m_own.reset(new ControllerScsi(*this));
     for (const auto& ld : m_model.logicalDrives())
         m_logical[ld.first] = std::make_shared<LogicalDriveDevice>(m_model, ld.first);
@@ -183,6 +197,12 @@ void EmuController::storeReservedAreas()
     }
 }
 
+std::shared_ptr<DeviceFirmware> EmuController::deviceFirmware(unsigned number) const
+{
+    const auto found = m_deviceFirmware.find(number);
+    return found != m_deviceFirmware.end() ? found->second : nullptr;
+}
+
 LogicalDriveDevice* EmuController::logicalDrive(unsigned number) const
 {
     const auto found = m_logical.find(number);
@@ -196,6 +216,11 @@ bool EmuController::isController(const std::string& address) const
 
 bool EmuController::scsi(const ScsiRequest& request, ScsiReply& reply)
 {
+    // After a soft reset the controller takes no command until its firmware has started.
+    if (m_flash->resetting(Common::Clock::current().now())) {
+        Answer::check(reply, 2, 0x04, 0x01);
+        return true;
+    }
     if (!isController(request.address))
         return toLun(request, reply);
     ScsiRequest::Bmic fields;

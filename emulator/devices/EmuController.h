@@ -1,9 +1,11 @@
 #pragma once
 
 #include "emulator/devices/BmicTable.h"
+#include "emulator/devices/ControllerFlash.h"
 #include "emulator/devices/ControllerConsole.h"
 #include "emulator/devices/ControllerModel.h"
 #include "emulator/devices/LogicalDriveDevice.h"
+#include "emulator/devices/LogicalDriveState.h"
 #include "emulator/kernel/Target.h"
 
 #include <map>
@@ -12,6 +14,8 @@
 #include <string>
 
 namespace Emu {
+
+class DeviceFirmware;
 
 // An array controller: the target behind its pass-through node (legacy controller node, sg
 // node or aacraid node). Controller commands (BMIC CDBs to the controller itself) are answered
@@ -28,7 +32,13 @@ public:
     bool control(const ControlRequest& request, ControlReply& reply) override;
 
     const ControllerModel& model() const { return m_model; }
+    // What the flash commands changed: images, firmware, background activity, NVRAM.
+    ControllerFlash& flash() { return *m_flash; }
+    // The firmware download of a drive, tape or enclosure processor, by its device number.
+    std::shared_ptr<DeviceFirmware> deviceFirmware(unsigned number) const;
     ControllerConsole& console() { return m_console; }
+    // The logical-drive configurations the host wrote.
+    LogicalDriveState& volumes() { return m_volumes; }
     LogicalDriveDevice* logicalDrive(unsigned number) const;
     // More commands, for later work and tests: a handler replaces the one of its opcode.
     BmicTable& commands() { return m_commands; }
@@ -42,7 +52,10 @@ private:
     void storeReservedAreas();
 
     ControllerModel m_model;
+    std::unique_ptr<ControllerFlash> m_flash;
+    std::map<unsigned, std::shared_ptr<DeviceFirmware>> m_deviceFirmware;
     ControllerConsole m_console;
+    LogicalDriveState m_volumes;
     BmicTable m_commands;
     std::unique_ptr<ScsiDevice> m_own;
     std::map<unsigned, std::shared_ptr<LogicalDriveDevice>> m_logical;

@@ -2,6 +2,7 @@
 #include "emulator/devices/ControllerReplies.h"
 #include "emulator/devices/EmuController.h"
 #include "emulator/devices/EmuExternal.h"
+#include "emulator/devices/LogicalDriveLayout.h"
 
 namespace Emu {
 
@@ -117,15 +118,11 @@ void setPhys(BmicReply& r, const ControllerModel& m, const PhysicalDevice& p)
 void setDriveFacts(BmicReply& r, const ControllerModel& m, const Model::Drive& d)
 {
     const bool solidState = d.media == "SSD";
-    const uint32_t physical = d.physicalBlockSize != 0 ? d.physicalBlockSize : d.blockSize;
-    r.set("wLogicalBlockSize", d.blockSize == 512 ? 0 : d.blockSize);
     r.set("dwTotalBlocks", d.blocks > 0xFFFFFFFFull ? 0xFFFFFFFFull : d.blocks);
     r.set("qwBIGTotalBlockCount", d.blocks);
     r.set("dwRPM", solidState ? 1 : d.rpm);
-    r.set("bLogicalBlocksPerPhysicalBlock", d.blockSize != 0 ? physical / d.blockSize : 1);
     r.set("qwRISStartingLBA", m.risStart(d));
     r.set("dwRISSize", m.risBlocks(d));
-    r.set("dwReservedBlocks", m.risBlocks(d));
     r.set("bCurrentTemperature", d.tempC < 0 ? 0 : d.tempC);
     r.set("bTemperatureThreshold", 65);
     r.set("bMaximumTemperature", d.tempC + 5 < 0 ? 0 : d.tempC + 5);
@@ -133,7 +130,6 @@ void setDriveFacts(BmicReply& r, const ControllerModel& m, const Model::Drive& d
     r.set("wPercentEnduranceUsed", solidState ? (d.wearPct * 100 > 0x7FFF ? 0x7FFF : d.wearPct * 100) : 0);
     r.set("bTorvexDriveStamped", 1);
     const bool failed = d.status == "failed" || m.failed(d);
-    r.set("bDeviceFlags", failed ? 0x00 : DISK_PRESENT);
     uint16_t extra = solidState ? (SOLID_STATE | EXTENDED_INFORMATION) : 0;
     if (d.sanitize && d.sanitize->byController)
         extra |= ERASE_BY_CONTROLLER;
@@ -142,6 +138,7 @@ void setDriveFacts(BmicReply& r, const ControllerModel& m, const Model::Drive& d
         r.set("bMoreDeviceFlags", PREDICTIVE_FAILURE_FLAGS);
     if (failed)
         r.set("bLastFailureReason", m.failed(d) ? FAIL_DRIVE_COMMAND : HARDWARE_ERROR);
+    setMemberDriveDetails(r, m, d);
 }
 
 // The controller's log of a drive's SCSI errors: one medium error per media error the machine

@@ -70,6 +70,12 @@ void readLogicalDrive(JsonReader& r, const Json& j, const std::string& path, Mod
     r.text(j, path, "label", ld.label);
     readUniqueId(r, j, path, ld.uniqueId);
     readOptionalView(r, j, path, ld.os);
+    r.optionalNumber(j, path, "offset", ld.offset);
+    r.number(j, path, "alignExp", ld.alignExp, 255);
+    r.number(j, path, "progress", ld.progress, 100);
+    r.optionalNumber(j, path, "cacheFor", ld.cacheFor, 0xFFFF);
+    r.optionalNumber(j, path, "backupOf", ld.backupOf, 0xFFFF);
+    r.texts(j, path, "failedDrives", ld.failedDrives);
 }
 
 } // namespace
@@ -224,6 +230,12 @@ void readEnclosure(JsonReader& r, const Json& j, const std::string& path, Model:
     if (j.contains("sep")) {
         enclosure.sep = Model::Sep();
         readSep(r, j["sep"], R::member(path, "sep"), *enclosure.sep);
+    }
+    if (j.contains("pic")) {
+        JsonReader::Members pic(r, j["pic"], R::member(path, "pic"));
+        unsigned firmware = 1;
+        r.number(j["pic"], R::member(path, "pic"), "firmware", firmware, 255);
+        enclosure.picFirmware = firmware;
     }
     if (j.contains("expander")) {
         enclosure.expander = Model::Expander();

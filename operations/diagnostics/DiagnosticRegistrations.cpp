@@ -13,6 +13,8 @@
 #include "operations/diagnostics/engine/ReadDeviceDiagnosticInfo.h"
 #include "operations/discovery/ReadSEPInfo.h"
 #include "operations/info/WriteFailPhysicalDrive.h"
+#include "operations/info/ReadSSDCacheStats.h"
+#include "operations/info/WriteRefreshLogicalDrives.h"
 #include "schema/Array.h"
 #include "schema/ArrayController.h"
 #include "schema/DriveCage.h"
@@ -40,8 +42,8 @@ void registerFor(const char* kind)
 
 } // namespace
 
-// In the order the diagnostic enable list expects; the logical-drive refresh and the cache
-// statistics join when their operations exist.
+// Every (kind, operation) pair of the module, none enabled: the diagnostic enable list switches
+// them on by name.
 void registerDiagnosticOperations()
 {
     if (!OperationRegistrations::process().firstRun("registerDiagnosticOperations"))
@@ -51,6 +53,7 @@ void registerDiagnosticOperations()
     const char* const drive = SM::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE;
     const char* const outsideDrive = SM::NonVeltraPhysicalDrive::ATTR_VALUE_TYPE_NON_VELTRA_PHYSICAL_DRIVE;
     registerFor<Schema::Array, ReadDeviceDiagnosticInfo>(SM::Array::ATTR_VALUE_TYPE_ARRAY);
+    registerFor<Schema::Array, Operations::WriteRefreshLogicalDrives>(SM::Array::ATTR_VALUE_TYPE_ARRAY);
     registerFor<Schema::ArrayController, Operations::ReadConfigurationData>(controller);
     registerFor<Schema::ArrayController, ReadDeviceDiagnosticInfo>(controller);
     registerFor<Schema::ArrayController, Operations::ReadPMSData>(controller);
@@ -63,6 +66,7 @@ void registerDiagnosticOperations()
     registerFor<Schema::DriveCage, ReadDeviceDiagnosticInfo>(SM::DriveCage::ATTR_VALUE_TYPE_DRIVE_CAGE);
     registerFor<Schema::Expander, ReadDeviceDiagnosticInfo>(SM::Expander::ATTR_VALUE_TYPE_EXPANDER);
     registerFor<Schema::LogicalDrive, ReadDeviceDiagnosticInfo>(SM::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE);
+    registerFor<Schema::LogicalDrive, Operations::ReadSSDCacheStats>(SM::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE);
     registerFor<Schema::PhysicalDrive, ReadDeviceDiagnosticInfo>(drive);
     registerFor<Schema::PhysicalDrive, Operations::WriteFailPhysicalDrive>(drive);
     registerFor<Schema::PhysicalDrive, Operations::ReadPhysicalDriveExtInfo>(drive);

@@ -7,6 +7,7 @@
 #include "core/vocabulary/ZOLTMod.h"
 #include "schema/NonVeltraPhysicalDrive.h"
 #include "schema/PhysicalDrive.h"
+#include "schema/vocabulary/PhysicalDriveInfoNames.h"
 #include "schema/vocabulary/PhysicalDriveNames.h"
 
 #include <cstdio>

@@ -2,7 +2,6 @@
 
 #include "commands/InquiryCommands.h"
 #include "common/DebugLog.h"
-#include "common/HexText.h"
 #include "common/StringUtils.h"
 #include "operations/discovery/DiscoveryPublish.h"
 #include "operations/discovery/EnclosureMarketingName.h"
@@ -29,16 +28,6 @@ const std::size_t VPD_PAGE_LENGTH = 255, VPD_HEADER = 4;
 const int SERIAL_NUMBER_TIMEOUT = 15;
 
 typedef Common::map<std::string, Common::list<std::string> > KeyedLists;
-
-std::string parentKey(const std::string& record)
-{
-    return Common::toHexString(DeviceAddress::GetParentCsmiPort(record)) + DeviceAddress::GetParentSasAddress(record);
-}
-
-std::string expanderKey(const std::string& record)
-{
-    return Common::toHexString(DeviceAddress::GetCsmiPort(record)) + DeviceAddress::GetAddressHex(record);
-}
 
 // The page's serial number: as many bytes as its length says, never past the page, trimmed.
 std::string serialNumberOf(Schema::SEP& sep)
@@ -140,11 +129,11 @@ CsmiTopology csmiTopology(UnmaskedDeviceMap::iterator first, UnmaskedDeviceMap::
         const int type = DeviceAddress::GetDeviceTypeCode(record);
         const bool onAdapter = DeviceAddress::GetParentSasAddress(record) == ON_ADAPTER;
         if (type == TYPE_EXPANDER) {
-            const std::string key = expanderKey(record);
-            topology.childExpanders[parentKey(record)].push_back(key);
+            const std::string key = DeviceAddress::GetAttachmentKey(record);
+            topology.childExpanders[DeviceAddress::GetParentAttachmentKey(record)].push_back(key);
             topology.attached[key].push_back(record);
         } else if (!onAdapter && (type == TYPE_DRIVE || type == TYPE_SEP)) {
-            topology.attached[parentKey(record)].push_back(record);
+            topology.attached[DeviceAddress::GetParentAttachmentKey(record)].push_back(record);
         }
     }
     return topology;

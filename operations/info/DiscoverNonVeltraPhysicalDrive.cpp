@@ -8,7 +8,6 @@
 #include "core/OperationReturn.h"
 #include "core/vocabulary/StorageModOperations.h"
 #include "core/vocabulary/ZOLTMod.h"
-#include "common/HexText.h"
 #include "operations/info/PhysicalDriveIdentification.h"
 #include "schema/HostBusAdapter.h"
 #include "schema/NonVeltraPhysicalDrive.h"
@@ -25,18 +24,6 @@ namespace {
 namespace Adapter = Interface::StorageMod::HostBusAdapter;
 
 const unsigned char TYPE_PHYSICAL_DRIVE = 0, TYPE_EXPANDER = 5, TYPE_SEP = 6;
-
-// A device's own attachment key, and the key of the device it hangs on: the port's two
-// hexadecimal digits and the SAS address.
-std::string csmiOwnKey(const std::string& record)
-{
-    return Common::toHexString(DeviceAddress::GetCsmiPort(record)) + DeviceAddress::GetAddressHex(record);
-}
-
-std::string csmiParentKey(const std::string& record)
-{
-    return Common::toHexString(DeviceAddress::GetParentCsmiPort(record)) + DeviceAddress::GetParentSasAddress(record);
-}
 
 class DiscoverNonVeltraPhysicalDriveFilter : public Core::Filter {
 public:
@@ -67,14 +54,14 @@ void discoverCsmiDrives(Schema::HostBusAdapter& adapter)
     UnmaskedDeviceMap devices(adapter.getAddress());
     std::set<std::string> expanders, enclosureExpanders;
     for (auto it = devices.begin(TYPE_EXPANDER); it != devices.end(TYPE_EXPANDER); ++it)
-        expanders.insert(csmiOwnKey(*it));
+        expanders.insert(DeviceAddress::GetAttachmentKey(*it));
     for (auto it = devices.begin(TYPE_SEP); it != devices.end(TYPE_SEP); ++it) {
-        const std::string parent = csmiParentKey(*it);
+        const std::string parent = DeviceAddress::GetParentAttachmentKey(*it);
         if (expanders.count(parent) != 0)
             enclosureExpanders.insert(parent);
     }
     for (auto it = devices.begin(TYPE_PHYSICAL_DRIVE); it != devices.end(TYPE_PHYSICAL_DRIVE); ++it)
-        if (enclosureExpanders.count(csmiParentKey(*it)) == 0)
+        if (enclosureExpanders.count(DeviceAddress::GetParentAttachmentKey(*it)) == 0)
             addScsiDrive(adapter, *it);
 }
 

@@ -1,5 +1,6 @@
 #include "operations/info/DriveRISReader.h"
 
+#include "commands/BigEndian.h"
 #include "commands/BlockCommands.h"
 #include "operations/PhysicalDriveIdentify.h"
 #include "schema/PhysicalDrive.h"
@@ -24,14 +25,6 @@ const std::uint32_t BLOCK = 512;
 const std::uint32_t BLOCKS_PER_RUN = 8;
 const std::uint64_t LAST_SHORT_LBA = 0xFFFFFFFFull;
 
-std::uint32_t bigEndian(const std::uint8_t* at, std::size_t width)
-{
-    std::uint32_t value = 0;
-    for (std::size_t i = 0; i < width; ++i)
-        value = value << 8 | at[i];
-    return value;
-}
-
 // One read of blocks into the area; READ(16) when the read reaches past what READ(10) addresses.
 bool readRun(Schema::PhysicalDrive& drive, std::uint64_t lba, std::uint32_t blocks, std::uint8_t* into)
 {
@@ -54,14 +47,14 @@ bool RISArea::signatureAndCrcValid() const
 {
     if (m_size < LENGTH_OFFSET + 4 || std::memcmp(m_data + SIGNATURE_OFFSET, SIGNATURE, SIGNATURE_LENGTH) != 0)
         return false;
-    const std::uint16_t value = static_cast<std::uint16_t>(bigEndian(m_data + HEADER_VALUE_OFFSET, 2));
+    const std::uint16_t value = ByteOrder::readBigEndian16(m_data + HEADER_VALUE_OFFSET);
     if (value < LOWEST_HEADER_VALUE || value > HIGHEST_HEADER_VALUE)
         return false;
-    const std::uint32_t length = bigEndian(m_data + LENGTH_OFFSET, 4);
+    const std::uint32_t length = ByteOrder::readBigEndian32(m_data + LENGTH_OFFSET);
     if (length < SIGNATURE_OFFSET || length > m_size)
         return false;
     const uLong crc = crc32(0L, m_data + SIGNATURE_OFFSET, static_cast<uInt>(length - SIGNATURE_OFFSET));
-    return crc == bigEndian(m_data + CRC_OFFSET, 4);
+    return crc == ByteOrder::readBigEndian32(m_data + CRC_OFFSET);
 }
 
 bool RISArea::headerValid() const

@@ -1,6 +1,7 @@
 #include "operations/info/PhysicalDriveIdentification.h"
 
 #include "commands/ATACommands.h"
+#include "commands/BigEndian.h"
 #include "commands/BlockCommands.h"
 #include "commands/InquiryCommands.h"
 #include "commands/ModeCommands.h"
@@ -51,11 +52,6 @@ std::string cutAndTrim(const void* field, std::size_t width)
     return Trim(FieldText(field, width));
 }
 
-std::uint16_t bigEndian16(const std::uint8_t* at)
-{
-    return static_cast<std::uint16_t>(at[0] << 8 | at[1]);
-}
-
 struct PageFlags {
     bool serial = false, identification = false, ataInformation = false, characteristics = false;
 };
@@ -66,7 +62,7 @@ bool readSupportedPages(SCSIDevice& scsi, PageFlags& flags)
     SCSIReadVPDPage supported(pages, INQUIRY_BYTES, 0x00);
     if (!sendScsi(supported, scsi))
         return false;
-    const std::size_t length = bigEndian16(pages + 2);
+    const std::size_t length = ByteOrder::readBigEndian16(pages + 2);
     for (std::size_t i = 0; i < length && i < MOST_PAGE_CODES; ++i) {
         const std::uint8_t code = pages[4 + i];
         flags.serial = flags.serial || code == 0x80;
@@ -83,7 +79,7 @@ std::uint16_t rotationFromModePage(SCSIDevice& scsi)
     SCSIModeSense sense(reply, MODE_BYTES, 0x04, 0x00);
     if (!sendScsi(sense, scsi) || (reply[8] & 0x3F) != 0x04)
         return 0;
-    return bigEndian16(reply + 28);
+    return ByteOrder::readBigEndian16(reply + 28);
 }
 
 bool readScsiIdentity(SCSIDevice& scsi, ScsiIdentity& id)
@@ -115,7 +111,7 @@ bool readScsiIdentity(SCSIDevice& scsi, ScsiIdentity& id)
     if (listed && flags.characteristics) {
         std::uint8_t page[CHARACTERISTICS_BYTES] = {};
         SCSIReadVPDPage characteristics(page, CHARACTERISTICS_BYTES, 0xB1);
-        id.rotation = sendScsi(characteristics, scsi) ? bigEndian16(page + 4) : 0;
+        id.rotation = sendScsi(characteristics, scsi) ? ByteOrder::readBigEndian16(page + 4) : 0;
     } else {
         id.rotation = rotationFromModePage(scsi);
     }

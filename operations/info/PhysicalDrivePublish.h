@@ -1,24 +1,14 @@
 #pragma once
 
 #include "core/AttributeSource.h"
-#include "core/AttributeValue.h"
+#include "operations/AttributePublish.h"
 
 #include <cstdint>
 #include <string>
 
 // How the physical-drive readers write their attributes: publish skips an empty text and keeps
-// the older value, set stores whatever it is given.
+// the older value, publishAlways (set) stores whatever it is given.
 namespace Operations {
-
-inline void publish(Core::AttributeSource& target, const char* name, const Core::AttributeValue& value)
-{
-    target.addAttribute(Core::Attribute(name, value), false);
-}
-
-inline void publishAlways(Core::AttributeSource& target, const char* name, const Core::AttributeValue& value)
-{
-    target.addAttribute(Core::Attribute(name, value), true);
-}
 
 // The value of a two-valued attribute ATTR_NAME_<X>: ATTR_VALUE_<X>_TRUE or _FALSE.
 std::string flagText(const char* name, bool value);

@@ -1,12 +1,14 @@
 #include "operations/info/PhysicalDriveSanitize.h"
 
 #include "commands/ATACommands.h"
+#include "commands/BigEndian.h"
 #include "commands/InquiryCommands.h"
 #include "commands/SanitizeCommands.h"
 #include "common/StringUtils.h"
 #include "identity/CapabilityMask.h"
 #include "identity/ControllerNames.h"
 #include "operations/OwningController.h"
+#include "operations/info/PhysicalDriveGates.h"
 #include "schema/PhysicalDrive.h"
 #include "schema/vocabulary/ArrayControllerNames.h"
 #include "schema/vocabulary/PhysicalDriveNames.h"
@@ -20,9 +22,6 @@ namespace {
 namespace Drive = Interface::StorageMod::PhysicalDrive;
 namespace Controller = Interface::StorageMod::ArrayController;
 
-// The controller feature that makes the controller manage sanitize itself.
-const char* const SKORVA_SUPPORTED = "ATTR_NAME_CONTROLLER_SKORVA_SUPPORTED";
-
 const std::uint8_t LOG_DIRECTORY = 0x00;
 const std::uint8_t VENDOR_SANITIZE_PAGE = 0xD0;
 const std::size_t DIRECTORY_BYTES = 512;
@@ -35,11 +34,6 @@ const std::uint8_t SANITIZE_OPCODE = 0x48;
 const std::uint8_t REPORT_ONE_SERVICE_ACTION = 0x02;
 const std::uint8_t SUPPORTED_BY_STANDARD = 3;
 const int SCSI_TIMEOUT_SECONDS = 15;
-
-std::uint16_t bigEndian16(const std::uint8_t* at)
-{
-    return static_cast<std::uint16_t>(at[0] << 8 | at[1]);
-}
 
 bool isSata(const std::string& interface)
 {
@@ -86,7 +80,7 @@ void Sanitize::initialise()
     mEstimatedTime = mCryptoScrambleTime = 0;
     mDriveNumber = mDrive != nullptr ? mDrive->GetDriveNumber() : 0;
     mController = mDevice ? getOwningArrayController(mDevice) : Common::shared_ptr<Core::Device>();
-    mControllerManaged = mController && mController->IsAttributeTrue(SKORVA_SUPPORTED);
+    mControllerManaged = mController && mController->IsAttributeTrue(DriveGates::SKORVA);
     mFamilySupported = false;
     if (mController && Interface::StorageMod::GlobalCapabilityMaskClass::m_SanitizeSupport) {
         const std::string family = mController->GetAttributeString(Controller::ATTR_NAME_CONTROLLER_FIRMWARE_FAMILY);
@@ -146,7 +140,7 @@ void Sanitize::probeScsi()
     supported.setTimeout(SCSI_TIMEOUT_SECONDS);
     bool listed = false;
     if (supported.execute(*mDrive)) {
-        const std::size_t length = bigEndian16(pages + 2);
+        const std::size_t length = ByteOrder::readBigEndian16(pages + 2);
         for (std::size_t i = 0; i < length && i < MOST_PAGE_CODES; ++i)
             listed = listed || pages[4 + i] == VENDOR_SANITIZE_PAGE;
     }
@@ -185,7 +179,7 @@ void Sanitize::applyVendorPage(const std::uint8_t* page)
     const std::uint8_t methods = page[42];
     if ((methods & 0x08) != 0) {
         mCryptoScrambleSupported = true;
-        mCryptoScrambleTime = bigEndian16(page + 32);
+        mCryptoScrambleTime = ByteOrder::readBigEndian16(page + 32);
         if ((page[48] & 0x01) != 0)
             mUnrestrictedSupported = true;
     }
@@ -193,14 +187,14 @@ void Sanitize::applyVendorPage(const std::uint8_t* page)
     if (isRotating(kind)) {
         if ((methods & 0x02) != 0) {
             mOverwriteSupported = true;
-            mEstimatedTime = bigEndian16(page + 28);
+            mEstimatedTime = ByteOrder::readBigEndian16(page + 28);
             if ((page[46] & 0x01) != 0)
                 mUnrestrictedSupported = true;
         }
     } else if (kind == Drive::ATTR_VALUE_INTERFACE_SATA_SSD || kind == Drive::ATTR_VALUE_INTERFACE_SAS_SSD) {
         if ((methods & 0x04) != 0) {
             mBlockEraseSupported = true;
-            mEstimatedTime = bigEndian16(page + 30);
+            mEstimatedTime = ByteOrder::readBigEndian16(page + 30);
             if ((page[47] & 0x01) != 0)
                 mUnrestrictedSupported = true;
         }

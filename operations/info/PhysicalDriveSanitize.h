@@ -23,9 +23,11 @@ struct EraseProgress {
     std::uint16_t percent = 0;
 };
 
-// The erase-state word of a drive in a SENSE DRIVE ERASE PROGRESS reply: in the array at the
-// reply's physical-drive offset, one little-endian word per drive number. False when the word
-// lies outside the reply.
+// The erase-state words of a SENSE DRIVE ERASE PROGRESS reply: an array at the byte offset its
+// first field holds, one little-endian word per drive number. False when the reply is too short
+// to hold that field.
+bool eraseStateArray(const std::uint8_t* reply, std::size_t length, std::uint64_t& offset);
+// The word of one drive; false when it lies outside the reply.
 bool eraseStateWord(const std::uint8_t* reply, std::size_t length, std::uint16_t driveNumber, std::uint16_t& word);
 // What a controller's erase-state word says: state, percentage and, while queued or erasing,
 // the pattern or sanitize method.

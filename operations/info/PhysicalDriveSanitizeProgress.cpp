@@ -1,6 +1,7 @@
 #include "operations/info/PhysicalDriveSanitize.h"
 
 #include "commands/ATACommands.h"
+#include "commands/BigEndian.h"
 #include "commands/BmicTraits.h"
 #include "commands/ControllerCommand.h"
 #include "commands/SanitizeCommands.h"
@@ -53,12 +54,21 @@ const char* sanitizeMethod(unsigned type)
 
 } // namespace
 
-bool eraseStateWord(const std::uint8_t* reply, std::size_t length, std::uint16_t driveNumber, std::uint16_t& word)
+bool eraseStateArray(const std::uint8_t* reply, std::size_t length, std::uint64_t& offset)
 {
     if (reply == nullptr || length < PHYSICAL_DRIVE_OFFSET_FIELD + 4)
         return false;
-    const std::uint64_t offset = static_cast<std::uint64_t>(reply[0]) | static_cast<std::uint64_t>(reply[1]) << 8 |
-        static_cast<std::uint64_t>(reply[2]) << 16 | static_cast<std::uint64_t>(reply[3]) << 24;
+    const std::uint8_t* field = reply + PHYSICAL_DRIVE_OFFSET_FIELD;
+    offset = static_cast<std::uint64_t>(field[0]) | static_cast<std::uint64_t>(field[1]) << 8 |
+        static_cast<std::uint64_t>(field[2]) << 16 | static_cast<std::uint64_t>(field[3]) << 24;
+    return true;
+}
+
+bool eraseStateWord(const std::uint8_t* reply, std::size_t length, std::uint16_t driveNumber, std::uint16_t& word)
+{
+    std::uint64_t offset = 0;
+    if (!eraseStateArray(reply, length, offset))
+        return false;
     const std::uint64_t at = offset + 2ull * driveNumber;
     if (at + 2 > length)
         return false;
@@ -174,7 +184,7 @@ void Sanitize::readScsiProgress(EraseProgress& progress)
         return;
     const std::uint8_t key = sense[2] & 0x0F, asc = sense[12], ascq = sense[13];
     if (key == 0x2 && asc == 0x04 && ascq == 0x1B) {
-        inProgress(progress, static_cast<std::uint16_t>(sense[16] << 8 | sense[17]));
+        inProgress(progress, ByteOrder::readBigEndian16(sense + 16));
     } else if (key == 0x3 && asc == 0x31 && ascq == 0x03) {
         sanitizeFailed(progress, false);
         SCSISanitize exitFailureMode(nullptr, 0, SCSISanitize::EXIT_FAILURE_MODE, 0);

@@ -63,9 +63,9 @@ void Sanitize::startControllerErase(Core::OperationReturn& result, std::uint16_t
     const std::size_t length = reply.byteSize();
     std::uint8_t* bytes = reinterpret_cast<std::uint8_t*>(reply.get());
     std::uint16_t word = 0;
-    if (!eraseStateWord(bytes, length, mDriveNumber, word))
+    std::uint64_t offset = 0;
+    if (!eraseStateWord(bytes, length, mDriveNumber, word) || !eraseStateArray(bytes, length, offset))
         return failWith(result, Status::ATTR_VALUE_STATUS_FAILURE);
-    const std::uint64_t offset = bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<std::uint64_t>(bytes[3]) << 24;
     const std::uint64_t maximum = mDrive->getMaxPhysicalDevices();
     for (std::uint64_t n = 0; n < maximum && offset + 2 * n + 2 <= length; ++n)
         bytes[offset + 2 * n] = bytes[offset + 2 * n + 1] = 0;

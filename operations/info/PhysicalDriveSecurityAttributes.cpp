@@ -3,10 +3,10 @@
 #include "common/StringUtils.h"
 #include "operations/info/PhysicalDrivePublish.h"
 #include "operations/info/PhysicalDriveSanitize.h"
+#include "operations/info/PhysicalDriveWearEstimate.h"
 #include "schema/vocabulary/PhysicalDriveInfoNames.h"
 #include "schema/vocabulary/PhysicalDriveNames.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace Operations {
@@ -18,13 +18,6 @@ namespace Drive = Interface::StorageMod::PhysicalDrive;
 const std::uint16_t SMART_TRIP_WEAROUT = 0x0200;
 const std::uint16_t EXTENDED_INFO = 0x0400;
 const std::uint32_t ENCRYPTED = 0x00000002;
-
-std::string percentText(double value)
-{
-    char text[400];
-    std::snprintf(text, sizeof text, "%f", value);
-    return text;
-}
 
 const char* driveAuthentication(std::uint8_t code)
 {
@@ -47,22 +40,7 @@ const char* carrierAuthentication(std::uint8_t code)
                      : Drive::ATTR_VALUE_CARRIER_AUTHENTICATION_STATUS_FAIL;
 }
 
-const char* utilizationWarning(double utilization)
-{
-    return utilization >= 98 ? Drive::ATTR_VALUE_EXINFO_HAS_UTILIZATION_WARNING_2PERCENT
-        : utilization >= 95  ? Drive::ATTR_VALUE_EXINFO_HAS_UTILIZATION_WARNING_5PERCENT
-                             : Drive::ATTR_VALUE_EXINFO_HAS_UTILIZATION_WARNING_NONE;
-}
-
 } // namespace
-
-std::uint32_t remainingDays(double utilization, double hours, double& days)
-{
-    days = (100 - utilization) / (utilization / hours * 24);
-    if (!(days >= 0))
-        return 0;
-    return days >= 4294967295.0 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(days);
-}
 
 void publishAuthentication(Core::Device& drive, const _PHYSICAL_DRIVE_STATUS& identify)
 {
@@ -90,17 +68,10 @@ void publishWearGauge(Core::Device& drive, const _PHYSICAL_DRIVE_STATUS& identif
     const bool trip = (identify.wExtraDeviceFlags & SMART_TRIP_WEAROUT) != 0;
     publish(drive, Drive::ATTR_NAME_EXINFO_POWER_ON_HOURS, decimal(hours));
     publishFlag(drive, Drive::ATTR_NAME_EXINFO_HAS_SMART_TRIP_SSD_WEAROUT, trip);
-    double utilization = (identify.wPercentEnduranceUsed & 0x7FFF) / 100.0;
-    publish(drive, Drive::ATTR_NAME_EXINFO_SSD_UTILIZATION, percentText(utilization));
-    if (!trip && utilization > 0 && hours != 0) {
-        if (utilization > 100)
-            utilization = 100;
-        double days = 0;
-        publish(drive, Drive::ATTR_NAME_EXINFO_SSD_REMAINING_DAYS_UNTIL_WEAROUT,
-                decimal(remainingDays(utilization, hours, days)));
-        publishFlag(drive, Drive::ATTR_NAME_EXINFO_HAS_56DAY_WARNING, days <= 56);
-        publish(drive, Drive::ATTR_NAME_EXINFO_HAS_UTILIZATION_WARNING, utilizationWarning(utilization));
-    }
+    const double utilization = (identify.wPercentEnduranceUsed & 0x7FFF) / 100.0;
+    publish(drive, Drive::ATTR_NAME_EXINFO_SSD_UTILIZATION, utilizationText(utilization));
+    if (!trip && utilization > 0 && hours != 0)
+        publishWearEstimate(drive, utilization, hours);
     publishFlag(drive, Drive::ATTR_NAME_EXINFO_LOG_FULL, (identify.wPercentEnduranceUsed & 0x8000) != 0);
 }
 

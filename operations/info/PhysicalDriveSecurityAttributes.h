@@ -18,8 +18,4 @@ void publishEncryption(Core::Device& drive, const _PHYSICAL_DRIVE_STATUS& identi
 // The sanitize methods and estimates the drive's sanitize record found.
 void publishSanitizeCapabilities(Core::Device& drive, const _PHYSICAL_DRIVE_STATUS& identify, const Sanitize& sanitize);
 
-// Whole days left at the rate of use so far: 100 - u percent at u / hours × 24 percent a day.
-// Huge values clamp at the largest 32-bit count; the caller makes sure u and hours are above 0.
-std::uint32_t remainingDays(double utilization, double hours, double& days);
-
 } // namespace Operations

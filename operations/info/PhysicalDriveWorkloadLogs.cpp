@@ -1,10 +1,10 @@
 #include "operations/info/PhysicalDriveWorkloadLogs.h"
 
 #include "commands/ATACommands.h"
+#include "commands/BigEndian.h"
 #include "commands/LogPageCommands.h"
 #include "commands/NVMECommand.h"
 #include "operations/info/PhysicalDrivePublish.h"
-#include "operations/info/PhysicalDriveSecurityAttributes.h"
 #include "schema/vocabulary/PhysicalDriveInfoNames.h"
 #include "schema/vocabulary/PhysicalDriveNames.h"
 
@@ -17,10 +17,6 @@ namespace {
 
 namespace Drive = Interface::StorageMod::PhysicalDrive;
 namespace Outside = Interface::StorageMod::NonVeltraPhysicalDrive;
-
-// The power-cycle count has no constant of its own.
-const char* const POWER_CYCLES = "ATTR_NAME_EXINFO_POWER_CYCLES";
-const char* const OUTSIDE_STATUS = "ATTR_NAME_STATUS";
 
 const int SCSI_TIMEOUT_SECONDS = 15;
 const std::uint8_t INFORMATIONAL_EXCEPTIONS = 0x2F;
@@ -46,29 +42,10 @@ bool sendLogSense(Command& command, SCSIDevice& scsi)
     return command.execute(scsi);
 }
 
-std::string fixed(double value)
-{
-    char text[400];
-    std::snprintf(text, sizeof text, "%f", value);
-    return text;
-}
-
-std::uint16_t bigEndian16(const std::uint8_t* at)
-{
-    return static_cast<std::uint16_t>(at[0] << 8 | at[1]);
-}
-
-const char* utilizationWarning(double utilization)
-{
-    return utilization >= 98 ? Drive::ATTR_VALUE_EXINFO_HAS_UTILIZATION_WARNING_2PERCENT
-        : utilization >= 95  ? Drive::ATTR_VALUE_EXINFO_HAS_UTILIZATION_WARNING_5PERCENT
-                             : Drive::ATTR_VALUE_EXINFO_HAS_UTILIZATION_WARNING_NONE;
-}
-
 void publishWorkload(Core::AttributeSource& drive, const WorkloadFigures& figures)
 {
     publish(drive, Drive::ATTR_NAME_EXINFO_POWER_ON_HOURS, decimal(figures.hours));
-    publish(drive, Drive::ATTR_NAME_EXINFO_SSD_UTILIZATION, fixed(figures.utilization));
+    publish(drive, Drive::ATTR_NAME_EXINFO_SSD_UTILIZATION, utilizationText(figures.utilization));
 }
 
 // The trip (parameter 0) and the power cycles (parameter 4) of the informational-exceptions
@@ -85,10 +62,7 @@ bool readInformationalExceptions(Core::AttributeSource& drive, SCSIDevice& scsi)
     std::uint8_t parameter4[CYCLES_BYTES] = {};
     ReadWLLSmartPageParam4 cycles(parameter4);
     if (sendLogSense(cycles, scsi)) {
-        const std::uint32_t count = static_cast<std::uint32_t>(parameter4[8]) << 24 |
-            static_cast<std::uint32_t>(parameter4[9]) << 16 | static_cast<std::uint32_t>(parameter4[10]) << 8 |
-            parameter4[11];
-        publish(drive, POWER_CYCLES, decimal(count));
+        publish(drive, Drive::ATTR_NAME_EXINFO_POWER_CYCLES, decimal(ByteOrder::readBigEndian32(parameter4 + 8)));
     }
     return trip;
 }
@@ -101,9 +75,9 @@ WorkloadFigures decodeWorkloadRecord(const std::uint8_t* record, std::size_t len
     if (record == nullptr || length < 30)
         return figures;
     figures.present = true;
-    figures.hours = bigEndian16(record + 18);
-    figures.utilization = bigEndian16(record + 26) / 100.0;
-    figures.logFull = bigEndian16(record + 28) == 0xFFFF;
+    figures.hours = ByteOrder::readBigEndian16(record + 18);
+    figures.utilization = ByteOrder::readBigEndian16(record + 26) / 100.0;
+    figures.logFull = ByteOrder::readBigEndian16(record + 28) == 0xFFFF;
     return figures;
 }
 
@@ -142,23 +116,6 @@ NvmeHealth decodeNvmeHealth(const std::uint8_t* log, std::size_t length)
     for (unsigned i = 0; i < 8; ++i)
         health.powerOnHours |= static_cast<std::uint64_t>(log[128 + i]) << (8 * i);
     return health;
-}
-
-void publishWearEstimate(Core::AttributeSource& drive, double utilization, double hours)
-{
-    bool within56Days = false;
-    const char* warning = Drive::ATTR_VALUE_EXINFO_HAS_UTILIZATION_WARNING_NONE;
-    if (hours > 0 && utilization > 0) {
-        if (utilization > 100)
-            utilization = 100;
-        double days = 0;
-        publish(drive, Drive::ATTR_NAME_EXINFO_SSD_REMAINING_DAYS_UNTIL_WEAROUT,
-                decimal(remainingDays(utilization, hours, days)));
-        within56Days = days <= 56;
-        warning = utilizationWarning(utilization);
-    }
-    publishFlag(drive, Drive::ATTR_NAME_EXINFO_HAS_56DAY_WARNING, within56Days);
-    publish(drive, Drive::ATTR_NAME_EXINFO_HAS_UTILIZATION_WARNING, warning);
 }
 
 void readScsiLogPages(Core::AttributeSource& drive, SCSIDevice& scsi)
@@ -214,7 +171,7 @@ void publishNvmeHealth(Core::AttributeSource& drive, const NvmeHealth& health)
 {
     const std::uint8_t warning = health.criticalWarning;
     publish(drive, Drive::ATTR_NAME_INTERFACE, Drive::ATTR_VALUE_INTERFACE_NVME);
-    publish(drive, OUTSIDE_STATUS,
+    publish(drive, Outside::ATTR_NAME_STATUS,
             (warning & 0x0F) != 0 ? Drive::ATTR_VALUE_STATUS_PREDICTIVE_FAILURE : Drive::ATTR_VALUE_STATUS_OK);
     const char* const warnings[] = {Outside::ATTR_NAME_WARNING_AVAILABLE_SPARE_SPACE_BELOW_THRESHOLD,
                                     Outside::ATTR_NAME_WARNING_TEMPERATURE_EXCEEDED_CRITICAL_THRESHOLD,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/AttributeSource.h"
+#include "operations/info/PhysicalDriveWearEstimate.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -40,10 +41,6 @@ struct NvmeHealth {
     std::uint64_t powerOnHours = 0;
 };
 NvmeHealth decodeNvmeHealth(const std::uint8_t* log, std::size_t length);
-
-// Days left until wear-out with the 56-day and utilization warnings; the warnings go out in any
-// case.
-void publishWearEstimate(Core::AttributeSource& drive, double utilization, double hours);
 
 void readScsiLogPages(Core::AttributeSource& drive, SCSIDevice& scsi);
 void readAtaLogs(Core::AttributeSource& drive, ATADevice& ata);

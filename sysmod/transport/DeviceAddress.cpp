@@ -179,6 +179,16 @@ std::string GetParentSasAddress(const std::string& record)
     return AddressForm::SplitCsmi(field(record, FIELD_PARENT_ADDRESS), port, sasAddress) ? sasAddress : std::string();
 }
 
+std::string GetAttachmentKey(const std::string& record)
+{
+    return Common::toHexString(GetCsmiPort(record)) + GetAddressHex(record);
+}
+
+std::string GetParentAttachmentKey(const std::string& record)
+{
+    return Common::toHexString(GetParentCsmiPort(record)) + GetParentSasAddress(record);
+}
+
 unsigned char GetLogicalDriveNumber(const std::string& record)
 {
     DeviceAddressFields fields;

@@ -114,6 +114,12 @@ unsigned char GetParentCsmiPort(const std::string& record);
 // The SAS address text of a "CSMI:" address in field 24; empty otherwise.
 std::string GetParentSasAddress(const std::string& record);
 
+// Where a CSMI device sits in the SAS topology: its port's two upper-case hexadecimal digits
+// and its SAS address; the parent's key names the device it is attached to the same way, so a
+// drive's parent key equals the own key of the expander it hangs on.
+std::string GetAttachmentKey(const std::string& record);
+std::string GetParentAttachmentKey(const std::string& record);
+
 // From a "CISS:" address: LUN byte 2 for logical devices, LUN byte 3 without its two top
 // bits for anything else; 0 for other forms.
 unsigned char GetLogicalDriveNumber(const std::string& record);

@@ -11,7 +11,6 @@
 
 #include <cctype>
 #include <cstdio>
-#include <unistd.h>
 
 // The drive pages the emulator serves, decoded both by the readers here and by tools written
 // without them (sg3-utils from hex files, hdparm from identify words on its standard input):
@@ -70,32 +69,6 @@ std::string lower(std::string text)
     return text;
 }
 
-// hdparm reads identify data as the hexadecimal words it prints with --Istdout.
-std::string hdparmIdentify(const std::vector<uint8_t>& identify)
-{
-    std::string words;
-    for (size_t i = 0; i + 1 < identify.size(); i += 2) {
-        char word[8];
-        std::snprintf(word, sizeof word, "%04x%c", identify[i] | identify[i + 1] << 8, (i / 2) % 8 == 7 ? '\n' : ' ');
-        words += word;
-    }
-    char name[] = "/tmp/qvemu-identify-XXXXXX";
-    const int fd = mkstemp(name);
-    if (fd < 0)
-        return "";
-    const bool written = write(fd, words.data(), words.size()) == static_cast<ssize_t>(words.size());
-    close(fd);
-    std::string output;
-    FILE* pipe = written ? popen((std::string("hdparm --Istdin < ") + name + " 2>&1").c_str(), "r") : nullptr;
-    char buffer[512];
-    while (pipe != nullptr && std::fgets(buffer, sizeof buffer, pipe) != nullptr)
-        output += buffer;
-    if (pipe != nullptr)
-        pclose(pipe);
-    unlink(name);
-    return output;
-}
-
 void expectIn(const std::string& output, const std::string& wanted, const char* tool)
 {
     EXPECT_NE(std::string::npos, output.find(wanted)) << tool << ": " << wanted << " not in\n" << output;
@@ -149,7 +122,7 @@ TEST(DriveOracles, AtaIdentifyAgreesWithHdparm)
     std::vector<uint8_t> identify =
         ask(disk, {0x85, 0x08, 0x0E, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0xEC, 0}, 512);
     ASSERT_EQ(512u, identify.size());
-    const std::string tool = hdparmIdentify(identify);
+    const std::string tool = HexOracle::decode("hdparm", identify);
     decodeIdentifyDeviceData(identify.data(), static_cast<uint32_t>(identify.size()));
     const AtaIdentity id = decodeAtaIdentity(identify.data(), identify.size());
     expectIn(tool, "Model Number:       " + id.model, "hdparm");
