@@ -29,6 +29,8 @@ struct SentBmic {
     std::string address;
     BMICRequest request;
     std::vector<std::uint8_t> data; // the bytes offered, as they were at the send
+    bool bypassCache;
+    bool noCacheUpdate;
 };
 
 class ScriptedRoute : public TransportRoute {
@@ -44,7 +46,7 @@ public:
     bool sendBMIC(const std::string& address, BmicCommand& command) override
     {
         BMICRequest& request = command.getRequest();
-        SentBmic sent = {address, request, {}};
+        SentBmic sent = {address, request, {}, command.getBypassCache(), command.getNoCacheUpdate()};
         if (request.data != nullptr && request.direction != 0)
             sent.data.assign(static_cast<std::uint8_t*>(request.data),
                              static_cast<std::uint8_t*>(request.data) + request.dataLength);
