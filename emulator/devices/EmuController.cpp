@@ -123,7 +123,7 @@ time_t eventTime(const std::string& text, time_t fallback)
 } // namespace
 
 EmuController::EmuController(const Model::Controller& controller, time_t start)
-    : m_model(controller, start), m_console(controller.console)
+    : m_model(controller, start), m_console(controller.console), m_maintenance(controller.limits.maxPhysical)
 {
     addIdentifyControllerCommand(m_commands);
     addControllerParameterCommands(m_commands);
@@ -133,6 +133,7 @@ EmuController::EmuController(const Model::Controller& controller, time_t start)
     addKeyRecordsCommand(m_commands);
     addConsoleCommands(m_commands);
     addDebugLogCommand(m_commands);
+    addMaintenanceCommands(m_commands);
     m_own.reset(new ControllerScsi(*this));
     for (const auto& ld : m_model.logicalDrives())
         m_logical[ld.first] = std::make_shared<LogicalDriveDevice>(m_model, ld.first);

@@ -4,6 +4,7 @@
 #include "emulator/devices/ControllerConsole.h"
 #include "emulator/devices/ControllerModel.h"
 #include "emulator/devices/LogicalDriveDevice.h"
+#include "emulator/devices/MaintenanceState.h"
 #include "emulator/kernel/Target.h"
 
 #include <map>
@@ -29,6 +30,8 @@ public:
 
     const ControllerModel& model() const { return m_model; }
     ControllerConsole& console() { return m_console; }
+    // The identify-LED record the host reads and writes.
+    MaintenanceState& maintenance() { return m_maintenance; }
     LogicalDriveDevice* logicalDrive(unsigned number) const;
     // More commands, for later work and tests: a handler replaces the one of its opcode.
     BmicTable& commands() { return m_commands; }
@@ -43,6 +46,7 @@ private:
 
     ControllerModel m_model;
     ControllerConsole m_console;
+    MaintenanceState m_maintenance;
     BmicTable m_commands;
     std::unique_ptr<ScsiDevice> m_own;
     std::map<unsigned, std::shared_ptr<LogicalDriveDevice>> m_logical;
