@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/DeviceOperation.h"
-#include "core/transports/Transports.h"
 
 #include <string>
 
@@ -19,15 +18,8 @@ public:
 
     std::string pNameImpl() const override;
     int pTypeImpl() const override;
-    // Available on devices with a controller transport.
+    // Available on devices with a controller transport, else NOT_A_BMIC_DEVICE.
     Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 };
-
-// Available on a device that offers the transport, else NOT_A_BMIC_DEVICE.
-Common::shared_ptr<Core::Filter> bmicDeviceFilter();
-
-// Runs the command argument, or marks the result ARGUMENT_INVALID for anything else held.
-void sendBMICCommandArgument(const Core::DeviceOperation& operation, BMICDevice& transport,
-                             Core::OperationReturn& result);
 
 } // namespace Operations

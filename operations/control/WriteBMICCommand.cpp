@@ -3,12 +3,12 @@
 #include "commands/BmicCommand.h"
 #include "core/Device.h"
 #include "core/OperationReturn.h"
+#include "core/vocabulary/StorageMod.h"
 #include "core/vocabulary/StorageModOperations.h"
 #include "core/vocabulary/ZOLTMod.h"
 #include "operations/ArgumentStatus.h"
 #include "operations/ExecuteAndReport.h"
 #include "operations/control/PassThroughArguments.h"
-#include "operations/control/ReadBMICCommand.h"
 #include "schema/vocabulary/ControlNames.h"
 
 namespace Operations {
@@ -47,7 +47,7 @@ Core::OperationReturn WriteBMICCommand::visit(Core::Device& device)
     if (transport == nullptr)
         return result;
     if (hasArgument(DeviceNames::ATTR_NAME_BMIC_COMMAND)) {
-        sendBMICCommandArgument(*this, *transport, result);
+        sendCommandArgument<BmicCommand>(*this, DeviceNames::ATTR_NAME_BMIC_COMMAND, *transport, result);
     } else if (hasArgument(DeviceNames::ATTR_NAME_BMIC_REQUEST)) {
         BMICRequest* request = argumentPointer<BMICRequest>(*this, DeviceNames::ATTR_NAME_BMIC_REQUEST);
         if (request == nullptr) {
@@ -74,7 +74,8 @@ int WriteBMICCommand::pTypeImpl() const
 
 Common::shared_ptr<Core::Filter> WriteBMICCommand::pFilterImpl() const
 {
-    return bmicDeviceFilter();
+    return Common::shared_ptr<Core::Filter>(new TransportFilter<BMICDevice>(
+        Interface::StorageMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_NOT_A_BMIC_DEVICE));
 }
 
 } // namespace Operations

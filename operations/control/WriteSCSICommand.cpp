@@ -3,12 +3,12 @@
 #include "commands/ScsiCommand.h"
 #include "core/Device.h"
 #include "core/OperationReturn.h"
+#include "core/vocabulary/StorageMod.h"
 #include "core/vocabulary/StorageModOperations.h"
 #include "core/vocabulary/ZOLTMod.h"
 #include "operations/ArgumentStatus.h"
 #include "operations/ExecuteAndReport.h"
 #include "operations/control/PassThroughArguments.h"
-#include "operations/control/ReadSCSICommand.h"
 #include "schema/vocabulary/ControlNames.h"
 
 namespace Operations {
@@ -55,7 +55,7 @@ Core::OperationReturn WriteSCSICommand::visit(Core::Device& device)
     } else if (!hasArgument(DeviceNames::ATTR_NAME_SCSI_COMMAND)) {
         setArgumentStatus(Return::ATTR_VALUE_STATUS_ARGUMENT_MISSING, DeviceNames::ATTR_NAME_SCSI_COMMAND, result);
     } else {
-        sendSCSICommandArgument(*this, *transport, result);
+        sendCommandArgument<ScsiCommand>(*this, DeviceNames::ATTR_NAME_SCSI_COMMAND, *transport, result);
     }
     return result;
 }
@@ -72,7 +72,8 @@ int WriteSCSICommand::pTypeImpl() const
 
 Common::shared_ptr<Core::Filter> WriteSCSICommand::pFilterImpl() const
 {
-    return scsiDeviceFilter();
+    return Common::shared_ptr<Core::Filter>(new TransportFilter<SCSIDevice>(
+        Interface::StorageMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_NOT_A_SCSI_DEVICE));
 }
 
 } // namespace Operations
