@@ -291,10 +291,11 @@ Core::OperationReturn WriteDeviceBlink::visit(Schema::DriveCage& cage)
 
 Core::OperationReturn WriteDeviceBlink::visit(Schema::LogicalDrive& logicalDrive)
 {
+    // The first array from the parent up; a logical drive outside any array selects nothing.
     Core::DeviceFinder finder(logicalDrive.GetParent());
     finder.AddCriterion(Interface::ZOLTMod::Device::ATTR_NAME_TYPE, SM::Array::ATTR_VALUE_TYPE_ARRAY);
-    const Schema::Array* array = dynamic_cast<const Schema::Array*>(
-        logicalDrive.HasParent() ? finder.FindFirst(Core::DeviceFinder::DIRECTION_UP).get() : nullptr);
+    const Common::shared_ptr<Core::Device> found = finder.FindFirst(Core::DeviceFinder::DIRECTION_UP);
+    const Schema::Array* array = dynamic_cast<const Schema::Array*>(found.get());
     if (array == nullptr)
         return blinkDrives(logicalDrive, PhysicalDriveMap());
     PhysicalDriveMap selection = array->GetDataDriveMap();
