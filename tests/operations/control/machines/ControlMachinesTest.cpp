@@ -1,4 +1,5 @@
 #include "AssociationStaging.h"
+#include "core/DeviceAssociation.h"
 #include "emulator/devices/EmuController.h"
 #include "operations/control/ReadDeviceLEDInfo.h"
 #include "operations/control/SendATACommand.h"
@@ -219,6 +220,64 @@ TEST_F(DemoMachine, StorageReenumerationInEachScope)
             EXPECT_TRUE(server.find(controller + key)) << scope << ": " << key;
     }
     EXPECT_EQ("", server.strictProblems());
+}
+
+} // namespace
+
+namespace {
+
+// The hostile machine: 65535 drives, whose maintenance entries no record can carry, drives
+// numbered past 255, one that cannot be identified. Everything ends with a clear result and
+// nothing is read outside a reply (the sanitizers watch this test).
+class HostileMachine : public ::testing::Test {
+protected:
+    HostileMachine() : server(DiscoveryTest::MachineOptions{"hostile", "", true}) {}
+
+    DiscoveryTest::ScopedReportDiscovery registrations;
+    DiscoveryServer server;
+    const std::string controller = "AC:2024363426";
+};
+
+TEST_F(HostileMachine, ControlOperationsFailCleanly)
+{
+    ASSERT_TRUE(server.started()) << server.error();
+    DiscoveryTest::discoverDevices(server);
+    ControlTest::stageAssociationInputs(server);
+    const shared_ptr<Core::Device> ac = server.find(controller);
+    ASSERT_TRUE(ac);
+
+    // Drives 260, 300 and 1000 keep their numbers in the array's links. Drive 1000 is rebuilding
+    // for drive 260, but the spare-to-replace words of 65535 drives do not fit in the longest
+    // reply: the status cannot say whom it replaces, so no active spare is linked.
+    const shared_ptr<Core::Device> array = server.find(controller + ",A:2");
+    ASSERT_TRUE(array);
+    ASSERT_TRUE(array->HasAssociation("ASSOCIATION_SPARE_DRIVE"));
+    EXPECT_EQ(controller + ",PD:1000", (*array->GetAssociation("ASSOCIATION_SPARE_DRIVE")->DevicesBegin())->GetKey());
+    for (const char* drive : {",PD:260", ",PD:300"}) {
+        const shared_ptr<Core::Device> data = server.find(controller + drive);
+        ASSERT_TRUE(data) << drive;
+        EXPECT_TRUE(data->HasAssociation("ASSOCIATION_DATA_DRIVE")) << drive;
+    }
+    const shared_ptr<Core::Device> spare = server.find(controller + ",PD:1000");
+    ASSERT_TRUE(spare);
+    EXPECT_FALSE(spare->HasAssociation("ASSOCIATION_ACTIVE_SPARE"));
+    // Drive 2 cannot be identified: no port claims it.
+    const shared_ptr<Core::Device> unidentified = server.find(controller + ",PD:2");
+    ASSERT_TRUE(unidentified);
+    EXPECT_FALSE(unidentified->HasAssociation("ASSOCIATION_PORT_DEVICE"));
+
+    for (const std::string& key : {controller, controller + ",PD:300"}) {
+        shared_ptr<Core::DeviceOperation> blink(new Operations::WriteDeviceBlink());
+        addArgument(*blink, "ATTR_NAME_BLINK_INTERVAL", std::string("5"));
+        EXPECT_EQ("ATTR_VALUE_STATUS_FAILURE", server.find(key)->PerformOperation(blink).GetAttributeString("ATTR_NAME_STATUS"))
+            << key;
+    }
+    const Core::OperationReturn info =
+        ac->PerformOperation(shared_ptr<Core::DeviceOperation>(new Operations::ReadDeviceLEDInfo()));
+    EXPECT_EQ("ATTR_VALUE_STATUS_FAILURE", info.GetAttributeString("ATTR_NAME_STATUS"));
+    EXPECT_FALSE(info.HasAttribute("ATTR_NAME_NUM_DEVICES_IDENTIFYING"));
+    for (unsigned drive : {0u, 300u, 1000u})
+        EXPECT_FALSE(server.models().controller("c0")->maintenance().identifying(drive, server.server().clock().now()));
 }
 
 } // namespace
