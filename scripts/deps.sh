@@ -5,7 +5,7 @@
 set -euo pipefail
 
 build_packages=(cmake ninja-build g++ make pkg-config zlib1g-dev libminizip-dev nlohmann-json3-dev ccache)
-test_packages=(googletest libgtest-dev libgmock-dev unzip python3 libxml2-utils nodejs sg3-utils clang
+test_packages=(googletest libgtest-dev libgmock-dev unzip python3 libxml2-utils nodejs sg3-utils sdparm hdparm clang
                libclang-rt-14-dev chromium)
 
 packages=("${build_packages[@]}")
