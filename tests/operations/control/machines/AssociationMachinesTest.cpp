@@ -1,6 +1,5 @@
 #include "AssociationStaging.h"
 #include "AssociationText.h"
-#include "core/OperationRegistry.h"
 #include "tests/operations/discovery/DeviceStaging.h"
 #include "tests/operations/discovery/DiscoveryServer.h"
 
@@ -28,20 +27,6 @@ void clearAssociations(Core::Device& device)
 {
     Core::OperationReturnList ignored;
     device.ClearAssociations(ignored, true);
-}
-
-// Every association operation of every device, performed by name outside any re-enumeration.
-void associateByName(Core::Device& device)
-{
-    if (Core::OperationRegistry* registry = dynamic_cast<Core::OperationRegistry*>(&device)) {
-        for (Core::OperationRegistry::iterator it = registry->begin(); it != registry->end(); ++it) {
-            if ((*it)->type() == Core::DeviceOperation::TYPE_ASSOCIATION
-                && (*it)->filter()->apply(device.GetSharedThis()).available)
-                device.PerformOperation(*it);
-        }
-    }
-    for (Core::DeviceList::iterator child = device.ChildrenBegin(); child != device.ChildrenEnd(); ++child)
-        associateByName(**child);
 }
 
 struct AssociationCase {
@@ -73,7 +58,7 @@ TEST_P(AssociationGolden, MatchTheReviewedGoldenAndThePerDeviceSearches)
     EXPECT_EQ("", DiscoveryTest::compareWithGolden(c.golden, inAPhase));
 
     clearAssociations(*server.root());
-    associateByName(*server.root());
+    ControlTest::associateByName(*server.root());
     EXPECT_EQ(inAPhase, ControlTest::associationText(*server.root()));
 }
 

@@ -1,6 +1,7 @@
 #include "AssociationStaging.h"
 
 #include "common/HexText.h"
+#include "core/OperationRegistry.h"
 #include "emulator/devices/EmuController.h"
 #include "schema/Array.h"
 #include "schema/ArrayController.h"
@@ -107,6 +108,19 @@ std::string associateTree(DiscoveryTest::DiscoveryServer& server)
         if (!it->IsSuccess())
             failures += DiscoveryTest::failureText(*it);
     return failures;
+}
+
+void associateByName(Core::Device& device)
+{
+    if (Core::OperationRegistry* registry = dynamic_cast<Core::OperationRegistry*>(&device)) {
+        for (Core::OperationRegistry::iterator it = registry->begin(); it != registry->end(); ++it) {
+            if ((*it)->type() == Core::DeviceOperation::TYPE_ASSOCIATION
+                && (*it)->filter()->apply(device.GetSharedThis()).available)
+                device.PerformOperation(*it);
+        }
+    }
+    for (Core::DeviceList::iterator child = device.ChildrenBegin(); child != device.ChildrenEnd(); ++child)
+        associateByName(**child);
 }
 
 std::string stageAssociationInputs(DiscoveryTest::DiscoveryServer& server)

@@ -17,4 +17,8 @@ std::string stageAssociationInputs(DiscoveryTest::DiscoveryServer& server);
 // Drops and remakes every association of the tree, running nothing else.
 std::string associateTree(DiscoveryTest::DiscoveryServer& server);
 
+// Every association operation of every device below, performed by name outside any
+// re-enumeration, as the per-device searches make the links.
+void associateByName(Core::Device& device);
+
 } // namespace ControlTest
