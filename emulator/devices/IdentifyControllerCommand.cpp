@@ -64,6 +64,8 @@ BmicReply identifyControllerReply(const ControllerModel& m)
         r.set("wOffsetToExtendedNonDiskMap", fixed + 2 * mapBytes);
         r.setAt(fixed, present).setAt(fixed + mapBytes, external).setAt(fixed + 2 * mapBytes, nonDisk);
     }
+    // Licence keys supported, and some stored.
+    r.set("bLicenseKeyStatus", 0x08 | (c.licenceKeys.empty() ? 0 : 0x04));
     r.set("bPCISlot", c.slot);
     r.set("wFirmwareBuildNumber", 1);
     r.set("dwTotalStructureLength", r.size());

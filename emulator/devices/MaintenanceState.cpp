@@ -9,6 +9,8 @@ namespace Emu {
 namespace {
 
 const size_t FIXED = 512;
+// The length that the record states for its fixed part: up to its own length fields.
+const size_t STATED_FIXED = 276;
 const size_t BASIC_AREA = 8;
 const unsigned BASIC_DRIVES = 128;
 const uint8_t IDENTIFYING = 0x01;
@@ -47,7 +49,7 @@ std::vector<uint8_t> MaintenanceState::record(time_t now) const
     std::lock_guard<std::mutex> lock(m_mutex);
     BmicReply r("MAINTENANCE_OPERATION", extended() ? FIXED + m_maxPhysical : FIXED);
     r.set("dwTotalStructureLength", r.size());
-    r.set("dwFixedStructureLength", FIXED);
+    r.set("dwFixedStructureLength", STATED_FIXED);
     r.set("wMaximumPhysicalDevicesSupported", m_maxPhysical);
     if (extended())
         r.set("wOffsetToExtendedMaintenanceFlags", FIXED);
