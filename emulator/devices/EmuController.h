@@ -1,6 +1,7 @@
 #pragma once
 
 #include "emulator/devices/BmicTable.h"
+#include "emulator/devices/ControllerFlash.h"
 #include "emulator/devices/ControllerConsole.h"
 #include "emulator/devices/ControllerModel.h"
 #include "emulator/devices/LogicalDriveDevice.h"
@@ -13,6 +14,8 @@
 #include <string>
 
 namespace Emu {
+
+class DeviceFirmware;
 
 // An array controller: the target behind its pass-through node (legacy controller node, sg
 // node or aacraid node). Controller commands (BMIC CDBs to the controller itself) are answered
@@ -29,6 +32,10 @@ public:
     bool control(const ControlRequest& request, ControlReply& reply) override;
 
     const ControllerModel& model() const { return m_model; }
+    // What the flash commands changed: images, firmware, background activity, NVRAM.
+    ControllerFlash& flash() { return *m_flash; }
+    // The firmware download of a drive, tape or enclosure processor, by its device number.
+    std::shared_ptr<DeviceFirmware> deviceFirmware(unsigned number) const;
     ControllerConsole& console() { return m_console; }
     // The identify-LED record the host reads and writes.
     MaintenanceState& maintenance() { return m_maintenance; }
@@ -45,6 +52,8 @@ private:
     void storeReservedAreas();
 
     ControllerModel m_model;
+    std::unique_ptr<ControllerFlash> m_flash;
+    std::map<unsigned, std::shared_ptr<DeviceFirmware>> m_deviceFirmware;
     ControllerConsole m_console;
     MaintenanceState m_maintenance;
     BmicTable m_commands;
