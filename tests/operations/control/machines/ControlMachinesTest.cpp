@@ -246,21 +246,19 @@ TEST_F(HostileMachine, ControlOperationsFailCleanly)
     const shared_ptr<Core::Device> ac = server.find(controller);
     ASSERT_TRUE(ac);
 
-    // Drives 260, 300 and 1000 keep their numbers in the array's links. Drive 1000 is rebuilding
-    // for drive 260, but the spare-to-replace words of 65535 drives do not fit in the longest
-    // reply: the status cannot say whom it replaces, so no active spare is linked.
+    // Drives 260 and 300 keep their numbers in the array's links. The configuration's extended
+    // spare map and the status's spare-to-replace map start past their replies, so neither says
+    // that drive 1000 is a spare or whom it replaces: no spare and no active spare is linked.
     const shared_ptr<Core::Device> array = server.find(controller + ",A:2");
     ASSERT_TRUE(array);
-    ASSERT_TRUE(array->HasAssociation("ASSOCIATION_SPARE_DRIVE"));
-    EXPECT_EQ(controller + ",PD:1000", (*array->GetAssociation("ASSOCIATION_SPARE_DRIVE")->DevicesBegin())->GetKey());
+    EXPECT_FALSE(array->HasAssociation("ASSOCIATION_SPARE_DRIVE"));
     for (const char* drive : {",PD:260", ",PD:300"}) {
         const shared_ptr<Core::Device> data = server.find(controller + drive);
         ASSERT_TRUE(data) << drive;
         EXPECT_TRUE(data->HasAssociation("ASSOCIATION_DATA_DRIVE")) << drive;
     }
-    const shared_ptr<Core::Device> spare = server.find(controller + ",PD:1000");
-    ASSERT_TRUE(spare);
-    EXPECT_FALSE(spare->HasAssociation("ASSOCIATION_ACTIVE_SPARE"));
+    // Drive 1000 is named only in the unreadable extended spare map, so it is not discovered.
+    EXPECT_FALSE(server.find(controller + ",PD:1000"));
     // Drive 2 cannot be identified: no port claims it.
     const shared_ptr<Core::Device> unidentified = server.find(controller + ",PD:2");
     ASSERT_TRUE(unidentified);
