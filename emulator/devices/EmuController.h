@@ -6,6 +6,7 @@
 #include "emulator/devices/ControllerModel.h"
 #include "emulator/devices/LogicalDriveDevice.h"
 #include "emulator/devices/MaintenanceState.h"
+#include "emulator/devices/LogicalDriveState.h"
 #include "emulator/kernel/Target.h"
 
 #include <map>
@@ -39,6 +40,8 @@ public:
     ControllerConsole& console() { return m_console; }
     // The identify-LED record the host reads and writes.
     MaintenanceState& maintenance() { return m_maintenance; }
+    // The logical-drive configurations the host wrote.
+    LogicalDriveState& volumes() { return m_volumes; }
     LogicalDriveDevice* logicalDrive(unsigned number) const;
     // More commands, for later work and tests: a handler replaces the one of its opcode.
     BmicTable& commands() { return m_commands; }
@@ -56,6 +59,7 @@ private:
     std::map<unsigned, std::shared_ptr<DeviceFirmware>> m_deviceFirmware;
     ControllerConsole m_console;
     MaintenanceState m_maintenance;
+    LogicalDriveState m_volumes;
     BmicTable m_commands;
     std::unique_ptr<ScsiDevice> m_own;
     std::map<unsigned, std::shared_ptr<LogicalDriveDevice>> m_logical;

@@ -75,6 +75,9 @@ TEST(MachineRecords, LargeGivesEveryDeviceOfBothControllers)
     ASSERT_TRUE(server.started()) << server.error();
     const Adapters a = discoverAdapters();
     ASSERT_EQ(2u, a.controllers.size());
+    // The first controller found has the 11 logical drives, the second the 40.
+    const unsigned logicalDrives[] = {11, 40};
+    unsigned index = 0;
     for (const std::string& controller : a.controllers) {
         PhysicalDeviceMap devices;
         EXPECT_EQ(216, DiscoverUnmaskedPhysicalDevices(controller, devices));
@@ -83,9 +86,10 @@ TEST(MachineRecords, LargeGivesEveryDeviceOfBothControllers)
         EXPECT_EQ(8u, devices[6].size());
         Common::list<std::string> external;
         Common::map<unsigned short, std::string> local;
-        EXPECT_EQ(10u, DiscoverCISSLogicalDevices(controller, external, local));
+        EXPECT_EQ(logicalDrives[index], DiscoverCISSLogicalDevices(controller, external, local));
         Common::list<std::string> volumes;
-        EXPECT_EQ(10, DiscoverStorageVolumes(controller, volumes));
+        EXPECT_EQ(static_cast<int>(logicalDrives[index]), DiscoverStorageVolumes(controller, volumes));
+        ++index;
     }
     EXPECT_EQ(std::vector<std::string>(), server->strictProblems());
 }
