@@ -14,6 +14,7 @@
 #include "operations/flash/WriteFlashDriveDrazel.h"
 #include "operations/flash/WriteFlashNVRAM.h"
 #include "operations/flash/WriteFlashPhysicalDrive.h"
+#include "operations/flash/WriteFlashSEPFirmware.h"
 #include "operations/flash/WriteFlashSESFirmware.h"
 #include "operations/flash/WriteFlashTapeDrive.h"
 #include "operations/flash/WriteResetSEP.h"
@@ -46,9 +47,7 @@ void add(const char* type)
 
 } // namespace
 
-// In the order callers see them listed. The SEP firmware flash (under the array controller, the
-// host-bus adapter and the SEP) and the deferred drive update join this table beside their
-// neighbours when they are built.
+// In the order callers see them listed.
 void registerFlashOperations()
 {
     if (!Operations::addFlashErrorStatusRow())
@@ -60,10 +59,12 @@ void registerFlashOperations()
     add<Schema::ArrayController, Operations::WriteFlashNVRAM>(controller);
     add<Schema::ArrayController, Operations::ReadNVRAM>(controller);
     add<Schema::ArrayController, Operations::WriteFlashCacheModule>(controller);
+    add<Schema::ArrayController, Operations::WriteFlashSEPFirmware>(controller);
     add<Schema::ArrayController, Operations::WriteToggleActiveRomImage>(controller);
     add<Schema::ArrayController, Operations::WriteSoftResetArrayController>(controller);
     add<Schema::ArrayController, Operations::WriteBackgroundActivity>(controller);
-    registerKind<Schema::HostBusAdapter>(SM::HostBusAdapter::ATTR_VALUE_TYPE_HBA);
+    add<Schema::HostBusAdapter, Operations::WriteFlashSEPFirmware>(SM::HostBusAdapter::ATTR_VALUE_TYPE_HBA);
+    add<Schema::SEP, Operations::WriteFlashSEPFirmware>(sep);
     add<Schema::SEP, Operations::WriteFlashSESFirmware>(sep);
     add<Schema::SEP, Operations::WriteResetSEP>(sep);
     add<Schema::SEP, Operations::WriteBackgroundActivity>(sep);
