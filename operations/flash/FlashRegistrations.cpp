@@ -5,6 +5,7 @@
 #include "core/OperationRegistry.h"
 #include "core/vocabulary/StorageMod.h"
 #include "operations/flash/FlashRules.h"
+#include "operations/flash/PhysicalDriveWriteDeferredUpdate.h"
 #include "operations/flash/ReadNVRAM.h"
 #include "operations/flash/SenseDeferredUpdate.h"
 #include "operations/flash/WriteBackgroundActivity.h"
@@ -73,6 +74,7 @@ void registerFlashOperations()
     add<Schema::PhysicalDrive, Operations::WriteFlashPhysicalDrive>(drive);
     add<Schema::TapeDrive, Operations::WriteFlashTapeDrive>(SM::TapeDrive::ATTR_VALUE_TYPE_TAPE_DRIVE);
     add<Schema::PhysicalDrive, Operations::SenseDeferredUpdate>(drive);
+    add<Schema::PhysicalDrive, Operations::PhysicalDriveWriteDeferredUpdate>(drive);
     add<Schema::NonVeltraPhysicalDrive, Operations::WriteBackgroundActivity>(
         SM::NonVeltraPhysicalDrive::ATTR_VALUE_TYPE_NON_VELTRA_PHYSICAL_DRIVE);
     add<Schema::StorageEnclosure, Operations::WriteFlashBackplanePIC>(SM::StorageEnclosure::ATTR_VALUE_TYPE_STORAGE_ENCLOSURE);

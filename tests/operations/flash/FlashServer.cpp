@@ -41,6 +41,7 @@ const std::pair<const char*, const char*> FLASH_PAIRS[] = {
     {SM::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Flash::SEP::OPERATION_WRITE_FLASH_SEP_FIRMWARE},
     {SM::HostBusAdapter::ATTR_VALUE_TYPE_HBA, Flash::SEP::OPERATION_WRITE_FLASH_SEP_FIRMWARE},
     {SM::SEP::ATTR_VALUE_TYPE_SEP, Flash::SEP::OPERATION_WRITE_FLASH_SEP_FIRMWARE},
+    {SM::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, Flash::PhysicalDrive::OPERATION_PHYSICAL_DRIVE_WRITE_DEFERRED_UPDATE},
 };
 
 DiscoveryTest::MachineOptions options(const std::string& machine, const std::string& faults)
