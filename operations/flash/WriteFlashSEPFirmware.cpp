@@ -229,7 +229,9 @@ Common::shared_ptr<Core::Capability> WriteFlashSEPFirmware::pCapabilityImpl(Comm
     const Common::shared_ptr<Core::Device> owner = getOwningController(device);
     const bool withHotplug =
         owner && isKind(*owner, StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER);
-    Common::shared_ptr<Core::Capability> file = fileNameCapability(Sep::ATTR_NAME_FIRMWARE_FILE_NAME);
+    Common::shared_ptr<Core::Capability> file =
+        argumentClass(Sep::ATTR_NAME_FIRMWARE_FILE_NAME, Cap::ATTR_VALUE_INSTANCE_TYPE_FILE, Cap::ATTR_VALUE_INSTANCE_RANGE_OPEN);
+    addInstance(file, std::string(), true, false);
     if (isKind(*device, StorageMod::SEP::ATTR_VALUE_TYPE_SEP)) {
         root->AddCapability(file);
         publishResetSelectableCapabilities(root, getSEPFlashProductKey(device), withHotplug);
