@@ -13,7 +13,7 @@
 #include "operations/ExecuteAndReport.h"
 #include "operations/OwningController.h"
 #include "operations/PhysicalDriveIdentify.h"
-#include "operations/discovery/MultiDomainPaths.h"
+#include "operations/MultiDomainPaths.h"
 #include "operations/flash/FlashRules.h"
 #include "operations/flash/SEPFlashProducts.h"
 #include "schema/ArrayController.h"
