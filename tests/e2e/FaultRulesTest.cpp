@@ -36,7 +36,7 @@ struct FailedCommand {
 
 const char* const DEMO_CONTROLLER = "AC:1825904017";
 const char* const MIXED_AAC_CONTROLLER = "AC:2602190240";
-const char* const MIXED_TAPE = "AC:2799974499,TD:3";
+const char* const MIXED_TAPE = "AC:2799974499,TD:4";
 
 // The identify records of the controller and of the tape are the ones discovery read: the
 // visits take them from the reply cache, and failing them fails discovery, so they have no row.
@@ -69,10 +69,10 @@ const FailedCommand FailedCommands[] = {
      R"({"device": "c1", "bmic": {"opcode": "0xC1"}})", VISITS_SENDING, MIXED_AAC_CONTROLLER, "Cache Config Status"},
     {"OtherRouteNvram", "mixed", "/dev/aac0", "\"bmic.opcode\":\"43\"", "",
      R"({"device": "c1", "bmic": {"opcode": "0x43"}})", VISITS_SENDING, MIXED_AAC_CONTROLLER, "Controller NVRAM"},
-    {"TapeSerialPage", "mixed", "/dev/tciss/c0d0", "\"cdb\":\"120180", "lun:0000000000000301",
+    {"TapeSerialPage", "mixed", "/dev/tciss/c0d0", "\"cdb\":\"120180", "lun:0000000000000401",
      R"({"device": "ct1", "scsi": {"cdb0": "0x12", "page": "0x80"}})", VISITS_SENDING, MIXED_TAPE,
      "VPD Page 80 - Serial Number"},
-    {"TapeIdentificationPage", "mixed", "/dev/tciss/c0d0", "\"cdb\":\"120183", "lun:0000000000000301",
+    {"TapeIdentificationPage", "mixed", "/dev/tciss/c0d0", "\"cdb\":\"120183", "lun:0000000000000401",
      R"({"device": "ct1", "scsi": {"cdb0": "0x12", "page": "0x83"}})", VISITS_SENDING, MIXED_TAPE,
      "VPD Page 83 - Array Information"},
 };

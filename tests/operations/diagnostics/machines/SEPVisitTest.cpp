@@ -23,7 +23,7 @@ using DiscoveryTest::DiscoveryServer;
 
 namespace {
 
-const std::string SEP = "AC:1825904017,S:6";
+const std::string SEP = "AC:1825904017,S:8";
 const char* const CHIP_CARD = "QVX-24i Card    ";
 const char* const RECORD_ENCLOSURE = "QVE-12 FABRIC   ";
 
