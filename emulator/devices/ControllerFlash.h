@@ -1,5 +1,7 @@
 #pragma once
 
+#include "emulator/devices/DeferredUpdates.h"
+
 #include "emulator/devices/FlashImage.h"
 
 #include <cstdint>
@@ -66,8 +68,13 @@ public:
     // Commands refused for their sequence or content.
     unsigned refusals() const { return m_refusals; }
 
+    // Drive instruction scripts kept for the next reboot.
+    DeferredUpdates& deferred() { return m_deferred; }
+
 private:
     bool refuse();
+
+    DeferredUpdates m_deferred;
 
     ControllerModel& m_model;
     bool m_paused = false;

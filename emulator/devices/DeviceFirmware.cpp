@@ -158,8 +158,11 @@ std::shared_ptr<DeviceFirmware> attachFirmware(const std::shared_ptr<Target>& de
         return attachTo(*disk, disk->sata(), also);
     if (auto tape = std::dynamic_pointer_cast<EmuTape>(device))
         return attachTo(*tape, false, also);
-    if (auto sep = std::dynamic_pointer_cast<EmuSep>(device))
-        return attachTo(*sep, false, also);
+    if (auto sep = std::dynamic_pointer_cast<EmuSep>(device)) {
+        auto firmware = attachTo(*sep, false, also);
+        sep->takeResets();
+        return firmware;
+    }
     return nullptr;
 }
 

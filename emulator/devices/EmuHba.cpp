@@ -123,9 +123,23 @@ bool EmuHba::control(const ControlRequest& request, ControlReply& reply)
         reply.output = Csmi::controllerStatus(1);
     else if (request.name == "CSMI_PHY_INFO")
         reply.output = Csmi::phyInfo(phys(), static_cast<unsigned>(m_hba.phys.size()));
-    else if (request.name != "CSMI_PAUSE" && request.name != "CSMI_RESUME")
+    else if (request.name == "CSMI_PAUSE" || request.name == "CSMI_RESUME")
+        holdActivity(request, request.name == "CSMI_PAUSE");
+    else
         return false;
     return true;
+}
+
+// The request names the device by its SAS address, in the first bytes after the header.
+void EmuHba::holdActivity(const ControlRequest& request, bool pause)
+{
+    if (request.input.size() < 8)
+        return;
+    uint64_t sasAddress = 0;
+    for (size_t i = 0; i < 8; ++i)
+        sasAddress = sasAddress << 8 | request.input[i];
+    if (auto sep = dynamic_cast<EmuSep*>(device(addressText(sasAddress))))
+        sep->setPaused(pause);
 }
 
 Target* EmuHba::device(const std::string& address) const

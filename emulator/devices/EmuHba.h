@@ -39,6 +39,7 @@ private:
     std::vector<Csmi::Phy> phys() const;
     Csmi::Configuration configuration() const;
     void add(const std::string& id, uint64_t sasAddress, std::shared_ptr<Target> device, Attached how);
+    void holdActivity(const ControlRequest& request, bool pause);
 
     Model::Hba m_hba;
     std::map<std::string, Attached> m_attached;                 // by id

@@ -3,6 +3,8 @@
 #include "emulator/devices/ScsiAnswer.h"
 #include "emulator/replies/ByteFields.h"
 
+#include "common/Clock.h"
+
 #include <cstdio>
 
 namespace Emu {
@@ -56,6 +58,37 @@ EmuSep::EmuSep(const Model::Sep& sep, const std::optional<Model::Enclosure>& enc
     onIdentityPages([this] { return m_sep.serial; }, [this] { return sasNames(m_sep.sasAddress, m_sep.sasAddress); });
     onCommand(0x1C, [this](const ScsiRequest& r, ScsiReply& a) { return receiveDiagnostic(r, a); });
     onCommand(0x3C, [this](const ScsiRequest& r, ScsiReply& a) { return readBuffer(r, a); });
+}
+
+bool EmuSep::gone() const
+{
+    return m_backAt != 0 && Common::Clock::current().now() < m_backAt;
+}
+
+bool EmuSep::scsi(const ScsiRequest& request, ScsiReply& reply)
+{
+    if (!gone())
+        return ScsiDevice::scsi(request, reply);
+    Answer::absent(reply);
+    return true;
+}
+
+void EmuSep::takeResets()
+{
+    const Handler download = commandHandler(0x3B);
+    if (!download)
+        return;
+    onCommand(0x3B, [this, download](const ScsiRequest& request, ScsiReply& reply) {
+        const bool handled = download(request, reply);
+        const bool activation = request.cdb.size() > 1 && (request.cdb[1] & 0x1F) == 0x0F;
+        if (handled && activation && reply.status == 0 && reply.commandStatus == 0) {
+            ++m_resets;
+            m_paused = false;
+            if (m_sep.resetSeconds != 0)
+                m_backAt = Common::Clock::current().now() + m_sep.resetSeconds;
+        }
+        return handled;
+    });
 }
 
 Scsi::Identity EmuSep::identity() const

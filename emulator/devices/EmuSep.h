@@ -26,6 +26,17 @@ public:
     void setFirmware(const std::string& version) { m_sep.firmware = version; }
     std::vector<Ses::ElementType> elementTypes() const;
 
+    // A processor gone for its reset answers nothing, not even its controller's identify.
+    bool scsi(const ScsiRequest& request, ScsiReply& reply) override;
+    bool gone() const;
+    // The activation of a deferred download resets the processor: with a reset time it leaves
+    // for that long. Wraps the WRITE BUFFER handler that the firmware download added.
+    void takeResets();
+    // Background activity as the CSMI pause and resume requests left it.
+    void setPaused(bool paused) { m_paused = paused; }
+    bool paused() const { return m_paused; }
+    unsigned resets() const { return m_resets; }
+
 private:
     bool receiveDiagnostic(const ScsiRequest& request, ScsiReply& reply) const;
     bool readBuffer(const ScsiRequest& request, ScsiReply& reply) const;
@@ -35,6 +46,9 @@ private:
     Model::Sep m_sep;
     std::optional<Model::Enclosure> m_enclosure;
     std::vector<std::string> m_bays;
+    time_t m_backAt = 0;
+    bool m_paused = false;
+    unsigned m_resets = 0;
 };
 
 } // namespace Emu

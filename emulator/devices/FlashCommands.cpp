@@ -129,8 +129,29 @@ void addFlashCommands(BmicTable& table)
             return Answer::invalidField(reply), true;
         return c.flash().writeCollected(call.fields.target) ? done(reply) : refused(reply);
     });
+    // The reboot runs the drive scripts queued for it.
     table.on(0x40, [](EmuController& c, const BmicCall& call, ScsiReply& reply) {
-        return noData(call) && (c.flash().softReset(Common::Clock::current().now()), done(reply));
+        if (!noData(call))
+            return false;
+        c.flash().softReset(Common::Clock::current().now());
+        c.flash().deferred().applyAll(c.model());
+        return done(reply);
+    });
+    table.on(0x36, [](EmuController& c, const BmicCall& call, ScsiReply& reply) {
+        const PhysicalDevice* drive = c.model().device(call.deviceNumber());
+        if (!call.fields.write || !lengthMatches(call) || drive == nullptr || drive->kind != PhysicalDevice::Drive)
+            return Answer::invalidField(reply), true;
+        const unsigned count = (call.fields.target >> 16) & 0xFF, index = (call.fields.target >> 8) & 0xFF;
+        return c.flash().deferred().receive(call.deviceNumber(), count, index, call.request.dataOut) ? done(reply)
+                                                                                                      : refused(reply);
+    });
+    table.on(0x37, [](EmuController& c, const BmicCall& call, ScsiReply& reply) {
+        const std::vector<uint8_t>& value = call.request.dataOut;
+        if (!call.fields.write || !lengthMatches(call) || value.size() != 4)
+            return Answer::invalidField(reply), true;
+        const uint32_t queued = static_cast<uint32_t>(value[0]) | static_cast<uint32_t>(value[1]) << 8 |
+                                static_cast<uint32_t>(value[2]) << 16 | static_cast<uint32_t>(value[3]) << 24;
+        return c.flash().deferred().queue(call.deviceNumber(), queued) ? done(reply) : refused(reply);
     });
     table.on(0xFC, [](EmuController& c, const BmicCall& call, ScsiReply& reply) {
         return noData(call) && (c.flash().toggleActiveImage(), done(reply));
@@ -143,7 +164,8 @@ void addFlashCommands(BmicTable& table)
             reply.commandStatus = INVALID_COMMAND;
             return true;
         }
-        return senseReply(call, reply, deferredUpdateStatus());
+        const std::vector<uint8_t> queued = c.flash().deferred().status(call.deviceNumber());
+        return senseReply(call, reply, queued.empty() ? deferredUpdateStatus() : queued);
     });
 }
 

@@ -2,6 +2,7 @@
 #include "emulator/devices/ControllerReplies.h"
 #include "emulator/devices/EmuController.h"
 #include "emulator/devices/EmuExternal.h"
+#include "emulator/devices/EmuSep.h"
 #include "emulator/devices/LogicalDriveLayout.h"
 
 namespace Emu {
@@ -220,7 +221,8 @@ void addPhysicalDeviceCommands(BmicTable& table)
         const PhysicalDevice* p = c.model().device(call.deviceNumber());
         if (call.fields.write)
             return false;
-        if (p == nullptr)
+        const auto sep = p != nullptr ? std::dynamic_pointer_cast<EmuSep>(p->scsi) : nullptr;
+        if (p == nullptr || (sep && sep->gone()))
             reply.commandStatus = 4; // no such device: the controller refuses the command
         else
             bmicData(call, reply, physicalDeviceReply(c.model(), *p).bytes());

@@ -85,5 +85,11 @@ void invalidOpcode(ScsiReply& reply)
     check(reply, ILLEGAL_REQUEST, 0x20, 0x00);
 }
 
+void absent(ScsiReply& reply)
+{
+    reply.hostStatus = 0x01; // DID_NO_CONNECT
+    reply.commandStatus = 4;
+}
+
 } // namespace Answer
 } // namespace Emu

@@ -20,6 +20,9 @@ void check(ScsiReply& reply, uint8_t key, uint8_t asc, uint8_t ascq);
 void invalidField(ScsiReply& reply);
 void lbaOutOfRange(ScsiReply& reply);
 void invalidOpcode(ScsiReply& reply);
+// A device that is not there: no connection on the transport, and the controller's command
+// status for a device it does not know.
+void absent(ScsiReply& reply);
 
 } // namespace Answer
 } // namespace Emu

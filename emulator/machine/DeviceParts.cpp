@@ -191,6 +191,7 @@ void readSep(JsonReader& r, const Json& j, const std::string& path, Model::Sep& 
     r.text(j, path, "product", sep.product);
     r.text(j, path, "firmware", sep.firmware);
     r.text(j, path, "serial", sep.serial);
+    r.number(j, path, "resetSeconds", sep.resetSeconds, 3600);
     readLunNumber(r, j, path, sep.fixedNumber);
 }
 

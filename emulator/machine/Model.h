@@ -123,6 +123,9 @@ struct Sep {
     std::string firmware = "0100";
     std::string serial;
     std::optional<unsigned> fixedNumber;
+    // Seconds the processor is gone after the reset that activates a deferred download (0:
+    // it stays).
+    unsigned resetSeconds = 0;
     // derived
     unsigned number = 0;
     std::array<uint8_t, 8> lun{};

@@ -5,6 +5,7 @@
 #include "core/OperationRegistry.h"
 #include "core/vocabulary/StorageMod.h"
 #include "operations/flash/FlashRules.h"
+#include "operations/flash/PhysicalDriveWriteDeferredUpdate.h"
 #include "operations/flash/ReadNVRAM.h"
 #include "operations/flash/SenseDeferredUpdate.h"
 #include "operations/flash/WriteBackgroundActivity.h"
@@ -14,6 +15,7 @@
 #include "operations/flash/WriteFlashDriveDrazel.h"
 #include "operations/flash/WriteFlashNVRAM.h"
 #include "operations/flash/WriteFlashPhysicalDrive.h"
+#include "operations/flash/WriteFlashSEPFirmware.h"
 #include "operations/flash/WriteFlashSESFirmware.h"
 #include "operations/flash/WriteFlashTapeDrive.h"
 #include "operations/flash/WriteResetSEP.h"
@@ -46,9 +48,7 @@ void add(const char* type)
 
 } // namespace
 
-// In the order callers see them listed. The SEP firmware flash (under the array controller, the
-// host-bus adapter and the SEP) and the deferred drive update join this table beside their
-// neighbours when they are built.
+// In the order callers see them listed.
 void registerFlashOperations()
 {
     if (!Operations::addFlashErrorStatusRow())
@@ -60,10 +60,12 @@ void registerFlashOperations()
     add<Schema::ArrayController, Operations::WriteFlashNVRAM>(controller);
     add<Schema::ArrayController, Operations::ReadNVRAM>(controller);
     add<Schema::ArrayController, Operations::WriteFlashCacheModule>(controller);
+    add<Schema::ArrayController, Operations::WriteFlashSEPFirmware>(controller);
     add<Schema::ArrayController, Operations::WriteToggleActiveRomImage>(controller);
     add<Schema::ArrayController, Operations::WriteSoftResetArrayController>(controller);
     add<Schema::ArrayController, Operations::WriteBackgroundActivity>(controller);
-    registerKind<Schema::HostBusAdapter>(SM::HostBusAdapter::ATTR_VALUE_TYPE_HBA);
+    add<Schema::HostBusAdapter, Operations::WriteFlashSEPFirmware>(SM::HostBusAdapter::ATTR_VALUE_TYPE_HBA);
+    add<Schema::SEP, Operations::WriteFlashSEPFirmware>(sep);
     add<Schema::SEP, Operations::WriteFlashSESFirmware>(sep);
     add<Schema::SEP, Operations::WriteResetSEP>(sep);
     add<Schema::SEP, Operations::WriteBackgroundActivity>(sep);
@@ -72,6 +74,7 @@ void registerFlashOperations()
     add<Schema::PhysicalDrive, Operations::WriteFlashPhysicalDrive>(drive);
     add<Schema::TapeDrive, Operations::WriteFlashTapeDrive>(SM::TapeDrive::ATTR_VALUE_TYPE_TAPE_DRIVE);
     add<Schema::PhysicalDrive, Operations::SenseDeferredUpdate>(drive);
+    add<Schema::PhysicalDrive, Operations::PhysicalDriveWriteDeferredUpdate>(drive);
     add<Schema::NonVeltraPhysicalDrive, Operations::WriteBackgroundActivity>(
         SM::NonVeltraPhysicalDrive::ATTR_VALUE_TYPE_NON_VELTRA_PHYSICAL_DRIVE);
     add<Schema::StorageEnclosure, Operations::WriteFlashBackplanePIC>(SM::StorageEnclosure::ATTR_VALUE_TYPE_STORAGE_ENCLOSURE);

@@ -1,11 +1,16 @@
 #include "operations/flash/SEPFlashProducts.h"
 
 #include "common/NumberParsing.h"
+#include "core/vocabulary/FlashMod.h"
+#include "core/vocabulary/Framework.h"
+#include "operations/control/CapabilityNodes.h"
 #include "identity/CapabilityMask.h"
 #include "identity/EnclosureProducts.h"
 #include "operations/EnclosureProductId.h"
 
+#include <iterator>
 #include <map>
+#include <utility>
 
 namespace Operations {
 
@@ -36,6 +41,13 @@ FlashProductInfo record(std::uint8_t mode, std::uint32_t chunk, std::uint32_t wa
 const char* const RESET_SELECTABLE[] = {"QVE-2U 12 SEP   ", "QVE-2U 24 SEP   ", "QVE-4U 60 SEP   ",
                                         "QVE-JBOD 70 SEP "};
 const char* const BLADE_SWITCH[] = {"QVB-SAS SW A    ", "QVB-SAS SW B    ", "QVB-SAS SW 6G   "};
+const char* const PRODUCT_TEXT_MATCH[] = {"QVE-25 SAS SEP  ", "QVE-25 SAS SEP B"};
+const char* const ADDRESS_SHIFT[] = {"QVE-12 ADDR SEP "};
+// Mode-0xEF products that take their image as S-record text.
+const char* const SRECORD_IMAGE[] = {ADDRESS_SHIFT[0], BLADE_SWITCH[2], "QVE-60 SAS SEP  ", "QVE-12 SAS SEP B",
+                                     "QVE-2U 8 SEP    ", "QVE-2U 16 SEP   ", "QVE-LEGACY SEP  "};
+// Raw images beside the mode-0xEF rows: a blade switch of mode 0x0E and a product without a row.
+const char* const RAW_IMAGE_BESIDE_ROWS[] = {BLADE_SWITCH[0], "QVE-RAW BOOT SEP"};
 
 // Thirty-three products and the catch-all row, grouped by flash parameters.
 const std::map<std::string, ProductRow>& products()
@@ -155,6 +167,70 @@ bool isResetSelectableProduct(const std::string& productKey)
 bool isBladeSwitchProduct(const std::string& productKey)
 {
     return listed(BLADE_SWITCH, productKey);
+}
+
+bool isRawModeEProduct(const std::string& productKey)
+{
+    if (listed(RAW_IMAGE_BESIDE_ROWS, productKey))
+        return true;
+    const ProductRow* row = rowOf(productKey);
+    return row != nullptr && row->info.flashMode == 0xEF && !listed(SRECORD_IMAGE, productKey);
+}
+
+bool isProductTextMatchProduct(const std::string& productKey)
+{
+    return listed(PRODUCT_TEXT_MATCH, productKey);
+}
+
+bool isAddressShiftProduct(const std::string& productKey)
+{
+    return listed(ADDRESS_SHIFT, productKey);
+}
+
+namespace {
+
+Common::shared_ptr<Core::Capability> choiceClass(const char* name, const char* first, bool firstDefault,
+                                                 const char* second)
+{
+    Common::shared_ptr<Core::Capability> choice = settingClass(name);
+    choice->AddCapability(settingValue(first, firstDefault, false));
+    choice->AddCapability(settingValue(second, !firstDefault, false));
+    return choice;
+}
+
+} // namespace
+
+void publishResetSelectableCapabilities(Common::shared_ptr<Core::Capability>& parent, const std::string& productKey,
+                                        bool withHotplugClass)
+{
+    namespace Sep = Interface::FlashMod::SEP;
+    if (!isResetSelectableProduct(productKey))
+        return;
+    parent->AddCapability(choiceClass(Sep::ATTR_NAME_RESET_SEP, Sep::ATTR_VALUE_RESET_SEP_TRUE, false,
+                                      Sep::ATTR_VALUE_RESET_SEP_FALSE));
+    if (withHotplugClass)
+        parent->AddCapability(choiceClass(Sep::ATTR_NAME_DISABLE_HOTPLUG_EVENTS,
+                                          Sep::ATTR_VALUE_DISABLE_HOTPLUG_EVENTS_TRUE, true,
+                                          Sep::ATTR_VALUE_DISABLE_HOTPLUG_EVENTS_FALSE));
+}
+
+void sortDevicesByAttribute(DeviceList::iterator first, DeviceList::iterator last, const SortKey& key)
+{
+    std::size_t n = 0;
+    for (DeviceList::iterator it = first; it != last; ++it)
+        ++n;
+    for (std::size_t pass = 1; pass < n; ++pass) {
+        DeviceList::iterator a = first;
+        for (std::size_t pair = 0; pair < n - pass; ++pair, ++a) {
+            DeviceList::iterator b = std::next(a);
+            const auto value = [&key](const Common::shared_ptr<Core::Device>& d) {
+                return d ? ToNumber<std::uint16_t>(d->GetAttributeString(key.attribute)) : std::uint16_t(0);
+            };
+            const std::uint16_t x = value(*a), y = value(*b);
+            if (!(key.descending ? x > y : x < y))
+                std::swap(*a, *b);
+        }
+    }
 }
 
 } // namespace Operations

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "common/List.h"
 #include "common/SharedPtr.h"
+#include "core/Capability.h"
 #include "core/Device.h"
 
 #include <cstdint>
@@ -40,5 +42,26 @@ bool isSEPModeEFProduct(const Common::shared_ptr<Core::Device>& sep);
 // ordered by device number.
 bool isResetSelectableProduct(const std::string& productKey);
 bool isBladeSwitchProduct(const std::string& productKey);
+
+// How a mode-0xEF processor is found again and fed after its reset: products whose image goes
+// as raw bytes (the others take S-record text), products recognised by their product text, and
+// the product whose world-wide id moves by 8 in its last byte across a flash.
+bool isRawModeEProduct(const std::string& productKey);
+bool isProductTextMatchProduct(const std::string& productKey);
+bool isAddressShiftProduct(const std::string& productKey);
+
+// For a product whose reset the caller chooses: the reset class (no reset by default) and, when
+// asked, the hot-plug class (held back by default) under the parent.
+void publishResetSelectableCapabilities(Common::shared_ptr<Core::Capability>& parent, const std::string& productKey,
+                                        bool withHotplugClass);
+
+// Orders processors by an attribute read as an unsigned 16-bit decimal. Equal values count as
+// out of order and are exchanged, so processors of one box end in reverse list order.
+struct SortKey {
+    std::string attribute;
+    bool descending;
+};
+typedef Common::list<Common::shared_ptr<Core::Device>> DeviceList;
+void sortDevicesByAttribute(DeviceList::iterator first, DeviceList::iterator last, const SortKey& key);
 
 } // namespace Operations

@@ -25,8 +25,8 @@ namespace Reason = Interface::FlashMod::UnavailableOperationReason;
 namespace Controller = Interface::StorageMod::ArrayController;
 namespace Drive = Interface::StorageMod::PhysicalDrive;
 
-// Whether the controller's deferred-update script version serves a drive of this interface; a
-// version it does not know puts no condition.
+} // namespace
+
 bool servedByScriptVersion(const std::string& version, const std::string& interface)
 {
     const bool sas = interface == Drive::ATTR_VALUE_INTERFACE_SAS || interface == Drive::ATTR_VALUE_INTERFACE_SAS_SSD;
@@ -38,6 +38,8 @@ bool servedByScriptVersion(const std::string& version, const std::string& interf
         return sas || sata;
     return true;
 }
+
+namespace {
 
 class SenseDeferredUpdateFilter : public Core::Filter {
 public:

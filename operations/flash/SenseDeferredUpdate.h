@@ -27,4 +27,8 @@ public:
     Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 };
 
+// Whether the controller's deferred-update script version serves a drive of this interface; a
+// version it does not know puts no condition.
+bool servedByScriptVersion(const std::string& version, const std::string& interface);
+
 } // namespace Operations

@@ -138,6 +138,10 @@ bool ParseCsmiAddress(const std::string& address, CsmiDestination& destination, 
     std::string sasAddress;
     if (!AddressForm::SplitCsmi(address, portText, sasAddress))
         return false;
+    // Anything but the 16 digits of 8 bytes would name another device's address.
+    if (sasAddress.size() != 2 * sizeof destination.sasAddress ||
+        !std::all_of(sasAddress.begin(), sasAddress.end(), [](char c) { return Common::hexDigitValue(c) >= 0; }))
+        return false;
     destination.port = ToNumber<unsigned char>(portText);
     std::memset(destination.sasAddress, 0, sizeof destination.sasAddress);
     Common::hexToBytes(sasAddress, destination.sasAddress, sizeof destination.sasAddress);

@@ -39,7 +39,8 @@ struct CsmiDestination {
     uint8_t sasAddress[8] = {};
 };
 
-// Parses "CSMI:" port ":" SAS address; false without the colon after the port.
+// Parses "CSMI:" port ":" SAS address; false without the colon after the port, or for an
+// address that is not the 16 hexadecimal digits of 8 bytes.
 bool ParseCsmiAddress(const std::string& address, CsmiDestination& destination, std::string& portText);
 
 // An SSP pass-through of the request to the destination. Delivered only with a return code of

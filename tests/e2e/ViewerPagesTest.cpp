@@ -14,7 +14,7 @@
 namespace EndToEnd {
 namespace {
 
-const char* const Machines[] = {"empty", "demo", "mixed", "hostile"};
+const char* const Machines[] = {"empty", "demo", "mixed", "large", "hostile"};
 
 const char* const ChromiumFlags =
     " --headless --no-sandbox --disable-gpu --disable-quic --no-first-run --disable-background-networking"

@@ -179,6 +179,10 @@ TEST(CsmiTransportTest, PauseAndResumeNameTheDeviceBySasAddress)
         {"CSMI:3:5000C50012345678", 1, true, 0xCC770031},
         {"CSMI:3:5000C50012345678", 0, false, 0xCC770032},
         {"CSMI:3", 1, false, 0},
+        // Only the 16 digits of a whole SAS address name a device.
+        {"CSMI:3:5000C500123456", 1, false, 0},
+        {"CSMI:3:5000C5001234567800", 1, false, 0},
+        {"CSMI:3:5000C5001234567G", 1, false, 0},
         {"CISS:0000000000004000", 1, false, 0},
         {"", 1, false, 0},
     };

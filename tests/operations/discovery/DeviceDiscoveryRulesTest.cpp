@@ -260,7 +260,14 @@ TEST(DeviceDiscoveryRules, ASerialNumberPageLongerThanItselfIsReadWithinIt)
     server.server().faults().on(page).always().then(Emu::FaultActions::patch(3, {0xFF}));
     const std::string adapter = "HBA:0_10_0_0";
     EXPECT_EQ("", server.reenumerate(server.find(adapter)));
-    const Common::shared_ptr<Core::Device> enclosure = server.find(adapter + ",SE:3A5E0000000001A0");
+    // The enclosure's key carries an address the machine derives from the device's place in
+    // the file, so the adapter's enclosure of box 1 is found by its box.
+    Common::shared_ptr<Core::Device> enclosure;
+    const Common::shared_ptr<Core::Device> found = server.find(adapter);
+    ASSERT_TRUE(found);
+    for (Core::DeviceList::iterator it = found->ChildrenBegin(); it != found->ChildrenEnd(); ++it)
+        if ((*it)->GetKey().find(",SE:") != std::string::npos && (*it)->GetAttributeString("ATTR_NAME_BOX") == "1")
+            enclosure = *it;
     ASSERT_TRUE(enclosure);
     EXPECT_EQ("QVS0000010", enclosure->GetAttributeString("ATTR_NAME_SERIAL_NUMBER"));
 }

@@ -22,7 +22,7 @@ namespace Return = Interface::ZOLTMod::OperationReturn;
 namespace Tape = Interface::FlashMod::TapeDrive;
 namespace Sep = Interface::FlashMod::SEP;
 
-const std::string TAPE = "AC:2799974499,TD:2";
+const std::string TAPE = "AC:2799974499,TD:3";
 const std::string CONTROLLER_SEP = "AC:1825904017,S:8";
 const std::string ADAPTER_SEP = "HBA:0_10_0_0,S:0";
 

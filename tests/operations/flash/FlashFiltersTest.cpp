@@ -11,7 +11,9 @@
 #include "identity/EnclosureProducts.h"
 #include "operations/flash/FlashRules.h"
 #include "operations/flash/ReadNVRAM.h"
+#include "operations/flash/PhysicalDriveWriteDeferredUpdate.h"
 #include "operations/flash/SenseDeferredUpdate.h"
+#include "operations/flash/WriteFlashSEPFirmware.h"
 #include "operations/flash/WriteBackgroundActivity.h"
 #include "operations/flash/WriteFlashArrayControllerFirmware.h"
 #include "operations/flash/WriteFlashBackplanePIC.h"
@@ -254,6 +256,44 @@ const FilterRow FILTER_ROWS[] = {
     {"backplane behind an adapter", op<Operations::WriteFlashBackplanePIC>(), {}, HBA, ENCLOSURE,
      {{SM::StorageEnclosure::ATTR_NAME_BACKPLANE_PIC_PRESENT, SM::StorageEnclosure::ATTR_VALUE_BACKPLANE_PIC_PRESENT_TRUE}},
      ZReason::ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE},
+    // Processor flash: the adapter's type, the controller's status and firmware, the product rules.
+    {"processor flash, plain adapter", op<Operations::WriteFlashSEPFirmware>(),
+     {{SM::HostBusAdapter::ATTR_NAME_ADAPTER_TYPE, SM::HostBusAdapter::ATTR_VALUE_ADAPTER_TYPE_GENERIC_HBA}}, HBA, SEP, {},
+     ZReason::ATTR_VALUE_UNAVAILABLE_REASON_NOT_APPLICABLE},
+    {"processor flash, CSMI adapter", op<Operations::WriteFlashSEPFirmware>(),
+     {{SM::HostBusAdapter::ATTR_NAME_ADAPTER_TYPE, SM::HostBusAdapter::ATTR_VALUE_ADAPTER_TYPE_CSMI_HBA}}, HBA, SEP, {}, "available"},
+    {"processor flash, controller without processors", op<Operations::WriteFlashSEPFirmware>(),
+     family(Controller::ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_ASTRIV, "0.02"), AC, nullptr, {},
+     SReason::ATTR_VALUE_UNAVAILABLE_REASON_SEP_FIRMWARE_BELOW_MINIMUM_REVISION},
+    {"processor flash, below its product's revision", op<Operations::WriteFlashSEPFirmware>(),
+     family(Controller::ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_ASTRIV, "0.02"), AC, SEP, {{"ATTR_NAME_PRODUCT_ID", PRODUCT_ID_ORLEN}},
+     SReason::ATTR_VALUE_UNAVAILABLE_REASON_SEP_FIRMWARE_BELOW_MINIMUM_REVISION},
+    {"processor flash, controller without a firmware version", op<Operations::WriteFlashSEPFirmware>(),
+     family(Controller::ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_ASTRIV), AC, SEP, {},
+     SReason::ATTR_VALUE_UNAVAILABLE_REASON_REQUIRE_CONTROLLER_FIRMWARE_UPGRADE},
+    {"processor flash, ASTRIV 0.02", op<Operations::WriteFlashSEPFirmware>(),
+     family(Controller::ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_ASTRIV, "0.02"), AC, SEP, {}, "available"},
+    {"processor flash, controller not OK", op<Operations::WriteFlashSEPFirmware>(), {}, AC, SEP, {}, NOT_OK},
+    {"deferred update, no drive type", op<Operations::PhysicalDriveWriteDeferredUpdate>(),
+     with(OK, {{Controller::ATTR_NAME_DDFF_VERSION, Controller::ATTR_VALUE_DDFF_VERSION_SAS_ONLY}}), AC, PD,
+     {{Drive::ATTR_NAME_INTERFACE, Drive::ATTR_VALUE_INTERFACE_SAS}}, Reason::ATTR_VALUE_UNAVAILABLE_REASON_DRIVE_TYPE_UNAVAILABLE},
+    {"deferred update, SATA under a SAS-only script", op<Operations::PhysicalDriveWriteDeferredUpdate>(),
+     with(OK, {{Controller::ATTR_NAME_DDFF_VERSION, Controller::ATTR_VALUE_DDFF_VERSION_SAS_ONLY}}), AC, PD,
+     {{Drive::ATTR_NAME_INTERFACE, Drive::ATTR_VALUE_INTERFACE_SATA}, {Drive::ATTR_NAME_DRIVE_TYPE, Drive::ATTR_VALUE_DRIVE_TYPE_DATA}},
+     Reason::ATTR_VALUE_UNAVAILABLE_REASON_DRIVE_TYPE_NOT_SUPPORTED_BY_DDFF},
+    {"deferred update, 4Kn drive", op<Operations::PhysicalDriveWriteDeferredUpdate>(),
+     with(OK, {{Controller::ATTR_NAME_DDFF_VERSION, Controller::ATTR_VALUE_DDFF_VERSION_SAS_AND_SATA}}), AC, PD,
+     {{Drive::ATTR_NAME_INTERFACE, Drive::ATTR_VALUE_INTERFACE_SATA}, {Drive::ATTR_NAME_DRIVE_TYPE, Drive::ATTR_VALUE_DRIVE_TYPE_4KN}},
+     Reason::ATTR_VALUE_UNAVAILABLE_REASON_DRIVE_TYPE_HBA},
+    {"deferred update, controller in HBA mode", op<Operations::PhysicalDriveWriteDeferredUpdate>(),
+     with(OK, {{Controller::ATTR_NAME_DDFF_VERSION, Controller::ATTR_VALUE_DDFF_VERSION_SAS_AND_SATA},
+               {Controller::ATTR_NAME_CONTROLLER_MODE, Controller::ATTR_VALUE_CONTROLLER_MODE_HBA}}),
+     AC, PD, {{Drive::ATTR_NAME_INTERFACE, Drive::ATTR_VALUE_INTERFACE_SAS}, {Drive::ATTR_NAME_DRIVE_TYPE, Drive::ATTR_VALUE_DRIVE_TYPE_DATA}},
+     Reason::ATTR_VALUE_UNAVAILABLE_REASON_DRIVE_TYPE_HBA},
+    {"deferred update, SAS data drive", op<Operations::PhysicalDriveWriteDeferredUpdate>(),
+     with(OK, {{Controller::ATTR_NAME_DDFF_VERSION, Controller::ATTR_VALUE_DDFF_VERSION_SAS_ONLY}}), AC, PD,
+     {{Drive::ATTR_NAME_INTERFACE, Drive::ATTR_VALUE_INTERFACE_SAS}, {Drive::ATTR_NAME_DRIVE_TYPE, Drive::ATTR_VALUE_DRIVE_TYPE_DATA}},
+     "available"},
 };
 
 TEST(FlashFiltersTest, EachOperationIsOfferedWhereItsRulesAllow)

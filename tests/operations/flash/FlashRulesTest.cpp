@@ -64,9 +64,9 @@ TEST(FlashRulesTest, RegistrationRecordsThePairsDisabled)
 {
     ScopedOperationRegistrations tables;
     registerFlashOperations();
-    // Seventeen rows; the SES download under the SEP is given twice and recorded once.
+    // Twenty-one rows; the SES download under the SEP is given twice and recorded once.
     const int recorded = OperationRegistrations::process().registrationCount();
-    EXPECT_EQ(16, recorded);
+    EXPECT_EQ(20, recorded);
     registerFlashOperations();
     registerControllerFirmwareFlashOperation();
     EXPECT_EQ(recorded, OperationRegistrations::process().registrationCount());

@@ -38,6 +38,10 @@ const std::pair<const char*, const char*> FLASH_PAIRS[] = {
     {SM::NonVeltraPhysicalDrive::ATTR_VALUE_TYPE_NON_VELTRA_PHYSICAL_DRIVE,
      Flash::ArrayController::OPERATION_WRITE_SET_BACKGROUND_ACTIVITY_STATE},
     {SM::StorageEnclosure::ATTR_VALUE_TYPE_STORAGE_ENCLOSURE, Flash::StorageEnclosure::OPERATION_WRITE_FLASH_BACKPLANE_PIC},
+    {SM::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, Flash::SEP::OPERATION_WRITE_FLASH_SEP_FIRMWARE},
+    {SM::HostBusAdapter::ATTR_VALUE_TYPE_HBA, Flash::SEP::OPERATION_WRITE_FLASH_SEP_FIRMWARE},
+    {SM::SEP::ATTR_VALUE_TYPE_SEP, Flash::SEP::OPERATION_WRITE_FLASH_SEP_FIRMWARE},
+    {SM::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, Flash::PhysicalDrive::OPERATION_PHYSICAL_DRIVE_WRITE_DEFERRED_UPDATE},
 };
 
 DiscoveryTest::MachineOptions options(const std::string& machine, const std::string& faults)

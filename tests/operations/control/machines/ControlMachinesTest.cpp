@@ -130,11 +130,11 @@ TEST_F(DemoMachine, EachKindBlinksItsDrives)
         std::string key;
         std::vector<unsigned> drives;
     } rows[] = {
-        {"the controller", controller, {0, 1, 2, 3, 4, 5}},
+        {"the controller", controller, {0, 1, 2, 3, 4, 5, 6, 7}},
         {"the array", controller + ",A:0", {0, 1, 2, 3, 5}},
         {"its RAID 5 logical drive", controller + ",LD:0", {0, 1, 2, 3, 5}},
-        {"the drive cage", controller + ",DC:001I", {0, 1, 2, 3, 4, 5}},
-        {"the enclosure", controller + ",SE:QVE0DEMO000100", {0, 1, 2, 3, 4, 5}},
+        {"the drive cage", controller + ",DC:001I", {0, 1, 2, 3, 4, 5, 6, 7}},
+        {"the enclosure", controller + ",SE:QVE0DEMO000100", {0, 1, 2, 3, 4, 5, 6, 7}},
     };
     for (const Row& row : rows) {
         ASSERT_TRUE(blink(row.key, "10").IsSuccess()) << row.what;
