@@ -19,8 +19,8 @@ namespace AC = Interface::StorageMod::ArrayController;
 
 // PCI subsystem identifiers (vendor in the upper half) of the boards of one controller
 // generation that keep the 1,024-byte image, whatever their firmware family.
-const std::uint32_t SMALL_IMAGE_BOARDS[] = {0x103C1A10, 0x103C1A11, 0x103C1A12, 0x103C1A13, 0x103C1A14,
-                                            0x103C1A20, 0x103C1A21, 0x103C1A22, 0x103C1A23, 0x103C1A24};
+const std::uint32_t SMALL_IMAGE_BOARDS[] = {0x5E7A1A10, 0x5E7A1A11, 0x5E7A1A12, 0x5E7A1A13, 0x5E7A1A14,
+                                            0x5E7A1A20, 0x5E7A1A21, 0x5E7A1A22, 0x5E7A1A23, 0x5E7A1A24};
 
 // The families whose controllers keep the 8,192-byte image.
 const char* const LARGE_IMAGE_FAMILIES[] = {

@@ -21,8 +21,11 @@ namespace AC = Interface::StorageMod::ArrayController;
 typedef SchemaTest::DevicePtr DevicePtr;
 
 // A listed board as the identification reply carries it: subsystem device in the upper half.
-const Bytes LISTED_BOARD = {0x3C, 0x10, 0x10, 0x1A};     // 0x103C1A10
-const Bytes UNLISTED_IN_RANGE = {0x3C, 0x10, 0x15, 0x1A}; // 0x103C1A15
+const Bytes LISTED_BOARD = {0x7A, 0x5E, 0x10, 0x1A};      // 0x5E7A1A10
+const Bytes LAST_LISTED_BOARD = {0x7A, 0x5E, 0x24, 0x1A}; // 0x5E7A1A24
+const Bytes UNLISTED_IN_RANGE = {0x7A, 0x5E, 0x15, 0x1A}; // 0x5E7A1A15
+// A board the identity tables name: listed there, not here.
+const Bytes NAMED_BOARD = {0x3C, 0x10, 0x10, 0x1A}; // 0x103C1A10
 
 class ControllerVisit : public DumpFixture {
 public:
@@ -88,8 +91,10 @@ TEST_F(ControllerVisit, TheImageFollowsTheBoardFirstThenTheFamily)
         {AC::ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_TURNEL, Bytes(4, 0), {"FELLOK_LOCAL_NVRAM"}},
         {AC::ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_BRELLIX, Bytes(4, 0), {"FELLOK_LOCAL_NVRAM"}},
         {"ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_UNKNOWN", UNLISTED_IN_RANGE, {}},
+        {"ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_UNKNOWN", LAST_LISTED_BOARD, {"VANDRI_LOCAL_NVRAM"}},
+        {"ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_UNKNOWN", NAMED_BOARD, {}},
         // The board as PCI order would give it is not the reported order: not listed.
-        {"", {0x10, 0x1A, 0x3C, 0x10}, {}},
+        {"", {0x10, 0x1A, 0x7A, 0x5E}, {}},
     };
     for (const auto& row : rows) {
         setFamily(row.family);
