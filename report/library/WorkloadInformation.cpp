@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
@@ -40,7 +41,8 @@ std::string RemainingLife(Core::Device& drive)
           drive.HasAttributeValue(ATTR_NAME_INTERFACE, ATTR_VALUE_INTERFACE_SATA_SSD)))
         return "Not Applicable";
     const float used = toFloat(drive.GetAttributeString(ATTR_NAME_WLL_SSD_UTILIZATION));
-    return Formatted("%01.2f", static_cast<double>(100.0f - used));
+    // A drive past its rated endurance reports more than 100% used; what remains is none.
+    return Formatted("%01.2f", static_cast<double>(std::max(100.0f - used, 0.0f)));
 }
 
 } // namespace

@@ -94,6 +94,30 @@ TEST(WorkloadInformationTest, RatingAndRemainingLifeRows)
     }
 }
 
+TEST(WorkloadInformationTest, RemainingLifeIsNeverBelowNone)
+{
+    const struct {
+        const char* used;
+        const char* remaining;
+    } rows[] = {
+        {"0.000000", "100.00 (6)"},
+        {"100.000000", "0.00 (4)"},
+        // Past the rated endurance nothing remains, however far past.
+        {"101.000000", "0.00 (4)"},
+        {"500.000000", "0.00 (4)"},
+        // The workload log's 16-bit count of hundredths at its largest.
+        {"655.350000", "0.00 (4)"},
+    };
+    for (const auto& row : rows) {
+        const std::vector<std::string> shown =
+            workload({{WL::ATTR_NAME_WLL_POWER_ON_HOURS, "100"},
+                      {WL::ATTR_NAME_WLL_SSD_UTILIZATION, row.used},
+                      {PD::ATTR_NAME_INTERFACE, PD::ATTR_VALUE_INTERFACE_SAS_SSD}});
+        ASSERT_FALSE(shown.empty()) << row.used;
+        EXPECT_EQ(std::string("SSD Usage Remaining (%)=") + row.remaining, shown.back()) << row.used;
+    }
+}
+
 TEST(WorkloadInformationTest, NoStructureWithoutPowerOnHours)
 {
     EXPECT_TRUE(workload({{WL::ATTR_NAME_WLL_POWER_ON_HOURS, "0"}}).empty());
