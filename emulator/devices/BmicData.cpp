@@ -1,4 +1,5 @@
 #include "emulator/devices/BmicTable.h"
+#include "emulator/devices/ControllerReplies.h"
 
 namespace Emu {
 
@@ -19,6 +20,19 @@ bool senseReply(const BmicCall& call, ScsiReply& reply, const std::vector<uint8_
     if (call.fields.write)
         return false;
     bmicData(call, reply, bytes);
+    return true;
+}
+
+bool senseDrivePage(const ControllerModel& controller, const BmicCall& call, ScsiReply& reply,
+                    BmicReply (*page)(const Model::Drive&))
+{
+    if (call.fields.write)
+        return false;
+    const PhysicalDevice* p = controller.device(call.deviceNumber());
+    if (p == nullptr || p->drive == nullptr)
+        reply.commandStatus = 4;
+    else
+        bmicData(call, reply, page(*p->drive).bytes());
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "emulator/devices/BmicTable.h"
 #include "emulator/devices/ControllerModel.h"
 #include "emulator/replies/BmicReply.h"
 
@@ -52,5 +53,11 @@ BmicReply eraseStateReply(const ControllerModel& controller);                   
 BmicReply surfaceStatusReply(const ControllerModel& controller);                           // 0x70
 BmicReply mnpStatusReply(const ControllerModel& controller);                               // 0x72
 BmicReply powerModeReply(const ControllerModel& controller);                               // 0xEE
+
+// The answer of a sense command about one drive, the device the request numbers: the page built
+// for that drive, or command status 4 when the number names no drive; false (unhandled) for a
+// write.
+bool senseDrivePage(const ControllerModel& controller, const BmicCall& call, ScsiReply& reply,
+                    BmicReply (*page)(const Model::Drive&));
 
 } // namespace Emu

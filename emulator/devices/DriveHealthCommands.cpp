@@ -50,14 +50,7 @@ BmicReply mnpStatisticsReply(const Model::Drive& d)
 void addDriveHealthCommands(BmicTable& table)
 {
     table.on(0xA0, [](EmuController& c, const BmicCall& call, ScsiReply& reply) {
-        const PhysicalDevice* p = c.model().device(call.deviceNumber());
-        if (call.fields.write)
-            return false;
-        if (p == nullptr || p->drive == nullptr)
-            reply.commandStatus = 4;
-        else
-            bmicData(call, reply, mnpStatisticsReply(*p->drive).bytes());
-        return true;
+        return senseDrivePage(c.model(), call, reply, mnpStatisticsReply);
     });
     table.on(0xF1, [](EmuController& c, const BmicCall& call, ScsiReply& reply) {
         if (!call.fields.write || call.request.dataOut.size() < 2)

@@ -239,14 +239,7 @@ void addPhysicalDeviceCommands(BmicTable& table)
         return true;
     });
     table.on(0xA6, [](EmuController& c, const BmicCall& call, ScsiReply& reply) {
-        const PhysicalDevice* p = c.model().device(call.deviceNumber());
-        if (call.fields.write)
-            return false;
-        if (p == nullptr || p->drive == nullptr)
-            reply.commandStatus = 4;
-        else
-            bmicData(call, reply, errorLogReply(*p->drive).bytes());
-        return true;
+        return senseDrivePage(c.model(), call, reply, errorLogReply);
     });
 }
 
