@@ -16,6 +16,7 @@ class ReadDeviceLEDInfo : public Schema::VisitorArrayController,
 public:
     ReadDeviceLEDInfo();
 
+    using Core::DeviceOperation::visit;
     Core::OperationReturn visit(Schema::ArrayController& device) override;
 
     std::string pNameImpl() const override;

@@ -16,6 +16,7 @@ class SendSMPCommand : public Schema::VisitorExpander,
 public:
     SendSMPCommand();
 
+    using Core::DeviceOperation::visit;
     Core::OperationReturn visit(Schema::Expander& device) override;
 
     std::string pNameImpl() const override;

@@ -17,6 +17,7 @@ class WriteAllowedControllerDiscovery : public Schema::VisitorModRoot,
 public:
     WriteAllowedControllerDiscovery();
 
+    using Core::DeviceOperation::visit;
     Core::OperationReturn visit(Schema::ModRoot& device) override;
 
     Common::shared_ptr<Core::Capability> pCapabilityImpl(Common::shared_ptr<Core::Device> device) override;

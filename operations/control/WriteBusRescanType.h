@@ -17,6 +17,7 @@ class WriteBusRescanType : public Schema::VisitorModRoot,
 public:
     WriteBusRescanType();
 
+    using Core::DeviceOperation::visit;
     Core::OperationReturn visit(Schema::ModRoot& device) override;
 
     Common::shared_ptr<Core::Capability> pCapabilityImpl(Common::shared_ptr<Core::Device> device) override;

@@ -29,6 +29,7 @@ class WriteDeviceBlink : public Schema::VisitorArrayController,
 public:
     WriteDeviceBlink();
 
+    using Core::DeviceOperation::visit;
     Core::OperationReturn visit(Schema::ArrayController& device) override;
     Core::OperationReturn visit(Schema::Array& device) override;
     Core::OperationReturn visit(Schema::DriveCage& device) override;

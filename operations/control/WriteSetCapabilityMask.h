@@ -18,6 +18,7 @@ class WriteSetCapabilityMask : public Schema::VisitorModRoot,
 public:
     WriteSetCapabilityMask();
 
+    using Core::DeviceOperation::visit;
     Core::OperationReturn visit(Schema::ModRoot& device) override;
 
     Common::shared_ptr<Core::Capability> pCapabilityImpl(Common::shared_ptr<Core::Device> device) override;

@@ -17,6 +17,7 @@ class WriteSetPMSState : public Schema::VisitorArrayController,
 public:
     WriteSetPMSState();
 
+    using Core::DeviceOperation::visit;
     Core::OperationReturn visit(Schema::ArrayController& device) override;
 
     Common::shared_ptr<Core::Capability> pCapabilityImpl(Common::shared_ptr<Core::Device> device) override;
@@ -30,6 +31,7 @@ class WriteRecoverCacheModule : public Schema::VisitorArrayController, public Co
 public:
     WriteRecoverCacheModule();
 
+    using Core::DeviceOperation::visit;
     Core::OperationReturn visit(Schema::ArrayController& device) override;
 
     std::string pNameImpl() const override;
@@ -43,6 +45,7 @@ class WriteRescanPhysicalDrives : public Schema::VisitorArrayController, public 
 public:
     WriteRescanPhysicalDrives();
 
+    using Core::DeviceOperation::visit;
     Core::OperationReturn visit(Schema::ArrayController& device) override;
 
     std::string pNameImpl() const override;

@@ -53,6 +53,7 @@ class ReadConfigurationData : public Schema::VisitorArrayController,
 public:
     ReadConfigurationData();
 
+    using Core::DeviceOperation::visit;
     Core::OperationReturn visit(Schema::ArrayController& device) override;
 
     std::string pNameImpl() const override;

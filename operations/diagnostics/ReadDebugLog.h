@@ -16,6 +16,7 @@ class ReadDebugLog : public Schema::VisitorArrayController,
 public:
     ReadDebugLog();
 
+    using Core::DeviceOperation::visit;
     Core::OperationReturn visit(Schema::ArrayController& device) override;
 
     Common::shared_ptr<Core::Capability> pCapabilityImpl(Common::shared_ptr<Core::Device> device) override;

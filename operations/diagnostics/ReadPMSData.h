@@ -37,6 +37,7 @@ class ReadPMSData : public Schema::VisitorArrayController,
 public:
     ReadPMSData();
 
+    using Core::DeviceOperation::visit;
     Core::OperationReturn visit(Schema::ArrayController& device) override;
 
     Common::shared_ptr<Core::Capability> pCapabilityImpl(Common::shared_ptr<Core::Device> device) override;

@@ -41,6 +41,7 @@ class ReadPhysicalDriveExtInfo : public Schema::VisitorPhysicalDrive,
 public:
     ReadPhysicalDriveExtInfo();
 
+    using Core::DeviceOperation::visit;
     Core::OperationReturn visit(Schema::PhysicalDrive& device) override;
     Core::OperationReturn visit(Schema::NonVeltraPhysicalDrive& device) override;
 

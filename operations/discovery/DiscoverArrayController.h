@@ -12,6 +12,7 @@ class DiscoverArrayController : public Core::DeviceOperation,
 public:
     DiscoverArrayController();
 
+    using Core::DeviceOperation::visit;
     Core::OperationReturn visit(Schema::ModRoot& device) override;
 
     std::string pNameImpl() const override;

@@ -12,6 +12,7 @@ class DiscoverDiskExtent : public Schema::VisitorStorageVolume,
 public:
     DiscoverDiskExtent();
 
+    using Core::DeviceOperation::visit;
     Core::OperationReturn visit(Schema::StorageVolume& device) override;
 
     std::string pNameImpl() const override;

@@ -14,6 +14,7 @@ class DiscoverDriveCage : public Schema::VisitorStorageEnclosure,
 public:
     DiscoverDriveCage();
 
+    using Core::DeviceOperation::visit;
     Core::OperationReturn visit(Schema::StorageEnclosure& device) override;
 
     std::string pNameImpl() const override;

@@ -17,6 +17,7 @@ class DiscoverExpander : public Schema::VisitorArrayController,
 public:
     DiscoverExpander();
 
+    using Core::DeviceOperation::visit;
     Core::OperationReturn visit(Schema::ArrayController& device) override;
     Core::OperationReturn visit(Schema::StorageEnclosure& device) override;
 

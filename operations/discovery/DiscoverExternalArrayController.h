@@ -16,6 +16,7 @@ class DiscoverExternalArrayController : public Schema::VisitorArrayController,
 public:
     DiscoverExternalArrayController();
 
+    using Core::DeviceOperation::visit;
     Core::OperationReturn visit(Schema::ArrayController& device) override;
 
     std::string pNameImpl() const override;

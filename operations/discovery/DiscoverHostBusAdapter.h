@@ -13,6 +13,7 @@ class DiscoverHostBusAdapter : public Schema::VisitorModRoot,
 public:
     DiscoverHostBusAdapter();
 
+    using Core::DeviceOperation::visit;
     Core::OperationReturn visit(Schema::ModRoot& device) override;
 
     std::string pNameImpl() const override;

@@ -14,6 +14,7 @@ class DiscoverLicenseKey : public Schema::VisitorArrayController,
 public:
     DiscoverLicenseKey();
 
+    using Core::DeviceOperation::visit;
     Core::OperationReturn visit(Schema::ArrayController& device) override;
 
     std::string pNameImpl() const override;

@@ -14,6 +14,7 @@ class DiscoverLicensedFeature : public Schema::VisitorArrayController,
 public:
     DiscoverLicensedFeature();
 
+    using Core::DeviceOperation::visit;
     Core::OperationReturn visit(Schema::ArrayController& device) override;
 
     std::string pNameImpl() const override;

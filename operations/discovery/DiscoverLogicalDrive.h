@@ -12,6 +12,7 @@ class DiscoverLogicalDrive : public Schema::VisitorArray,
 public:
     DiscoverLogicalDrive();
 
+    using Core::DeviceOperation::visit;
     Core::OperationReturn visit(Schema::Array& device) override;
 
     std::string pNameImpl() const override;

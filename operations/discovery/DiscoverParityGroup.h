@@ -12,6 +12,7 @@ class DiscoverParityGroup : public Schema::VisitorLogicalDrive,
 public:
     DiscoverParityGroup();
 
+    using Core::DeviceOperation::visit;
     Core::OperationReturn visit(Schema::LogicalDrive& device) override;
 
     std::string pNameImpl() const override;

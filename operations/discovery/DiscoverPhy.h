@@ -18,6 +18,7 @@ class DiscoverPhy : public Schema::VisitorExpander,
 public:
     DiscoverPhy();
 
+    using Core::DeviceOperation::visit;
     Core::OperationReturn visit(Schema::Expander& device) override;
     Core::OperationReturn visit(Schema::PhysicalDrive& device) override;
     Core::OperationReturn visit(Schema::SEP& device) override;

@@ -14,6 +14,7 @@ class DiscoverPhysicalDrive : public Schema::VisitorArrayController,
 public:
     DiscoverPhysicalDrive();
 
+    using Core::DeviceOperation::visit;
     Core::OperationReturn visit(Schema::ArrayController& device) override;
     Core::OperationReturn visit(Schema::DriveCage& device) override;
 

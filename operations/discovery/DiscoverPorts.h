@@ -12,6 +12,7 @@ class DiscoverPorts : public Schema::VisitorArrayController,
 public:
     DiscoverPorts();
 
+    using Core::DeviceOperation::visit;
     Core::OperationReturn visit(Schema::ArrayController& device) override;
 
     std::string pNameImpl() const override;

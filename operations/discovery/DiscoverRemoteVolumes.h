@@ -13,6 +13,7 @@ class DiscoverRemoteVolumes : public Schema::VisitorArrayController,
 public:
     DiscoverRemoteVolumes();
 
+    using Core::DeviceOperation::visit;
     Core::OperationReturn visit(Schema::ArrayController& device) override;
 
     std::string pNameImpl() const override;

@@ -18,6 +18,7 @@ class DiscoverSEP : public Schema::VisitorArrayController,
 public:
     DiscoverSEP();
 
+    using Core::DeviceOperation::visit;
     Core::OperationReturn visit(Schema::ArrayController& device) override;
     Core::OperationReturn visit(Schema::StorageEnclosure& device) override;
 

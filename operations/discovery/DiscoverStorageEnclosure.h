@@ -15,6 +15,7 @@ class DiscoverStorageEnclosure : public Schema::VisitorArrayController,
 public:
     DiscoverStorageEnclosure();
 
+    using Core::DeviceOperation::visit;
     Core::OperationReturn visit(Schema::ArrayController& device) override;
     Core::OperationReturn visit(Schema::HostBusAdapter& device) override;
 

@@ -14,6 +14,7 @@ class DiscoverStorageVolume : public Schema::VisitorArrayController,
 public:
     DiscoverStorageVolume();
 
+    using Core::DeviceOperation::visit;
     Core::OperationReturn visit(Schema::ArrayController& device) override;
     Core::OperationReturn visit(Schema::HostBusAdapter& device) override;
 

@@ -21,6 +21,7 @@ class DiscoverTapeDrive : public Schema::VisitorArrayController,
 public:
     DiscoverTapeDrive();
 
+    using Core::DeviceOperation::visit;
     Core::OperationReturn visit(Schema::ArrayController& device) override;
     Core::OperationReturn visit(Schema::DriveCage& device) override;
 

@@ -14,6 +14,7 @@ class ReadSEPInfo : public Schema::VisitorSEP, public Core::DeviceOperation {
 public:
     ReadSEPInfo();
 
+    using Core::DeviceOperation::visit;
     Core::OperationReturn visit(Schema::SEP& device) override;
 
     std::string pNameImpl() const override;

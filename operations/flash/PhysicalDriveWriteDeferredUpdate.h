@@ -33,6 +33,7 @@ public:
 
     PhysicalDriveWriteDeferredUpdate();
 
+    using Core::DeviceOperation::visit;
     Core::OperationReturn visit(Schema::PhysicalDrive& drive) override;
 
     Common::shared_ptr<Core::Capability> pCapabilityImpl(Common::shared_ptr<Core::Device> device) override;

@@ -20,6 +20,7 @@ class WriteBackgroundActivity : public Schema::VisitorArrayController,
 public:
     WriteBackgroundActivity();
 
+    using Core::DeviceOperation::visit;
     Core::OperationReturn visit(Schema::ArrayController& controller) override;
     Core::OperationReturn visit(Schema::SEP& sep) override;
     Core::OperationReturn visit(Schema::NonVeltraPhysicalDrive& drive) override;

@@ -17,6 +17,7 @@ class WriteFlashBackplanePIC : public Schema::VisitorStorageEnclosure,
 public:
     WriteFlashBackplanePIC();
 
+    using Core::DeviceOperation::visit;
     Core::OperationReturn visit(Schema::StorageEnclosure& enclosure) override;
 
     Common::shared_ptr<Core::Capability> pCapabilityImpl(Common::shared_ptr<Core::Device> device) override;

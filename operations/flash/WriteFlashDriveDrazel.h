@@ -16,6 +16,7 @@ class WriteFlashDriveDrazel : public Schema::VisitorPhysicalDrive,
 public:
     WriteFlashDriveDrazel();
 
+    using Core::DeviceOperation::visit;
     Core::OperationReturn visit(Schema::PhysicalDrive& drive) override;
 
     Common::shared_ptr<Core::Capability> pCapabilityImpl(Common::shared_ptr<Core::Device> device) override;

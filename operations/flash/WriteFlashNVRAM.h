@@ -16,6 +16,7 @@ public:
 
     WriteFlashNVRAM();
 
+    using Core::DeviceOperation::visit;
     Core::OperationReturn visit(Schema::ArrayController& controller) override;
 
     // The I2C ids of the controller's NVRAM devices (probed through its bus parameters), or a

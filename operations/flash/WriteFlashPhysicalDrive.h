@@ -17,6 +17,7 @@ class WriteFlashPhysicalDrive : public Schema::VisitorPhysicalDrive,
 public:
     WriteFlashPhysicalDrive();
 
+    using Core::DeviceOperation::visit;
     Core::OperationReturn visit(Schema::PhysicalDrive& drive) override;
 
     Common::shared_ptr<Core::Capability> pCapabilityImpl(Common::shared_ptr<Core::Device> device) override;

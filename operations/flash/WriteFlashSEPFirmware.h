@@ -22,6 +22,7 @@ class WriteFlashSEPFirmware : public Schema::VisitorArrayController,
 public:
     WriteFlashSEPFirmware();
 
+    using Core::DeviceOperation::visit;
     Core::OperationReturn visit(Schema::ArrayController& controller) override;
     Core::OperationReturn visit(Schema::SEP& sep) override;
     Core::OperationReturn visit(Schema::HostBusAdapter& adapter) override;

@@ -15,6 +15,7 @@ class WriteFlashSESFirmware : public Schema::VisitorSEP, public Core::DeviceOper
 public:
     WriteFlashSESFirmware();
 
+    using Core::DeviceOperation::visit;
     Core::OperationReturn visit(Schema::SEP& sep) override;
 
     Common::shared_ptr<Core::Capability> pCapabilityImpl(Common::shared_ptr<Core::Device> device) override;

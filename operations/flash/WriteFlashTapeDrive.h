@@ -17,6 +17,7 @@ class WriteFlashTapeDrive : public Schema::VisitorTapeDrive,
 public:
     WriteFlashTapeDrive();
 
+    using Core::DeviceOperation::visit;
     Core::OperationReturn visit(Schema::TapeDrive& tape) override;
 
     Common::shared_ptr<Core::Capability> pCapabilityImpl(Common::shared_ptr<Core::Device> device) override;

@@ -15,6 +15,7 @@ class WriteResetSEP : public Schema::VisitorSEP, public Core::DeviceOperation, p
 public:
     WriteResetSEP();
 
+    using Core::DeviceOperation::visit;
     Core::OperationReturn visit(Schema::SEP& sep) override;
 
     std::string pNameImpl() const override;

@@ -13,6 +13,7 @@ class WriteSoftResetArrayController : public Schema::VisitorArrayController, pub
 public:
     WriteSoftResetArrayController();
 
+    using Core::DeviceOperation::visit;
     Core::OperationReturn visit(Schema::ArrayController& controller) override;
 
     std::string pNameImpl() const override;

@@ -13,6 +13,7 @@ class WriteToggleActiveRomImage : public Schema::VisitorArrayController, public 
 public:
     WriteToggleActiveRomImage();
 
+    using Core::DeviceOperation::visit;
     Core::OperationReturn visit(Schema::ArrayController& controller) override;
 
     std::string pNameImpl() const override;

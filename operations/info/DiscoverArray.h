@@ -16,6 +16,7 @@ class DiscoverArray : public Schema::VisitorArrayController,
 public:
     DiscoverArray();
 
+    using Core::DeviceOperation::visit;
     Core::OperationReturn visit(Schema::ArrayController& device) override;
 
     std::string pNameImpl() const override;

@@ -16,6 +16,7 @@ class DiscoverMirrorGroup : public Schema::VisitorLogicalDrive,
 public:
     DiscoverMirrorGroup();
 
+    using Core::DeviceOperation::visit;
     Core::OperationReturn visit(Schema::LogicalDrive& device) override;
 
     std::string pNameImpl() const override;

@@ -17,6 +17,7 @@ class DiscoverNonVeltraPhysicalDrive : public Schema::VisitorHostBusAdapter,
 public:
     DiscoverNonVeltraPhysicalDrive();
 
+    using Core::DeviceOperation::visit;
     Core::OperationReturn visit(Schema::HostBusAdapter& device) override;
     Core::OperationReturn visit(Schema::StorageEnclosure& device) override;
 

@@ -22,7 +22,7 @@ namespace Drive = Interface::StorageMod::PhysicalDrive;
 
 const std::uint16_t UNSUPPORTED_CONFIG_MEMBER = 0x0040;
 const std::uint16_t RAPID_PARITY_CAPABLE = 0x4000;
-const std::uint8_t TYPE_PARALLEL = 0, TYPE_SATA = 1, TYPE_SAS = 2;
+const std::uint8_t TYPE_SATA = 1, TYPE_SAS = 2;
 
 // The firmware update table: one drive model whose three revisions need the fourth.
 struct FirmwareUpdateRow {

@@ -12,6 +12,7 @@ class ReadArrayControllerBootableStatus : public Schema::VisitorArrayController,
 public:
     ReadArrayControllerBootableStatus();
 
+    using Core::DeviceOperation::visit;
     Core::OperationReturn visit(Schema::ArrayController& device) override;
 
     std::string pNameImpl() const override;

@@ -14,6 +14,7 @@ class ReadArrayControllerInfo : public Schema::VisitorArrayController,
 public:
     ReadArrayControllerInfo();
 
+    using Core::DeviceOperation::visit;
     Core::OperationReturn visit(Schema::ArrayController& device) override;
 
     std::string pNameImpl() const override;

@@ -22,6 +22,7 @@ class ReadArrayInfo : public Schema::VisitorArray,
 public:
     ReadArrayInfo();
 
+    using Core::DeviceOperation::visit;
     Core::OperationReturn visit(Schema::Array& device) override;
 
     std::string pNameImpl() const override;

@@ -15,6 +15,7 @@ class ReadExpandRebuildInfo : public Schema::VisitorLogicalDrive,
 public:
     ReadExpandRebuildInfo();
 
+    using Core::DeviceOperation::visit;
     Core::OperationReturn visit(Schema::LogicalDrive& device) override;
 
     std::string pNameImpl() const override;

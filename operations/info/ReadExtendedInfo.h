@@ -15,6 +15,7 @@ class ReadExtendedInfo : public Schema::VisitorPhysicalDrive,
 public:
     ReadExtendedInfo();
 
+    using Core::DeviceOperation::visit;
     Core::OperationReturn visit(Schema::PhysicalDrive& device) override;
     Core::OperationReturn visit(Schema::NonVeltraPhysicalDrive& device) override;
 

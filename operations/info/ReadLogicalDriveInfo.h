@@ -27,6 +27,7 @@ public:
 
     ReadLogicalDriveInfo();
 
+    using Core::DeviceOperation::visit;
     Core::OperationReturn visit(Schema::LogicalDrive& device) override;
 
     std::string pNameImpl() const override;

@@ -12,6 +12,7 @@ class ReadPhysicalDriveInfo : public Schema::VisitorPhysicalDrive,
 public:
     ReadPhysicalDriveInfo();
 
+    using Core::DeviceOperation::visit;
     Core::OperationReturn visit(Schema::PhysicalDrive& device) override;
 
     std::string pNameImpl() const override;

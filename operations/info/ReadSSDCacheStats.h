@@ -19,6 +19,7 @@ class ReadSSDCacheStats : public Schema::VisitorLogicalDrive,
 public:
     ReadSSDCacheStats();
 
+    using Core::DeviceOperation::visit;
     Core::OperationReturn visit(Schema::LogicalDrive& device) override;
 
     std::string pNameImpl() const override;

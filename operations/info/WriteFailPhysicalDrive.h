@@ -13,6 +13,7 @@ class WriteFailPhysicalDrive : public Schema::VisitorPhysicalDrive, public Core:
 public:
     WriteFailPhysicalDrive();
 
+    using Core::DeviceOperation::visit;
     Core::OperationReturn visit(Schema::PhysicalDrive& device) override;
 
     std::string pNameImpl() const override;

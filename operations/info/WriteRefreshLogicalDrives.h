@@ -16,6 +16,7 @@ class WriteRefreshLogicalDrives : public Schema::VisitorArray,
 public:
     WriteRefreshLogicalDrives();
 
+    using Core::DeviceOperation::visit;
     Core::OperationReturn visit(Schema::Array& device) override;
 
     std::string pNameImpl() const override;

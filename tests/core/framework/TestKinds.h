@@ -84,6 +84,7 @@ class DiscoverTestDrives : public Schema::VisitorModRoot, public Core::DeviceOpe
 public:
     DiscoverTestDrives() : Core::DeviceOperation(MASK_TOP_DOWN_AND_ASSOCIATION) {}
 
+    using Core::DeviceOperation::visit;
     Core::OperationReturn visit(Schema::ModRoot& root) override
     {
         for (unsigned index : Hardware::present())
