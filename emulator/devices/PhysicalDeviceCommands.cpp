@@ -15,7 +15,6 @@ const uint8_t NOT_ATTACHED = 0xFF;
 const uint8_t RATE_6G = 10, RATE_12G = 11;
 const uint8_t HARDWARE_ERROR = 0x0D;
 const uint8_t FAIL_DRIVE_COMMAND = 0x04;
-const uint8_t DISK_PRESENT = 0x01;
 // SMART predictive failure: supported, enabled and reported.
 const uint8_t PREDICTIVE_FAILURE_FLAGS = 0x07;
 const uint16_t ERASE_BY_CONTROLLER = 0x0010, SOLID_STATE = 0x0020, EXTENDED_INFORMATION = 0x0400;

@@ -31,6 +31,7 @@ class RootOperation : public Schema::VisitorModRoot, public Core::DeviceOperatio
 public:
     RootOperation() : Core::DeviceOperation(MASK_TOP_DOWN_AND_ASSOCIATION) {}
 
+    using Core::DeviceOperation::visit;
     Core::OperationReturn visit(Schema::ModRoot& root) override
     {
         m_seenArgument = getArgumentString("ATTR_NAME_WANTED");
@@ -49,6 +50,7 @@ class CountingRead : public Schema::VisitorModRoot, public Core::DeviceOperation
 public:
     CountingRead() : Core::DeviceOperation(MASK_TOP_DOWN_AND_ASSOCIATION) {}
 
+    using Core::DeviceOperation::visit;
     Core::OperationReturn visit(Schema::ModRoot&) override
     {
         ++m_runs;
@@ -65,6 +67,7 @@ class ControllerOperation : public Schema::VisitorArrayController, public Core::
 public:
     ControllerOperation() : Core::DeviceOperation(MASK_TOP_DOWN_AND_ASSOCIATION) {}
 
+    using Core::DeviceOperation::visit;
     Core::OperationReturn visit(Schema::ArrayController&) override { return Core::OperationReturn(); }
     std::string pNameImpl() const override { return "OPERATION_CONTROLLER"; }
     int pTypeImpl() const override { return 0; }

@@ -13,8 +13,7 @@ using namespace ArraysTest;
 
 namespace {
 
-const std::uint8_t SENSE_STATUS = 0x12, SENSE_CONFIG = 0x50, SET_CONFIG = 0x51, BYPASS = 0x52, CHANGE_CONFIG = 0x54,
-                   CACHE_PAGES = 0xC1;
+const std::uint8_t SENSE_STATUS = 0x12, SENSE_CONFIG = 0x50, CHANGE_CONFIG = 0x54, CACHE_PAGES = 0xC1;
 
 Reply cacheStatistics(std::uint16_t validLength)
 {
