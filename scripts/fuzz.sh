@@ -52,14 +52,15 @@ targets = {
     # physical devices (32 and 128 for the fixtures of one structure).
     'fuzz_diagnostic_dumps': [('key-records', b'\x00\x20\x00\x80\x00')]
                              + [('diagnostic-dumps', bytes([selector]) + b'\x40\x00\xee\x00')
-                                for selector in range(16)]
+                                for selector in range(17)]
                              + [('physical-drive-status', b'\x0a\x20\x00\x80\x00'),
                                 ('bus-parameters', b'\x09\x20\x00\x81\x00'),
                                 ('subsystem-parameters', b'\x06\x20\x00\x80\x00'),
                                 ('vpd83', b'\x0d\x20\x00\x80\x00'),
                                 ('mode-sense10', b'\x0f\x20\x00\x80\x00'),
                                 ('enclosure-components', b'\x0b\x20\x00\x80\x00'),
-                                ('element-descriptors', b'\x0c\x20\x00\x80\x00')],
+                                ('element-descriptors', b'\x0c\x20\x00\x80\x00'),
+                                ('controller-parameters', b'\x10\x21\x00\x80\x00')],
     # Selector 0: a sample (record-offset flag, logical and physical counts); 1: one area of nine
     # blocks, then a controller of 256 drives; 2: a workload log.
     'fuzz_diagnostic_logs': [('pms-sample', b'\x00\x01\x03\x02'), ('ris-area', b'\x01\x01\x09'),

@@ -1,15 +1,18 @@
 // Replies of any content to every diagnostic structure dumper: the first byte picks the dumper
 // (and, with its top bit, a reply that fails at the transport), the next four the controller's
-// logical and physical device maxima; the rest is every reply of the dumper's commands.
+// logical and physical device maxima (the lowest bit of the logical one also says whether the
+// controller rebuilds rapidly); the rest is every reply of the dumper's commands.
 
 #include "FuzzInput.h"
 
 #include "commands/BmicCommand.h"
 #include "common/CompoundValueList.h"
+#include "core/Device.h"
 #include "core/vocabulary/DiagnosticMod.h"
 #include "operations/diagnostics/engine/DiagnosticTree.h"
 #include "operations/diagnostics/engine/ReadDeviceDiagnosticInfo.h"
 #include "operations/diagnostics/engine/TypeFormatters.h"
+#include "schema/vocabulary/ArrayControllerNames.h"
 #include "structures/StructureRegistry.h"
 
 #include <cstring>
@@ -50,6 +53,25 @@ private:
     std::vector<std::uint8_t> m_reply;
     bool m_fails;
     std::map<unsigned char, std::uint32_t> m_sizes;
+};
+
+// The controller as a device of the tree, for the dumpers that read its attributes.
+class FuzzControllerDevice : public Core::Device {
+public:
+    explicit FuzzControllerDevice(bool rapidRebuild)
+    {
+        namespace AC = Interface::StorageMod::ArrayController;
+        if (rapidRebuild)
+            SetAttribute(Core::Attribute(AC::ATTR_NAME_RAPID_REBUILD_SUPPORTED,
+                                         Core::AttributeValue(AC::ATTR_VALUE_RAPID_REBUILD_SUPPORTED_TRUE)));
+    }
+
+    Core::OperationReturn Accept(Core::VisitorDevice&) override { return Core::OperationReturn(); }
+    std::string BuildKey() override { return "fuzz"; }
+    Common::shared_ptr<Core::Device> Clone() const override
+    {
+        return Common::shared_ptr<Core::Device>(new FuzzControllerDevice(*this));
+    }
 };
 
 bool prepare()
@@ -102,6 +124,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 13: ReadDeviceDiagnosticInfo::dumpVpdPage83(device, root); break;
     case 14: ReadDeviceDiagnosticInfo::dumpVpdPage80(device, root); break;
     case 15: ReadDeviceDiagnosticInfo::dumpModeSense10(device, root); break;
+    case 16: {
+        FuzzControllerDevice attributes((maxLogical & 1) != 0);
+        ReadDeviceDiagnosticInfo::dumpControllerParameters(attributes, controller, root);
+        break;
+    }
     default: break;
     }
     return 0;
