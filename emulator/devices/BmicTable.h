@@ -52,6 +52,7 @@ void addPhysicalDeviceCommands(BmicTable& table);      // 0x15, 0x92
 void addKeyRecordsCommand(BmicTable& table);           // 0x73
 void addConsoleCommands(BmicTable& table);             // 0x6A, 0xD0, 0xD1
 void addDebugLogCommand(BmicTable& table);             // 0x77
+void addControllerInfoCommands(BmicTable& table);      // 0x1E, 0x59, 0x70, 0x72, 0xC1, 0xED, 0xEE
 
 // Data in for a controller command: the reply cut to the length its CDB carries and to the
 // caller's room; command status 0.

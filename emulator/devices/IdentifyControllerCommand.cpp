@@ -1,4 +1,5 @@
 #include "emulator/devices/BmicTable.h"
+#include "emulator/devices/ControllerInfoReplies.h"
 #include "emulator/devices/ControllerReplies.h"
 #include "emulator/devices/EmuController.h"
 #include "identity/ControllerNames.h"
@@ -70,6 +71,7 @@ BmicReply identifyControllerReply(const ControllerModel& m)
     r.set("dwFixedStructureLength", fixed);
     r.setText("sVendorID", "QVRAID");
     r.setText("sProductID", c.pci ? c.pci->model : std::string());
+    describeControllerInfo(r, m);
     return r;
 }
 

@@ -170,7 +170,7 @@ void readSerialOutput(JsonReader& r, const Json& j, const std::string& path, Mod
 void readController(JsonReader& r, const Json& j, const std::string& path, Model::Controller& c)
 {
     if (!r.only(j, path, {"id", "driver", "layout", "pci", "slot", "serial", "firmware", "family", "driverVersion",
-                          "lanwy", "limits", "cache", "ports", "portDetails", "licenceKeys", "logs", "console", "ris",
+                          "lanwy", "limits", "cache", "info", "ports", "portDetails", "licenceKeys", "logs", "console", "ris",
                           "enclosures", "drives", "arrays", "tapes", "external", "wwn"}))
         return;
     r.text(j, path, "id", c.id);
@@ -202,6 +202,8 @@ void readController(JsonReader& r, const Json& j, const std::string& path, Model
         r.number(j["cache"], R::member(path, "cache"), "mb", c.cache.mb);
         r.text(j["cache"], R::member(path, "cache"), "battery", c.cache.battery);
     }
+    if (j.contains("info"))
+        readControllerInfo(r, j["info"], R::member(path, "info"), c.info);
     r.texts(j, path, "ports", c.ports);
     if (j.contains("portDetails"))
         readPortDetails(r, j["portDetails"], R::member(path, "portDetails"), c.portDetails);
