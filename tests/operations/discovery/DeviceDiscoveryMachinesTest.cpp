@@ -60,7 +60,7 @@ std::map<std::string, unsigned> bmicByOpcode(const std::vector<Emu::LogEntry>& l
 
 // Each visit of a controller or an enclosure identifies every SEP and expander of the controller
 // once: the walk identifies each device once per box, never more. large has two controllers of
-// 8 enclosures with a SEP and an expander each.
+// 8 enclosures with a SEP and an expander each, and 10 and 40 logical drives.
 TEST(DeviceDiscoveryBudget, LargeIdentifiesEachDeviceOncePerBox)
 {
     DiscoveryServer server("large");
@@ -70,11 +70,12 @@ TEST(DeviceDiscoveryBudget, LargeIdentifiesEachDeviceOncePerBox)
     server.server().kernel().clearLog();
     EXPECT_EQ("", DiscoveryTest::stageDeviceDiscovery(server));
     const std::map<std::string, unsigned> counts = bmicByOpcode(server.server().kernel().log());
-    const unsigned controllers = 2, boxes = 8, processorsAndExpanders = 16, logicalDrives = 10;
+    const unsigned controllers = 2, boxes = 8, processorsAndExpanders = 16, logicalDrives = 10 + 40;
     EXPECT_EQ(controllers * (boxes + 1) * processorsAndExpanders, counts.at("15"));
-    // The logical-drive maps are read once for the controller and once for each of its cages.
-    EXPECT_EQ(controllers * (boxes + 1) * logicalDrives, counts.at("50"));
-    EXPECT_EQ(controllers * (boxes + 1) * logicalDrives, counts.at("12"));
+    // The logical-drive maps are read once for the controller and once for each of its cages;
+    // the controller information read checks each configuration once more.
+    EXPECT_EQ((boxes + 1) * logicalDrives + logicalDrives, counts.at("50"));
+    EXPECT_EQ((boxes + 1) * logicalDrives, counts.at("12"));
     // Bus parameters: the enclosure walk, each cage, and the drive and tape placements.
     EXPECT_EQ(controllers * 4 * boxes, counts.at("65"));
 }
