@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/interfaces/Transports.h"
+#include "core/transports/Transports.h"
 #include "sysmod/requests/Requests.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "commands/SCSIStatus.h"
-#include "commands/interfaces/Transports.h"
+#include "core/transports/Transports.h"
 #include "sysmod/requests/Requests.h"
 
 #include <cstdint>

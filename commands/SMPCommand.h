@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/interfaces/Transports.h"
+#include "core/transports/Transports.h"
 #include "sysmod/requests/Requests.h"
 
 // One SMP frame exchange with an expander. The caller fills the request (its frame buffer must

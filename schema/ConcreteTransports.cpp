@@ -1,7 +1,7 @@
 #include "schema/ConcreteTransports.h"
 
-#include "commands/interfaces/TransportRoute.h"
-#include "sysmod/DeviceAddress.h"
+#include "core/transports/TransportRoute.h"
+#include "sysmod/transport/DeviceAddress.h"
 
 namespace Schema {
 

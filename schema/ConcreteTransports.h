@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "commands/interfaces/Transports.h"
+#include "core/transports/Transports.h"
 #include "common/Map.h"
 
 // The transport parts of the device kinds that the operating system reaches directly. Each
 // keeps its device's address record and hands every command, with that record, to the
-// installed transport route (commands/interfaces/TransportRoute.h); copies (device clones)
+// installed transport route (core/transports/TransportRoute.h); copies (device clones)
 // keep the record and any learnt state.
 namespace Schema {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "commands/interfaces/Transports.h"
+#include "core/transports/Transports.h"
 #include "core/Device.h"
 
 // The first blocks of a logical drive: its master boot record and GPT headers, read and

@@ -129,7 +129,7 @@ std::uint8_t requiredVersion(const Common::shared_ptr<Core::Device>& controller,
     if (c.logicalDriveParamTable.bSectorsPerTrack == 32
         && c.logicalDriveParamTable.wMaxCylinders == LogicalDrive::MAX_CYLINDERS && blocks != 0)
         return 8;
-    if (setBits(SpareAssignmentMap(config, transport)) > 1)
+    if (setBits(SpareAssignmentMap(config, transport.getMaxPhysicalDevices())) > 1)
         return 7;
     if (blocks != 0)
         return 5;
@@ -272,7 +272,8 @@ bool needsExtendedAddressing(BMICDevice& transport, const Common::copy_ptr<_LOGI
     if (upperHalfSet(c.qwExtendedOffsetToData))
         return true;
 
-    const std::uint16_t drives = static_cast<std::uint16_t>(setBits(DriveAssignmentMap(config, transport)));
+    const std::uint16_t drives =
+        static_cast<std::uint16_t>(setBits(DriveAssignmentMap(config, transport.getMaxPhysicalDevices())));
     const std::string level = raidLevelValue(static_cast<unsigned char>(c.wFaultToleranceMode & 0xFF),
                                              c.bDataDistributionMode, c.wDrivesConsumedForFaultTolerance);
     std::uint16_t dataDrives = 0;

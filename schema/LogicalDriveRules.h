@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "commands/interfaces/Transports.h"
+#include "core/transports/Transports.h"
 #include "common/CopyPtr.h"
 #include "common/SharedPtr.h"
 #include "core/Device.h"

@@ -48,15 +48,14 @@ std::uint32_t DriveMapAccessor::getEntryCount() const
     return width == 0 ? 0 : m_length / width;
 }
 
-void DriveMapAccessor::read(const void* replyData, std::size_t length, BMICDevice& device)
+void DriveMapAccessor::read(const void* replyData, std::size_t length, std::uint32_t deviceCount)
 {
     const auto* reply = static_cast<const unsigned char*>(replyData);
     const DriveMapRule& kind = rule();
     const DriveMapPositions at = positions();
     becomeEmpty();
 
-    const std::uint32_t maximum =
-        kind.physical ? device.getMaxPhysicalDevices() : device.getMaxLogicalDevices();
+    const std::uint32_t maximum = deviceCount;
     const std::uint32_t threshold = kind.physical ? 128 : 32;
     if (kind.alwaysExtended || maximum > threshold) {
         m_location = at.extendedField;

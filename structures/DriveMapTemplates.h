@@ -12,7 +12,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "commands/interfaces/Transports.h"
 #include "common/CopyPtr.h"
 #include "structures/DriveMap.h"
 
@@ -51,8 +50,9 @@ protected:
     DriveMapAccessor() = default;
     virtual const DriveMapRule& rule() const = 0;
     virtual DriveMapPositions positions() const = 0;
-    // Chooses the form by the device's maxima and copies it out of the `length` bytes of the reply.
-    void read(const void* reply, std::size_t length, BMICDevice& device);
+    // Chooses the form by the controller's maximum number of drives of the map's kind (physical or
+    // logical) and copies it out of the `length` bytes of the reply.
+    void read(const void* reply, std::size_t length, std::uint32_t deviceCount);
 
 private:
     void becomeEmpty();
@@ -76,9 +76,14 @@ template <typename Reply, typename Rule, std::uint32_t smallOffset, std::uint32_
           std::uint32_t extendedFieldWidth>
 class DriveMapTemplate : public DriveMapTemplateBase<Reply> {
 public:
-    // `length` is how many bytes of the reply are held.
-    DriveMapTemplate(const void* reply, std::size_t length, BMICDevice& device) { this->read(reply, length, device); }
-    DriveMapTemplate(const Reply& reply, BMICDevice& device) : DriveMapTemplate(reply.get(), reply.byteSize(), device)
+    // `length` is how many bytes of the reply are held; `deviceCount` is the controller's maximum
+    // number of physical drives for a physical map, of logical drives for a logical one.
+    DriveMapTemplate(const void* reply, std::size_t length, std::uint32_t deviceCount)
+    {
+        this->read(reply, length, deviceCount);
+    }
+    DriveMapTemplate(const Reply& reply, std::uint32_t deviceCount)
+        : DriveMapTemplate(reply.get(), reply.byteSize(), deviceCount)
     {
     }
 

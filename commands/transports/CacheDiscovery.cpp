@@ -1,8 +1,8 @@
 #include "commands/transports/CacheState.h"
 #include "commands/transports/CommandCache.h"
-#include "sysmod/LogicalDeviceEnumeration.h"
-#include "sysmod/PhysicalDeviceDiscovery.h"
-#include "sysmod/StorageVolumes.h"
+#include "sysmod/discovery/LogicalDeviceEnumeration.h"
+#include "sysmod/discovery/PhysicalDeviceDiscovery.h"
+#include "sysmod/discovery/StorageVolumes.h"
 
 namespace CommandCache {
 

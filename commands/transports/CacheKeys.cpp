@@ -1,6 +1,6 @@
 #include "commands/transports/CacheKeys.h"
 
-#include "sysmod/DeviceAddress.h"
+#include "sysmod/transport/DeviceAddress.h"
 
 #include <algorithm>
 #include <cstring>

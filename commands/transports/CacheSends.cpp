@@ -1,7 +1,7 @@
 #include "commands/RetryableStatus.h"
 #include "commands/transports/CacheKeys.h"
 #include "commands/transports/CommandCache.h"
-#include "sysmod/SendEntryPoints.h"
+#include "sysmod/transport/SendEntryPoints.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 #include "commands/transports/CommandCache.h"
 
 #include "commands/transports/CacheState.h"
-#include "sysmod/DeviceAddress.h"
+#include "sysmod/transport/DeviceAddress.h"
 
 bool g_commandCacheEnabled = false;
 bool g_defaultCacheFlag = false;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/Containers.h"
-#include "sysmod/StorageAdapterDiscovery.h"
+#include "sysmod/discovery/StorageAdapterDiscovery.h"
 #include "sysmod/requests/Requests.h"
 
 #include <string>

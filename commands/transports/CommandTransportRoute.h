@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/interfaces/TransportRoute.h"
+#include "core/transports/TransportRoute.h"
 
 // The command layer's route for the transports of the device kinds: every send goes through
 // the command reply cache to the operating-system layer and is judged by its family's rule.

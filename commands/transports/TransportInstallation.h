@@ -1,7 +1,7 @@
 #pragma once
 
-#include "commands/interfaces/TransportRoute.h"
-#include "sysmod/StorageAdapterIterator.h"
+#include "core/transports/TransportRoute.h"
+#include "sysmod/discovery/StorageAdapterIterator.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/Containers.h"
-#include "sysmod/StorageVolumes.h"
+#include "sysmod/discovery/StorageVolumes.h"
 
 #include <string>
 

@@ -7,7 +7,7 @@
 #include "operations/control/CapabilityNodes.h"
 #include "schema/vocabulary/ArrayControllerNames.h"
 #include "schema/vocabulary/ModRootNames.h"
-#include "sysmod/AllowedControllers.h"
+#include "sysmod/discovery/AllowedControllers.h"
 
 #include <algorithm>
 #include <vector>

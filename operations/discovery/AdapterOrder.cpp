@@ -1,6 +1,6 @@
 #include "operations/discovery/AdapterOrder.h"
 
-#include "sysmod/DeviceAddress.h"
+#include "sysmod/transport/DeviceAddress.h"
 
 #include <utility>
 #include <vector>

@@ -10,7 +10,7 @@
 #include "operations/discovery/MultiDomainPaths.h"
 #include "schema/ConcreteTransports.h"
 #include "schema/vocabulary/SEPNames.h"
-#include "sysmod/DeviceAddress.h"
+#include "sysmod/transport/DeviceAddress.h"
 
 namespace Operations {
 

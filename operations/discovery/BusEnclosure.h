@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/interfaces/Transports.h"
+#include "core/transports/Transports.h"
 #include "common/List.h"
 #include "common/SharedPtr.h"
 #include "core/Device.h"

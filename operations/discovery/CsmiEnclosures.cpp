@@ -10,7 +10,7 @@
 #include "schema/StorageEnclosure.h"
 #include "schema/vocabulary/EnclosureNames.h"
 #include "schema/vocabulary/SEPNames.h"
-#include "sysmod/DeviceAddress.h"
+#include "sysmod/transport/DeviceAddress.h"
 
 #include <algorithm>
 

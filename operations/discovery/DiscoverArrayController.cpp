@@ -19,8 +19,8 @@
 #include "schema/FailedArrayController.h"
 #include "schema/vocabulary/ArrayControllerNames.h"
 #include "schema/vocabulary/ControllerDiscoveryNames.h"
-#include "sysmod/AllowedControllers.h"
-#include "sysmod/StorageAdapterIterator.h"
+#include "sysmod/discovery/AllowedControllers.h"
+#include "sysmod/discovery/StorageAdapterIterator.h"
 
 namespace Operations {
 

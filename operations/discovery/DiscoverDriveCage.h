@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/interfaces/Transports.h"
+#include "core/transports/Transports.h"
 #include "core/DeviceOperation.h"
 #include "schema/StorageEnclosure.h"
 #include "schema/Visitors.h"

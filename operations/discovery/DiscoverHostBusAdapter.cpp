@@ -14,8 +14,8 @@
 #include "schema/vocabulary/ControllerDiscoveryNames.h"
 #include "schema/vocabulary/EnclosureNames.h"
 #include "schema/vocabulary/HostBusAdapterNames.h"
-#include "sysmod/CommandTrace.h"
-#include "sysmod/StorageAdapterIterator.h"
+#include "sysmod/transport/CommandTrace.h"
+#include "sysmod/discovery/StorageAdapterIterator.h"
 
 namespace Operations {
 

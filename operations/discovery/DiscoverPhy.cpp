@@ -1,6 +1,6 @@
 #include "operations/discovery/DiscoverPhy.h"
 
-#include "commands/interfaces/Transports.h"
+#include "core/transports/Transports.h"
 #include "common/CopyPtr.h"
 #include "core/OperationReturn.h"
 #include "core/vocabulary/StorageModOperations.h"

@@ -9,8 +9,8 @@
 #include "schema/HostBusAdapter.h"
 #include "schema/StorageVolume.h"
 #include "schema/vocabulary/StorageVolumeNames.h"
-#include "sysmod/DeviceAddress.h"
-#include "sysmod/StorageVolumes.h"
+#include "sysmod/transport/DeviceAddress.h"
+#include "sysmod/discovery/StorageVolumes.h"
 
 namespace Operations {
 

@@ -23,7 +23,7 @@
 #include "schema/TapeDrive.h"
 #include "schema/vocabulary/ControllerFeatureNames.h"
 #include "schema/vocabulary/TapeDriveNames.h"
-#include "sysmod/DeviceAddress.h"
+#include "sysmod/transport/DeviceAddress.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/interfaces/Transports.h"
+#include "core/transports/Transports.h"
 #include "common/CopyPtr.h"
 #include "schema/StorageEnclosure.h"
 #include "structures/DriveMap.h"

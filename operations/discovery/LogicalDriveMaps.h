@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/interfaces/Transports.h"
+#include "core/transports/Transports.h"
 #include "core/OperationReturn.h"
 #include "structures/DriveMap.h"
 #include "structures/payloads/IdentifyControllerPayload.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 // Byte counts as sizes in decimal or binary units. Drive capacities are formatCapacity of
-// identity/display/CapacityText.h, which the drive display names share.
+// schema/display/CapacityText.h, which the drive display names share.
 namespace YLMSDL_PRIVATE {
 
 // The count in the largest unit it reaches (kilo to peta, powers of 1000 or of 1024),

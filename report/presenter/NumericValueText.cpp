@@ -1,7 +1,7 @@
 #include "report/presenter/KRUPresenter.h"
 
 #include "common/NumberParsing.h"
-#include "identity/display/CapacityText.h"
+#include "schema/display/CapacityText.h"
 #include "report/presenter/ByteSizeText.h"
 #include "report/presenter/ValueText.h"
 #include "schema/vocabulary/ArrayControllerNames.h"

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <semaphore.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -72,6 +73,36 @@ void LinuxSharedLibraries::close(void* library)
 {
     if (library != nullptr)
         ::dlclose(library);
+}
+
+namespace {
+
+int errnoOf(int result)
+{
+    return result == 0 ? 0 : errno;
+}
+
+class LinuxSemaphores : public Semaphores {
+public:
+    sem_t* open(const std::string& name, int flags, unsigned mode, unsigned value) override
+    {
+        sem_t* semaphore = ::sem_open(name.c_str(), flags, static_cast<mode_t>(mode), value);
+        return semaphore != SEM_FAILED ? semaphore : nullptr;
+    }
+    int close(sem_t* semaphore) override { return errnoOf(::sem_close(semaphore)); }
+    int unlink(const std::string& name) override { return errnoOf(::sem_unlink(name.c_str())); }
+    int post(sem_t* semaphore) override { return errnoOf(::sem_post(semaphore)); }
+    int wait(sem_t* semaphore) override { return errnoOf(::sem_wait(semaphore)); }
+    int tryWait(sem_t* semaphore) override { return errnoOf(::sem_trywait(semaphore)); }
+    int getValue(sem_t* semaphore, int& value) override { return errnoOf(::sem_getvalue(semaphore, &value)); }
+};
+
+} // namespace
+
+Semaphores& systemSemaphores()
+{
+    static LinuxSemaphores semaphores;
+    return semaphores;
 }
 
 LinuxPlatform::LinuxPlatform(const std::string& root)

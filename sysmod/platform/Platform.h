@@ -1,13 +1,15 @@
 #pragma once
 
+#include <semaphore.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 // The one narrow seam between the operating-system layer and the machine it runs on.
-// Every file, directory, device-node, ioctl and shared-library call of the program goes
-// through Platform::current(); sleeping and the clocks stay on Common::Clock.
+// Every file, directory, device-node, ioctl, shared-library and named-semaphore call of the
+// program goes through Platform::current(); sleeping and the clocks stay on Common::Clock.
 //
 // Production installs nothing and gets LinuxPlatform over "/". A program that runs on
 // another machine installs it once, before the first call to current():
@@ -73,10 +75,31 @@ public:
     virtual void close(void* library) = 0;
 };
 
+// Named POSIX semaphores, the locks between processes. Every int result is 0 or an errno value.
+class Semaphores {
+public:
+    virtual ~Semaphores() = default;
+    // sem_open(3) with open(2) flags such as O_CREAT | O_EXCL; mode and value apply to a
+    // semaphore the call creates. Null on failure.
+    virtual sem_t* open(const std::string& name, int flags, unsigned mode, unsigned value) = 0;
+    virtual int close(sem_t* semaphore) = 0;
+    virtual int unlink(const std::string& name) = 0;
+    virtual int post(sem_t* semaphore) = 0;
+    virtual int wait(sem_t* semaphore) = 0;
+    // EAGAIN while the semaphore is at zero.
+    virtual int tryWait(sem_t* semaphore) = 0;
+    virtual int getValue(sem_t* semaphore, int& value) = 0;
+};
+
+// The system's own semaphores. Semaphores live outside any file tree, so a machine that does not
+// bring its own shares these.
+Semaphores& systemSemaphores();
+
 struct Machine {
     FileSystem& fs;
     DeviceIo& dev;
     SharedLibraries& libs;
+    Semaphores& sems = systemSemaphores();
 };
 
 // The machine every platform call goes to: the installed one, else Linux over "/".

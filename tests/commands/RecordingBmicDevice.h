@@ -1,7 +1,7 @@
 #pragma once
 
 #include "commands/BmicCommand.h"
-#include "commands/interfaces/Transports.h"
+#include "core/transports/Transports.h"
 #include "structures/ByteOrder.h"
 
 #include <cstdint>

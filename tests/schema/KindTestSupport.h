@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "commands/interfaces/TransportRoute.h"
+#include "core/transports/TransportRoute.h"
 #include "common/Cloneable.h"
 #include "common/SharedPtr.h"
 #include "core/DeviceComposite.h"

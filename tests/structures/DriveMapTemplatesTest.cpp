@@ -10,20 +10,10 @@
 
 namespace {
 
-class FakeBMICDevice : public BMICDevice {
-public:
-    FakeBMICDevice(std::uint16_t physical, std::uint16_t logical) : m_physical(physical), m_logical(logical)
-    {
-    }
-    std::uint16_t getMaxLogicalDevices() override { return m_logical; }
-    std::uint16_t getMaxPhysicalDevices() override { return m_physical; }
-    bool sendBMIC(BmicCommand&) override { return false; }
-    std::uint32_t getTransferSize(const unsigned char&) override { return 0; }
-    void setTransferSize(const unsigned char&, const std::uint32_t&) override {}
-
-private:
-    std::uint16_t m_physical;
-    std::uint16_t m_logical;
+// A controller's maxima: a physical map is read by the first, a logical one by the second.
+struct Maxima {
+    std::uint16_t physical;
+    std::uint16_t logical;
 };
 
 // A reply of the payload's size plus `extra` bytes, each byte holding its offset's low bits.
@@ -146,7 +136,7 @@ TEST(DriveMapTemplates, InstancePositionsMatchTheCatalogue)
 struct InstanceRow {
     const char* name;
     // Returns the map's bytes; also tells its offset width and entry count.
-    DriveMap (*build)(const std::vector<unsigned char>&, FakeBMICDevice&, std::uint8_t&, std::uint32_t&);
+    DriveMap (*build)(const std::vector<unsigned char>&, const Maxima&, std::uint8_t&, std::uint32_t&);
     std::size_t payloadSize;
     std::uint32_t extendedWidth; // 0 for a bitmap
     std::size_t field;
@@ -156,9 +146,11 @@ struct InstanceRow {
 #define INSTANCE(TEMPLATE, PAYLOAD, EXTENDED_WIDTH, FIELD, FIELD_WIDTH, ...)                                 \
     {                                                                                                        \
 #TEMPLATE " over " #PAYLOAD,                                                                            \
-     [](const std::vector<unsigned char>& bytes, FakeBMICDevice& device, std::uint8_t& offsetWidth,           \
+     [](const std::vector<unsigned char>& bytes, const Maxima& maxima, std::uint8_t& offsetWidth,            \
         std::uint32_t& entries) {                                                                            \
-         const TEMPLATE<Common::copy_ptr<_##PAYLOAD>, __VA_ARGS__> map(bytes.data(), bytes.size(), device);    \
+         const std::uint32_t count = std::string(#TEMPLATE).rfind("Physical", 0) == 0 ? maxima.physical     \
+                                                                                      : maxima.logical;      \
+         const TEMPLATE<Common::copy_ptr<_##PAYLOAD>, __VA_ARGS__> map(bytes.data(), bytes.size(), count);     \
          offsetWidth = map.getOffsetWidth();                                                                 \
          entries = map.getEntryCount();                                                                      \
          DriveMap copy(map.getLength());                                                                     \
@@ -210,7 +202,7 @@ const InstanceRow instances[] = {
 
 TEST(DriveMapTemplates, EveryInstanceReadsItsExtendedFormAboveTheMaxima)
 {
-    FakeBMICDevice large(200, 40);
+    const Maxima large{200, 40};
     for (const InstanceRow& row : instances) {
         const std::uint32_t maximum = std::string(row.name).rfind("Physical", 0) == 0 ? 200 : 40;
         const std::uint32_t length = row.extendedWidth ? maximum * row.extendedWidth : (maximum + 7) / 8;
@@ -234,14 +226,14 @@ TEST(DriveMapTemplates, ThreeFormBitmapTakesTheBigFormUpTo128Drives)
     std::vector<unsigned char> bytes = reply<_IDENTIFY_CONTROLLER>(17);
     putLittleEndian(bytes, 162, 512, 2);
 
-    FakeBMICDevice controller128(128, 32);
-    const DrivePresentMap big(bytes.data(), bytes.size(), controller128);
+    const Maxima controller128{128, 32};
+    const DrivePresentMap big(bytes.data(), bytes.size(), controller128.physical);
     EXPECT_EQ(big.getEntryCount(), 128u);
     EXPECT_EQ(mapBytes(big), slice(bytes, 54, 16));
     EXPECT_EQ(big.getOffsetWidth(), 0);
 
-    FakeBMICDevice controller129(129, 32);
-    const DrivePresentMap extended(bytes.data(), bytes.size(), controller129);
+    const Maxima controller129{129, 32};
+    const DrivePresentMap extended(bytes.data(), bytes.size(), controller129.physical);
     EXPECT_EQ(extended.getEntryCount(), 136u);
     EXPECT_EQ(mapBytes(extended), slice(bytes, 512, 17));
     EXPECT_EQ(extended.getLocation(), 162u);
@@ -254,26 +246,26 @@ TEST(DriveMapTemplates, EntryWidthsFollowTheForm)
     std::vector<unsigned char> bytes = reply<_SURFACE_STATUS>(264);
     putLittleEndian(bytes, 1414, sizeof(_SURFACE_STATUS), 4);
 
-    FakeBMICDevice logical32(128, 32);
-    EXPECT_EQ(InconsistentBlocks(bytes.data(), bytes.size(), logical32).getEntryCount(), 32u);
-    FakeBMICDevice logical33(128, 33);
-    const InconsistentBlocks extended(bytes.data(), bytes.size(), logical33);
+    const Maxima logical32{128, 32};
+    EXPECT_EQ(InconsistentBlocks(bytes.data(), bytes.size(), logical32.logical).getEntryCount(), 32u);
+    const Maxima logical33{128, 33};
+    const InconsistentBlocks extended(bytes.data(), bytes.size(), logical33.logical);
     EXPECT_EQ(extended.getLength(), 264u);
     EXPECT_EQ(extended.getEntryCount(), 33u);
 
     using MaintenanceFlags =
         PhysicalDriveByteArrayTemplate2<Common::copy_ptr<_MAINTENANCE_OPERATION>, 8u, 256u, 264u, 2u>;
     bytes = reply<_MAINTENANCE_OPERATION>();
-    FakeBMICDevice physical64(64, 32);
-    const MaintenanceFlags flags(bytes.data(), bytes.size(), physical64);
+    const Maxima physical64{64, 32};
+    const MaintenanceFlags flags(bytes.data(), bytes.size(), physical64.physical);
     EXPECT_EQ(mapBytes(flags), slice(bytes, 8, 64));
 
     using SurfaceAnalysisStatus =
         LogicalDriveByteWordArrayTemplate2<Common::copy_ptr<_SURFACE_STATUS>, 1230u, 32u, 1394u, 4u>;
     bytes = reply<_SURFACE_STATUS>(32);
     putLittleEndian(bytes, 1394, sizeof(_SURFACE_STATUS), 4);
-    FakeBMICDevice logical16(128, 16);
-    const SurfaceAnalysisStatus status(bytes.data(), bytes.size(), logical16);
+    const Maxima logical16{128, 16};
+    const SurfaceAnalysisStatus status(bytes.data(), bytes.size(), logical16.logical);
     EXPECT_EQ(status.getLength(), 32u);
     EXPECT_EQ(status.getEntryCount(), 16u);
     EXPECT_EQ(mapBytes(status), slice(bytes, sizeof(_SURFACE_STATUS), 32));
@@ -281,11 +273,11 @@ TEST(DriveMapTemplates, EntryWidthsFollowTheForm)
 
 TEST(DriveMapTemplates, PercentCompleteTakesTheExtendedFormWhateverTheMaximum)
 {
-    FakeBMICDevice small(128, 16);
+    const Maxima small{128, 16};
     std::vector<unsigned char> bytes = reply<_SURFACE_STATUS>(32);
     putLittleEndian(bytes, 1442, sizeof(_SURFACE_STATUS), 4);
     const LogicalDriveByteArrayTemplate1<Common::copy_ptr<_SURFACE_STATUS>, 1442u, 4u> percentComplete(
-        bytes.data(), bytes.size(), small);
+        bytes.data(), bytes.size(), small.logical);
     EXPECT_EQ(percentComplete.getOffsetWidth(), 4);
     EXPECT_EQ(percentComplete.getEntryCount(), 16u);
     EXPECT_EQ(mapBytes(percentComplete), slice(bytes, sizeof(_SURFACE_STATUS), 16));
@@ -294,13 +286,13 @@ TEST(DriveMapTemplates, PercentCompleteTakesTheExtendedFormWhateverTheMaximum)
 TEST(DriveMapTemplates, ExtendedOnlyMapsAreEmptyForSmallControllers)
 {
     std::vector<unsigned char> bytes = reply<_ERASE_STATE>();
-    FakeBMICDevice small(128, 32);
+    const Maxima small{128, 32};
     const PhysicalDriveWordArrayTemplate1<Common::copy_ptr<_ERASE_STATE>, 0u, 4u> physical(
-        bytes.data(), bytes.size(), small);
+        bytes.data(), bytes.size(), small.physical);
     EXPECT_EQ(physical.getEntryCount(), 0u);
     EXPECT_FALSE(physical.isSet(0));
     const LogicalDriveWordArrayTemplate1<Common::copy_ptr<_ERASE_STATE>, 4u, 4u> logical(bytes.data(),
-                                                                                         bytes.size(), small);
+                                                                                         bytes.size(), small.logical);
     EXPECT_EQ(logical.getEntryCount(), 0u);
 }
 
@@ -310,8 +302,8 @@ TEST(DriveMapTemplates, CacheDisabledMapIsOneLittleEndianNumber)
         LogicalDriveDriveMapTemplate2<Common::copy_ptr<_CACHE_CONFIG_STATUS>, 0u, 4u, 9u, 2u>;
     std::vector<unsigned char> bytes = reply<_CACHE_CONFIG_STATUS>();
     putLittleEndian(bytes, 0, 0x00000401, 4);
-    FakeBMICDevice controller(128, 32);
-    const CacheDisabledMap map(bytes.data(), bytes.size(), controller);
+    const Maxima controller{128, 32};
+    const CacheDisabledMap map(bytes.data(), bytes.size(), controller.logical);
     EXPECT_TRUE(map.isScalar());
     std::uint32_t value;
     std::memcpy(&value, map.data(), 4);
@@ -322,7 +314,7 @@ TEST(DriveMapTemplates, CacheDisabledMapIsOneLittleEndianNumber)
     EXPECT_FALSE(map.isSet(40));
 
     Common::simulateBigEndianHost = true;
-    const CacheDisabledMap bigEndian(bytes.data(), bytes.size(), controller);
+    const CacheDisabledMap bigEndian(bytes.data(), bytes.size(), controller.logical);
     Common::simulateBigEndianHost = false;
     EXPECT_EQ(mapBytes(bigEndian), (std::vector<unsigned char>{0x00, 0x00, 0x04, 0x01}));
 }
@@ -331,7 +323,7 @@ TEST(DriveMapTemplates, OffsetsOutsideTheReplyGiveAnEmptyMap)
 {
     using DrivePresentMap =
         PhysicalDriveDriveMapTemplate3<Common::copy_ptr<_IDENTIFY_CONTROLLER>, 18u, 4u, 54u, 16u, 162u, 2u>;
-    FakeBMICDevice controller(1000, 32);
+    const Maxima controller{1000, 32};
     std::vector<unsigned char> bytes = reply<_IDENTIFY_CONTROLLER>(100);
     struct Row {
         std::size_t offset;
@@ -345,14 +337,14 @@ TEST(DriveMapTemplates, OffsetsOutsideTheReplyGiveAnEmptyMap)
     };
     for (const Row& row : rows) {
         putLittleEndian(bytes, 162, row.offset, 2);
-        const DrivePresentMap map(bytes.data(), row.held, controller);
+        const DrivePresentMap map(bytes.data(), row.held, controller.physical);
         EXPECT_EQ(map.getLength(), 0u) << row.offset << " " << row.held;
         EXPECT_EQ(map.getEntryCount(), 0u);
         EXPECT_FALSE(map.isSet(3));
     }
-    FakeBMICDevice small(16, 32);
-    EXPECT_EQ(DrivePresentMap(bytes.data(), 60, small).getLength(), 0u);
-    EXPECT_EQ(DrivePresentMap(nullptr, 0, small).getLength(), 0u);
+    const Maxima small{16, 32};
+    EXPECT_EQ(DrivePresentMap(bytes.data(), 60, small.physical).getLength(), 0u);
+    EXPECT_EQ(DrivePresentMap(nullptr, 0, small.physical).getLength(), 0u);
 }
 
 TEST(DriveMapTemplates, StoreWritesTheMapBackWithinTheReply)
@@ -361,12 +353,12 @@ TEST(DriveMapTemplates, StoreWritesTheMapBackWithinTheReply)
         PhysicalDriveByteArrayTemplate2<Common::copy_ptr<_MAINTENANCE_OPERATION>, 8u, 256u, 264u, 2u>;
     using SpareToReplace = PhysicalDriveByteByteWordArrayTemplate3<Common::copy_ptr<_LOGICAL_DRIVE_STATUS>,
                                                                    499u, 32u, 843u, 128u, 1012u, 2u>;
-    FakeBMICDevice extendedController(300, 32);
+    const Maxima extendedController{300, 32};
 
     // Extended form: written at the offset, the normal form cleared.
     std::vector<unsigned char> source = reply<_MAINTENANCE_OPERATION>(300);
     putLittleEndian(source, 264, 512, 2);
-    const MaintenanceFlags flags(source.data(), source.size(), extendedController);
+    const MaintenanceFlags flags(source.data(), source.size(), extendedController.physical);
     std::vector<unsigned char> target(source.size(), 0xEE);
     putLittleEndian(target, 264, 512, 2);
     flags.store(target.data(), target.size());
@@ -380,9 +372,9 @@ TEST(DriveMapTemplates, StoreWritesTheMapBackWithinTheReply)
     EXPECT_EQ(slice(shortTarget, 512, 88), std::vector<unsigned char>(88, 0xEE));
 
     // Big form in use: small form cleared, big form written, and the extended copy when there is one.
-    FakeBMICDevice bigController(128, 32);
+    const Maxima bigController{128, 32};
     source = reply<_LOGICAL_DRIVE_STATUS>(256);
-    const SpareToReplace spares(source.data(), source.size(), bigController);
+    const SpareToReplace spares(source.data(), source.size(), bigController.physical);
     target.assign(source.size(), 0xEE);
     putLittleEndian(target, 1012, 1536, 2);
     spares.store(target.data(), target.size());
@@ -393,10 +385,10 @@ TEST(DriveMapTemplates, StoreWritesTheMapBackWithinTheReply)
 
 TEST(DriveMapTemplates, CopiesAreDeep)
 {
-    FakeBMICDevice controller(128, 32);
+    const Maxima controller{128, 32};
     std::vector<unsigned char> bytes = reply<_IDENTIFY_CONTROLLER>();
     const PhysicalDriveDriveMapTemplate3<Common::copy_ptr<_IDENTIFY_CONTROLLER>, 18u, 4u, 54u, 16u, 162u, 2u>
-        map(bytes.data(), bytes.size(), controller);
+        map(bytes.data(), bytes.size(), controller.physical);
     PhysicalDriveMap copy(map.getLength());
     std::memcpy(copy.data(), map.data(), map.getLength());
     DriveMap second = copy;

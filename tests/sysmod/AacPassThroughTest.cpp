@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "sysmod/AacPassThrough.h"
-#include "sysmod/SendEntryPoints.h"
+#include "sysmod/transport/AacPassThrough.h"
+#include "sysmod/transport/SendEntryPoints.h"
 #include "tests/common/RecordingStream.h"
 #include "tests/sysmod/AddressRecord.h"
 #include "tests/sysmod/support/RootedMachine.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sysmod/DeviceAddress.h"
+#include "sysmod/transport/DeviceAddress.h"
 
 #include <initializer_list>
 #include <map>

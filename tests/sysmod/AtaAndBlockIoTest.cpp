@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "sysmod/AtaPassThrough.h"
-#include "sysmod/ProtocolSteps.h"
-#include "sysmod/SendEntryPoints.h"
+#include "sysmod/transport/AtaPassThrough.h"
+#include "sysmod/transport/ProtocolSteps.h"
+#include "sysmod/transport/SendEntryPoints.h"
 #include "tests/sysmod/AddressRecord.h"
 #include "tests/sysmod/support/RootedMachine.h"
 #include "tests/sysmod/SysmodTestSupport.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "sysmod/CommandTrace.h"
+#include "sysmod/transport/CommandTrace.h"
 #include "tests/common/RecordingStream.h"
 
 using namespace Interface::SysMod::Command;

@@ -2,7 +2,7 @@
 
 #include "core/DeviceComposite.h"
 #include "core/vocabulary/ZOLTMod.h"
-#include "sysmod/ControllerLock.h"
+#include "sysmod/transport/ControllerLock.h"
 
 #include <fcntl.h>
 #include <semaphore.h>

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "sysmod/ControllerPassThrough.h"
+#include "sysmod/transport/ControllerPassThrough.h"
 #include "tests/common/RecordingStream.h"
 #include "tests/sysmod/support/RootedMachine.h"
 #include "tests/sysmod/SysmodTestSupport.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "sysmod/CsmiTransport.h"
-#include "sysmod/SendEntryPoints.h"
+#include "sysmod/transport/CsmiTransport.h"
+#include "sysmod/transport/SendEntryPoints.h"
 #include "tests/common/RecordingStream.h"
 #include "tests/sysmod/AddressRecord.h"
 #include "tests/sysmod/support/RootedMachine.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "sysmod/AacPassThrough.h"
-#include "sysmod/CsmiTransport.h"
-#include "sysmod/SendEntryPoints.h"
+#include "sysmod/transport/AacPassThrough.h"
+#include "sysmod/transport/CsmiTransport.h"
+#include "sysmod/transport/SendEntryPoints.h"
 #include "tests/sysmod/AddressRecord.h"
 #include "tests/sysmod/ByteFixture.h"
 #include "tests/sysmod/support/RootedMachine.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "sysmod/ScsiGenericPassThrough.h"
+#include "sysmod/transport/ScsiGenericPassThrough.h"
 #include "sysmod/requests/Requests.h"
 #include "tests/common/RecordingStream.h"
 #include "tests/sysmod/support/RootedMachine.h"

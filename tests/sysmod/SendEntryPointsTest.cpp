@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "sysmod/SendEntryPoints.h"
+#include "sysmod/transport/SendEntryPoints.h"
 #include "tests/common/RecordingStream.h"
 #include "tests/sysmod/AddressRecord.h"
 #include "tests/sysmod/support/RootedMachine.h"

@@ -2,7 +2,7 @@
 
 #include "commands/transports/CacheKeys.h"
 #include "commands/transports/CommandCache.h"
-#include "sysmod/SendEntryPoints.h"
+#include "sysmod/transport/SendEntryPoints.h"
 #include "tests/commands/transports/CommandMachine.h"
 
 #include <cstring>

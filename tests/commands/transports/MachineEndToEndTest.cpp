@@ -13,8 +13,8 @@
 #include "schema/NonVeltraPhysicalDrive.h"
 #include "schema/PhysicalDrive.h"
 #include "schema/SEP.h"
-#include "sysmod/DeviceAddress.h"
-#include "sysmod/StorageAdapterIterator.h"
+#include "sysmod/transport/DeviceAddress.h"
+#include "sysmod/discovery/StorageAdapterIterator.h"
 #include "tests/commands/transports/CommandMachine.h"
 #include "tests/schema/KindTestSupport.h"
 

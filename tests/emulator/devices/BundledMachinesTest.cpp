@@ -1,7 +1,7 @@
 #include "ModelledMachine.h"
 #include "StageCommands.h"
 
-#include "sysmod/LogicalDeviceEnumeration.h"
+#include "sysmod/discovery/LogicalDeviceEnumeration.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "replies/ReplyBytes.h"
 
 #include "emulator/machine/Derivation.h"
-#include "sysmod/PhysicalDeviceDiscovery.h"
-#include "sysmod/StorageAdapterIterator.h"
+#include "sysmod/discovery/PhysicalDeviceDiscovery.h"
+#include "sysmod/discovery/StorageAdapterIterator.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

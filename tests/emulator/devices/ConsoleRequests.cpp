@@ -1,6 +1,6 @@
 #include "ConsoleRequests.h"
 
-#include "sysmod/StorageAdapterIterator.h"
+#include "sysmod/discovery/StorageAdapterIterator.h"
 
 namespace ConsoleRequests {
 

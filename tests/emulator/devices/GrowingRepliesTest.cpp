@@ -3,9 +3,9 @@
 #include "TestMachines.h"
 #include "replies/ReplyBytes.h"
 
-#include "sysmod/LogicalDeviceEnumeration.h"
-#include "sysmod/PhysicalDeviceDiscovery.h"
-#include "sysmod/StorageAdapterIterator.h"
+#include "sysmod/discovery/LogicalDeviceEnumeration.h"
+#include "sysmod/discovery/PhysicalDeviceDiscovery.h"
+#include "sysmod/discovery/StorageAdapterIterator.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "TestMachines.h"
 
 #include "emulator/replies/Sense.h"
-#include "sysmod/PhysicalDeviceDiscovery.h"
-#include "sysmod/StorageAdapterIterator.h"
+#include "sysmod/discovery/PhysicalDeviceDiscovery.h"
+#include "sysmod/discovery/StorageAdapterIterator.h"
 
 #include <gtest/gtest.h>
 

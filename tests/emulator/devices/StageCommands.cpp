@@ -1,7 +1,7 @@
 #include "StageCommands.h"
 
-#include "sysmod/StorageAdapterIterator.h"
-#include "sysmod/StorageVolumes.h"
+#include "sysmod/discovery/StorageAdapterIterator.h"
+#include "sysmod/discovery/StorageVolumes.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "SysmodSend.h"
 
 #include "common/Containers.h"
-#include "sysmod/PhysicalDeviceDiscovery.h"
+#include "sysmod/discovery/PhysicalDeviceDiscovery.h"
 
 #include <string>
 

@@ -3,10 +3,10 @@
 #include "SysmodSend.h"
 #include "TestMachines.h"
 
-#include "sysmod/LogicalDeviceEnumeration.h"
-#include "sysmod/PhysicalDeviceDiscovery.h"
-#include "sysmod/StorageAdapterIterator.h"
-#include "sysmod/StorageVolumes.h"
+#include "sysmod/discovery/LogicalDeviceEnumeration.h"
+#include "sysmod/discovery/PhysicalDeviceDiscovery.h"
+#include "sysmod/discovery/StorageAdapterIterator.h"
+#include "sysmod/discovery/StorageVolumes.h"
 
 #include <gtest/gtest.h>
 

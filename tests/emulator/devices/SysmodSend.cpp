@@ -1,6 +1,6 @@
 #include "SysmodSend.h"
 
-#include "sysmod/SendEntryPoints.h"
+#include "sysmod/transport/SendEntryPoints.h"
 
 #include <cstdio>
 

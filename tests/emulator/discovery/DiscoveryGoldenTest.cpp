@@ -2,12 +2,12 @@
 
 #include "emulator/server/ScopedEmulatedServer.h"
 #include "emulator/tree/Manifest.h"
-#include "sysmod/DeviceAddress.h"
-#include "sysmod/LogicalDeviceEnumeration.h"
-#include "sysmod/PhysicalDeviceDiscovery.h"
-#include "sysmod/StorageAdapterDiscovery.h"
-#include "sysmod/StorageAdapterIterator.h"
-#include "sysmod/StorageVolumes.h"
+#include "sysmod/transport/DeviceAddress.h"
+#include "sysmod/discovery/LogicalDeviceEnumeration.h"
+#include "sysmod/discovery/PhysicalDeviceDiscovery.h"
+#include "sysmod/discovery/StorageAdapterDiscovery.h"
+#include "sysmod/discovery/StorageAdapterIterator.h"
+#include "sysmod/discovery/StorageVolumes.h"
 
 #include <algorithm>
 #include <cstdlib>

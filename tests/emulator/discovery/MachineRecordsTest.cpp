@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "emulator/server/ScopedEmulatedServer.h"
-#include "sysmod/BootOrder.h"
-#include "sysmod/BootRecordStore.h"
-#include "sysmod/BootUtils.h"
-#include "sysmod/EfiVariables.h"
-#include "sysmod/PhysicalDeviceDiscovery.h"
-#include "sysmod/StorageAdapterDiscovery.h"
-#include "sysmod/StorageAdapterIterator.h"
-#include "sysmod/StorageVolumes.h"
-#include "sysmod/LogicalDeviceEnumeration.h"
+#include "sysmod/boot/BootOrder.h"
+#include "sysmod/boot/BootRecordStore.h"
+#include "sysmod/boot/BootUtils.h"
+#include "sysmod/boot/EfiVariables.h"
+#include "sysmod/discovery/PhysicalDeviceDiscovery.h"
+#include "sysmod/discovery/StorageAdapterDiscovery.h"
+#include "sysmod/discovery/StorageAdapterIterator.h"
+#include "sysmod/discovery/StorageVolumes.h"
+#include "sysmod/discovery/LogicalDeviceEnumeration.h"
 
 #include <cstring>
 

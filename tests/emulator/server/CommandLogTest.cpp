@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ServerSupport.h"
-#include "sysmod/SendEntryPoints.h"
+#include "sysmod/transport/SendEntryPoints.h"
 
 #include <nlohmann/json.hpp>
 

@@ -2,8 +2,8 @@
 
 #include "emulator/kernel/ScriptedTarget.h"
 #include "emulator/server/ScopedEmulatedServer.h"
-#include "sysmod/DeviceAddress.h"
-#include "sysmod/SendEntryPoints.h"
+#include "sysmod/transport/DeviceAddress.h"
+#include "sysmod/transport/SendEntryPoints.h"
 
 #include <atomic>
 #include <thread>

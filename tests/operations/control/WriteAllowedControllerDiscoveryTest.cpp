@@ -5,7 +5,7 @@
 #include "operations/control/WriteAllowedControllerDiscovery.h"
 #include "schema/vocabulary/ArrayControllerNames.h"
 #include "schema/vocabulary/ModRootNames.h"
-#include "sysmod/AllowedControllers.h"
+#include "sysmod/discovery/AllowedControllers.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "sysmod/DeviceAddress.h"
-#include "sysmod/StorageAdapterIterator.h"
+#include "sysmod/transport/DeviceAddress.h"
+#include "sysmod/discovery/StorageAdapterIterator.h"
 
 #include <string>
 #include <utility>

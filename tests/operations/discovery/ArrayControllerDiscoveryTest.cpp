@@ -3,7 +3,7 @@
 #include "core/ModRoot.h"
 #include "operations/discovery/ControllerIdentifier.h"
 #include "operations/discovery/DiscoverArrayController.h"
-#include "sysmod/AllowedControllers.h"
+#include "sysmod/discovery/AllowedControllers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "operations/discovery/CsmiEnclosures.h"
 #include "schema/HostBusAdapter.h"
-#include "sysmod/DeviceAddress.h"
+#include "sysmod/transport/DeviceAddress.h"
 
 #include <gtest/gtest.h>
 

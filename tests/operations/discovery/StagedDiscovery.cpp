@@ -7,7 +7,7 @@
 #include "schema/Array.h"
 #include "schema/ArrayController.h"
 #include "schema/PhysicalDrive.h"
-#include "sysmod/DeviceAddress.h"
+#include "sysmod/transport/DeviceAddress.h"
 
 #include <map>
 #include <vector>

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "support/RootedMachine.h"
-#include "sysmod/BootOrder.h"
+#include "sysmod/boot/BootOrder.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "support/RootedMachine.h"
-#include "sysmod/BootUtils.h"
+#include "sysmod/boot/BootUtils.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "support/RootedMachine.h"
-#include "sysmod/BootRecordStore.h"
-#include "sysmod/EfiVariables.h"
+#include "sysmod/boot/BootRecordStore.h"
+#include "sysmod/boot/EfiVariables.h"
 
 namespace {
 

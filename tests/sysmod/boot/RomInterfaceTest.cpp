@@ -4,8 +4,8 @@
 #include <string>
 
 #include "support/RootedMachine.h"
-#include "sysmod/BootUtils.h"
-#include "sysmod/SystemRomInterface.h"
+#include "sysmod/boot/BootUtils.h"
+#include "sysmod/boot/SystemRomInterface.h"
 
 namespace {
 

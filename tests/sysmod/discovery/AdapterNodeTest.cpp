@@ -4,7 +4,7 @@
 
 #include "support/RootedMachine.h"
 #include "support/SysfsBuilder.h"
-#include "sysmod/AdapterNode.h"
+#include "sysmod/discovery/AdapterNode.h"
 
 namespace {
 

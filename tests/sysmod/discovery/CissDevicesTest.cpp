@@ -7,9 +7,9 @@
 #include "LunListSupport.h"
 #include "support/RootedMachine.h"
 #include "tests/sysmod/AddressRecord.h"
-#include "sysmod/DeviceAddress.h"
-#include "sysmod/LogicalDeviceEnumeration.h"
-#include "sysmod/PhysicalDeviceDiscovery.h"
+#include "sysmod/transport/DeviceAddress.h"
+#include "sysmod/discovery/LogicalDeviceEnumeration.h"
+#include "sysmod/discovery/PhysicalDeviceDiscovery.h"
 
 namespace {
 

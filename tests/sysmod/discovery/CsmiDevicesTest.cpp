@@ -9,10 +9,10 @@
 #include "support/RootedMachine.h"
 #include "tests/sysmod/AddressRecord.h"
 #include "support/SysfsBuilder.h"
-#include "sysmod/CsmiAdapterMatch.h"
-#include "sysmod/DeviceAddress.h"
-#include "sysmod/PhysicalDeviceDiscovery.h"
-#include "sysmod/StorageAdapterIterator.h"
+#include "sysmod/discovery/CsmiAdapterMatch.h"
+#include "sysmod/transport/DeviceAddress.h"
+#include "sysmod/discovery/PhysicalDeviceDiscovery.h"
+#include "sysmod/discovery/StorageAdapterIterator.h"
 
 namespace {
 

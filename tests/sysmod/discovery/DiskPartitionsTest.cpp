@@ -6,9 +6,9 @@
 
 #include "support/RootedMachine.h"
 #include "support/SysfsBuilder.h"
-#include "sysmod/DeviceAddress.h"
+#include "sysmod/transport/DeviceAddress.h"
 #include "tests/sysmod/AddressRecord.h"
-#include "sysmod/StorageVolumes.h"
+#include "sysmod/discovery/StorageVolumes.h"
 
 namespace {
 

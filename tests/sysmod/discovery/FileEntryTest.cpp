@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "support/RootedMachine.h"
-#include "sysmod/FileEntry.h"
-#include "sysmod/PathFunctions.h"
+#include "sysmod/discovery/FileEntry.h"
+#include "sysmod/discovery/PathFunctions.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "support/RootedMachine.h"
-#include "sysmod/PciNames.h"
+#include "sysmod/discovery/PciNames.h"
 
 namespace {
 

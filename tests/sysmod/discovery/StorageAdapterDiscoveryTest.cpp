@@ -10,9 +10,9 @@
 #include "support/RootedMachine.h"
 #include "tests/sysmod/AddressRecord.h"
 #include "support/SysfsBuilder.h"
-#include "sysmod/AllowedControllers.h"
-#include "sysmod/DeviceAddress.h"
-#include "sysmod/StorageAdapterIterator.h"
+#include "sysmod/discovery/AllowedControllers.h"
+#include "sysmod/transport/DeviceAddress.h"
+#include "sysmod/discovery/StorageAdapterIterator.h"
 
 namespace {
 

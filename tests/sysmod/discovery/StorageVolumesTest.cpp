@@ -8,8 +8,8 @@
 #include "support/RootedMachine.h"
 #include "tests/sysmod/AddressRecord.h"
 #include "support/SysfsBuilder.h"
-#include "sysmod/DeviceAddress.h"
-#include "sysmod/StorageVolumes.h"
+#include "sysmod/transport/DeviceAddress.h"
+#include "sysmod/discovery/StorageVolumes.h"
 
 namespace {
 

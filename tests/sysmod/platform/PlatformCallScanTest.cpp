@@ -7,13 +7,14 @@
 #include <string>
 #include <vector>
 
-// Every file, device, loader, sleep and clock call of the program goes through the seam
+// Every file, device, loader, semaphore, sleep and clock call of the program goes through the seam
 // (sysmod/platform/) or the foundation's clock (common/Clock*): this scan of the program's
 // sources fails on any direct call elsewhere. Test-only code (tests/, emulator/) may call
 // the system as it likes.
 namespace {
 
-const char* const CALLS = "open|openat|ioctl|opendir|readlink|realpath|dlopen|mknod|mmap|sleep|usleep|nanosleep|time";
+const char* const CALLS =
+    "open|openat|stat|fopen|ioctl|opendir|readlink|realpath|dlopen|mknod|mmap|sem_open|sleep|usleep|nanosleep|time";
 
 // Calls that are not platform calls, or that the seam cannot carry.
 const struct {
@@ -23,8 +24,10 @@ const struct {
     // Checksums of archives the user names on the command line, on the real file system;
     // the foundation sits below the seam.
     {"common/Checksum.cpp", "open"},
-    // A local helper of that name around sem_open: named semaphores stay direct.
-    {"common/NamedSemaphore.cpp", "open"},
+    // The archives, reports and logs the user names, written and read on the real file system.
+    {"common/InputStreamFromFile.cpp", "fopen"},
+    {"common/OutputStreamToFile.cpp", "fopen"},
+    {"common/OutputStreamToReplacedFile.cpp", "fopen"},
     // The calendar-time value class is named time.
     {"common/Time.h", "time"},
     {"common/Time.cpp", "time"},
@@ -122,7 +125,8 @@ TEST(PlatformCallScanTest, TheScannerFindsCallsAndIgnoresLookAlikes)
         {"x = ::ioctl(fd, 1, 0);", {"ioctl"}},
         {"t = std::time(nullptr); usleep (10);", {"time", "usleep"}},
         {"if (!dlopen(name, RTLD_NOW)) mmap(0, 1, 0, 0, 0, 0);", {"dlopen", "mmap"}},
-        {"fs.open(path); dev->ioctl(h, 1, p); Common::time(); sem_open(n, 0); fopen(p, m);", {}},
+        {"h = sem_open(n, 0); f = std::fopen(p, m); stat(p, &s);", {"sem_open", "fopen", "stat"}},
+        {"fs.open(path); dev->ioctl(h, 1, p); Common::time(); sems.sem_open(n); x->fopen(p); ::fstat(f, &s);", {}},
         {"// open(path)\n/* ioctl(fd) */ puts(\"sleep(1)\"); c = '(';", {}},
         {"int reopen(int); bool is_time(int); realpath_of(x);", {}},
     };

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "commands/BmicCommand.h"
-#include "commands/interfaces/Transports.h"
+#include "core/transports/Transports.h"
 #include "support/LibraryTree.h"
 
 namespace LibraryTest {

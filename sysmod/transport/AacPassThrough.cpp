@@ -1,0 +1,317 @@
+#include "sysmod/transport/AacPassThrough.h"
+
+#include "common/DebugLog.h"
+#include "common/HexText.h"
+#include "common/NumberParsing.h"
+#include "sysmod/transport/BlockBytes.h"
+#include "sysmod/requests/Requests.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+
+using namespace Interface::SysMod::Command;
+
+namespace {
+
+const uint32_t ERROR_NOT_IMPLEMENTED = ENOTTY;
+const uint32_t SRB_DATA_IN = 0x40;
+const uint32_t SRB_DATA_OUT = 0x80;
+const uint32_t CARRIER_TIMEOUT = 60;
+const uint32_t SSP_CONTROL_CODE = 24;
+const uint32_t CSMI_CARRIER_TARGET = 0x18;
+const uint8_t CSMI_CARRIER_OPCODE = 0x68;
+const uint32_t SSP_SENSE_SIZE = 32;
+
+// Offsets inside the SSP carrier (the CSMI SSP block behind a 28-byte header).
+const size_t SSP_LUN = 40;
+const size_t SSP_CDB_LENGTH = 48;
+const size_t SSP_CDB = 52;
+const size_t SSP_FLAGS = 68;
+const size_t SSP_DATA_LENGTH = 96;
+const size_t SSP_DATA_PRESENT = 104;
+const size_t SSP_STATUS = 105;
+const size_t SSP_RESPONSE_LENGTH = 106;
+const size_t SSP_RESPONSE = 108;
+const size_t SSP_RESPONSE_AREA = 256;
+const size_t SSP_DATA = 368;
+const uint8_t RESPONSE_DATA_PRESENT = 2;
+
+uint32_t srbFlags(uint32_t direction)
+{
+    switch (direction) {
+    case DIRECTION_IN:
+        return SRB_DATA_IN;
+    case DIRECTION_OUT:
+        return SRB_DATA_OUT;
+    case DIRECTION_BOTH:
+        return SRB_DATA_IN | SRB_DATA_OUT;
+    default:
+        return 0;
+    }
+}
+
+uint32_t sspFlags(uint32_t direction)
+{
+    switch (direction) {
+    case DIRECTION_IN:
+        return 1;
+    case DIRECTION_OUT:
+        return 2;
+    case DIRECTION_BOTH:
+        return 3;
+    case DIRECTION_NONE:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+bool sendsData(uint32_t direction)
+{
+    return direction == DIRECTION_OUT || direction == DIRECTION_BOTH;
+}
+
+bool receivesData(uint32_t direction)
+{
+    return direction == DIRECTION_IN || direction == DIRECTION_BOTH;
+}
+
+void logSrbFailure(int32_t error)
+{
+    if (error == static_cast<int32_t>(ERROR_NOT_IMPLEMENTED))
+        DebugLogPrintf(LOG_SCSI, "ioctl FSACTL_SEND_RAW_SRB not implemented by driver");
+    else
+        DebugLogPrintf(LOG_SCSI, "Failed ioctl:FSACTL_SEND_RAW_SRB, errno=%d:%s\n", error, std::strerror(error));
+}
+
+} // namespace
+
+void ParseScsiAddress(const std::string& address, uint8_t& bus, uint8_t& target, uint8_t& lun)
+{
+    const std::string rest = address.compare(0, AddressForm::PREFIX_LENGTH, AddressForm::SCSI) == 0
+                                 ? address.substr(AddressForm::PREFIX_LENGTH)
+                                 : address;
+    const std::string::size_type first = rest.find(':');
+    if (first == std::string::npos)
+        return;
+    bus = ToNumber<unsigned char>(rest.substr(0, first));
+    const std::string::size_type second = rest.find(':', first + 1);
+    if (second == std::string::npos)
+        return;
+    target = ToNumber<unsigned char>(rest.substr(first + 1, second - first - 1));
+    lun = ToNumber<unsigned char>(rest.substr(second + 1));
+}
+
+bool AacRawSrb(const OsNode& node, uint8_t bus, uint8_t target, uint8_t lun, uint8_t cdbLength, const uint8_t* cdb,
+               uint32_t& transferred, void* data, uint32_t dataLength, uint32_t direction, uint32_t& senseLength,
+               void* sense, uint32_t senseSize, uint8_t& scsiStatus, uint8_t& srbStatus, uint32_t& lowLevel)
+{
+    const bool withData = direction != DIRECTION_NONE;
+    if (cdbLength > sizeof(AacSrbBlock::cdb) || cdb == nullptr || (withData && (data == nullptr || dataLength == 0))) {
+        lowLevel = EINVAL;
+        return false;
+    }
+    const uint32_t count = withData ? AAC_SRB_WITH_DATA : AAC_SRB_WITHOUT_DATA;
+    std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[count + sizeof(AacSrbReply)]());
+    if (!buffer) {
+        lowLevel = ENOMEM;
+        return false;
+    }
+    AacSrbBlock block;
+    std::memset(&block, 0, sizeof block);
+    block.channel = bus;
+    block.id = target;
+    block.lun = lun;
+    block.flags = srbFlags(direction);
+    block.count = count;
+    block.cdbSize = cdbLength;
+    std::memcpy(block.cdb, cdb, cdbLength);
+    if (withData) {
+        block.entryCount = 1;
+        block.entry.address = reinterpret_cast<uintptr_t>(data);
+        block.entry.length = dataLength;
+    }
+    std::memcpy(buffer.get(), &block, count);
+    int32_t error = 0;
+    if (!IoctlChecked(node.fd, FSACTL_SEND_RAW_SRB, buffer.get(), error)) {
+        logSrbFailure(error);
+        lowLevel = static_cast<uint32_t>(error);
+        return false;
+    }
+    AacSrbReply reply;
+    std::memcpy(&reply, buffer.get() + count, sizeof reply);
+    if (reply.status != 0) {
+        DebugLogPrintf(LOG_SCSI, "SCSI command not sent, Firmware Status: %d\n", static_cast<int>(reply.status));
+        lowLevel = EIO;
+        return false;
+    }
+    transferred = reply.dataTransferLength;
+    scsiStatus = static_cast<uint8_t>(reply.scsiStatus);
+    srbStatus = static_cast<uint8_t>(reply.srbStatus);
+    DebugLogPrintf(LOG_SCSI, "SCSI Status: %d, SRB Status: %d\n", scsiStatus, srbStatus);
+    if (sense != nullptr && senseSize != 0) {
+        // The reply holds 32 sense bytes whatever size it reports.
+        senseLength = std::min<uint32_t>({reply.senseDataSize, senseSize, sizeof reply.sense});
+        std::memcpy(sense, reply.sense, senseLength);
+    }
+    lowLevel = 0;
+    return true;
+}
+
+void FillCarrierHeader(uint8_t* block, uint32_t controlCode, uint32_t total)
+{
+    BlockBytes::putLittle32(block, CARRIER_HEADER_LENGTH);
+    BlockBytes::putLittle32(block + 12, CARRIER_TIMEOUT);
+    BlockBytes::putLittle32(block + 16, controlCode);
+    BlockBytes::putLittle32(block + 24, total - CARRIER_HEADER_LENGTH);
+}
+
+void FillCarrierCdb(uint8_t cdb[16], uint32_t controlCode, uint32_t total)
+{
+    std::memset(cdb, 0, 16);
+    cdb[0] = 0x27;
+    BlockBytes::putBig32(cdb + 2, controlCode);
+    cdb[6] = CSMI_CARRIER_OPCODE;
+    BlockBytes::putBig16(cdb + 7, total);
+}
+
+bool AacSspCarrier(uint32_t& lowLevel, const OsNode& node, const std::string& address, const std::string& parentAddress,
+                   uint32_t direction, const uint8_t* cdb, uint8_t cdbLength, void* data, uint32_t dataLength,
+                   void* sense, uint32_t senseSize, uint8_t& scsiStatus)
+{
+    // The carrier's length travels in 16 bits: what it cannot hold is refused, not cut.
+    if (dataLength > AAC_CARRIER_MAX - AAC_SSP_CARRIER_OVERHEAD) {
+        lowLevel = EOVERFLOW;
+        return false;
+    }
+    uint8_t bus = 0, target = 0, lun = 0;
+    ParseScsiAddress(parentAddress, bus, target, lun);
+    const uint32_t total = dataLength + AAC_SSP_CARRIER_OVERHEAD;
+    std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[total]());
+    if (!block) {
+        lowLevel = ENOMEM;
+        return false;
+    }
+    FillCarrierHeader(block.get(), SSP_CONTROL_CODE, total);
+    Common::hexToBytes(address.substr(AddressForm::PREFIX_LENGTH), block.get() + SSP_LUN, 8);
+    block[SSP_CDB_LENGTH] = cdbLength;
+    if (cdb != nullptr)
+        std::memcpy(block.get() + SSP_CDB, cdb, std::min<size_t>(cdbLength, 16));
+    BlockBytes::putLittle32(block.get() + SSP_FLAGS, sspFlags(direction));
+    BlockBytes::putLittle32(block.get() + SSP_DATA_LENGTH, dataLength);
+    if (sendsData(direction) && data != nullptr)
+        std::memcpy(block.get() + SSP_DATA, data, dataLength);
+    uint8_t carrierCdb[16];
+    FillCarrierCdb(carrierCdb, CSMI_CARRIER_TARGET, total);
+    uint8_t srbSense[SSP_SENSE_SIZE];
+    uint32_t transferred = 0, srbSenseLength = 0;
+    uint8_t srbStatus = 0;
+    if (!AacRawSrb(node, bus, target, lun, sizeof carrierCdb, carrierCdb, transferred, block.get(), total,
+                   DIRECTION_BOTH, srbSenseLength, srbSense, sizeof srbSense, scsiStatus, srbStatus, lowLevel))
+        return false;
+    if (receivesData(direction) && data != nullptr)
+        std::memcpy(data, block.get() + SSP_DATA, dataLength);
+    // The device's own status stands behind a carrier the controller accepted.
+    if (scsiStatus == 0)
+        scsiStatus = block[SSP_STATUS];
+    if (block[SSP_DATA_PRESENT] == RESPONSE_DATA_PRESENT && sense != nullptr && senseSize != 0) {
+        const uint32_t response = BlockBytes::big16(block.get() + SSP_RESPONSE_LENGTH);
+        const uint32_t wanted = response == 0 ? senseSize : std::min(response, senseSize);
+        std::memcpy(sense, block.get() + SSP_RESPONSE, std::min<size_t>(wanted, SSP_RESPONSE_AREA));
+    }
+    return true;
+}
+
+namespace {
+
+const size_t FIB_BUFFER = 2048;
+const size_t FIB_ZEROED = 512;
+const size_t FIB_DATA = 32;
+const uint16_t FIB_ADAPTER_INFO = 703;
+const uint16_t FIB_SUPPLEMENTAL_INFO = 706;
+const size_t OPTIONS_WORD = FIB_DATA + 80;
+const uint32_t SUPPLEMENTAL_PRESENT = 1u << 16;
+const size_t CONTROLLER_BUS = FIB_DATA + 200;
+const size_t CONTROLLER_TARGET = FIB_DATA + 202;
+const size_t CONTROLLER_LUN = FIB_DATA + 204;
+
+// Header: XferState@0 (u32), Command@4 (u16), StructType@6 (u8), Size@8 (u16), SenderSize@10
+// (u16); data from 32 on.
+bool sendAdapterFib(const OsNode& node, uint8_t* fib, uint16_t command)
+{
+    std::memset(fib, 0, FIB_ZEROED);
+    BlockBytes::putLittle32(fib, 1);
+    BlockBytes::putLittle16(fib + 4, command);
+    fib[6] = 4;
+    BlockBytes::putLittle16(fib + 8, 4);
+    BlockBytes::putLittle16(fib + 10, FIB_ZEROED);
+    int32_t error = 0;
+    return AacSendFib(node, fib, error);
+}
+
+// Compatibility word@0, version@4 (dash, type, minor, major), build@8.
+bool readDriverRevision(const OsNode& node, std::string& revision)
+{
+    uint8_t block[12] = {};
+    int32_t error = 0;
+    if (!IoctlChecked(node.fd, FSACTL_MINIPORT_REV_CHECK, block, error))
+        return false;
+    char text[64];
+    std::snprintf(text, sizeof text, "%d.%d.%d.%d", block[7], block[6], block[4],
+                  static_cast<int>(BlockBytes::little32(block + 8)));
+    revision = text;
+    return true;
+}
+
+// False when the adapter refused a FIB; usable is false for an address of bus 0 and LUN 0.
+bool readControllerAddress(const OsNode& node, DeviceAddressFields& fields, bool& usable)
+{
+    std::unique_ptr<uint8_t[]> fib(new (std::nothrow) uint8_t[FIB_BUFFER]());
+    if (!fib)
+        return false;
+    if (!sendAdapterFib(node, fib.get(), FIB_ADAPTER_INFO)) {
+        DebugLogPrintf(LOG_DISCOVERY, "SendFIB Failed");
+        return false;
+    }
+    if ((BlockBytes::little32(fib.get() + OPTIONS_WORD) & SUPPLEMENTAL_PRESENT) == 0) {
+        DebugLogPrintf(LOG_DISCOVERY, "Supplemental adapter info flag not found");
+        return false;
+    }
+    if (!sendAdapterFib(node, fib.get(), FIB_SUPPLEMENTAL_INFO)) {
+        DebugLogPrintf(LOG_DISCOVERY, "Error in supplemental adapter info FIB");
+        return false;
+    }
+    const unsigned bus = BlockBytes::little16(fib.get() + CONTROLLER_BUS);
+    const unsigned target = BlockBytes::little16(fib.get() + CONTROLLER_TARGET);
+    const unsigned lun = BlockBytes::little16(fib.get() + CONTROLLER_LUN);
+    const std::string address = std::string(AddressForm::SCSI) + std::to_string(bus) + ":" + std::to_string(target) +
+                                ":" + std::to_string(lun);
+    fields[DeviceAddress::FIELD_ADDRESS] = address;
+    fields[DeviceAddress::FIELD_PARENT_ADDRESS] = address;
+    usable = bus != 0 || lun != 0;
+    return true;
+}
+
+} // namespace
+
+bool ReadAacAdapterInfo(DeviceAddressFields& fields)
+{
+    OsNode node;
+    if (!node.Open(fields, false)) {
+        DebugLogPrintf(LOG_DISCOVERY, "Could not open device node");
+        return false;
+    }
+    bool usable = false;
+    if (!readControllerAddress(node, fields, usable))
+        return false;
+    std::string revision;
+    if (readDriverRevision(node, revision))
+        fields[DeviceAddress::FIELD_DRIVER_VERSION] = revision;
+    else
+        DebugLogPrintf(LOG_DISCOVERY, "Error calling Rev. Check IOCTL");
+    return usable;
+}
