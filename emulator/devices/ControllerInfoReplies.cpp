@@ -110,7 +110,8 @@ void describeNewerFirmware(BmicReply& r, const ControllerModel& m)
 void describeControllerInfo(BmicReply& r, const ControllerModel& m)
 {
     const Model::Controller& c = m.config();
-    uint32_t yetMore = bits({2, 4, 9, 22, 28});
+    // Bit 17: multiple paths supported, which also has the bus replies' path tables read.
+    uint32_t yetMore = bits({2, 4, 9, 17, 22, 28});
     if (current(m))
         yetMore |= bits({20});
     if (can(c.info, "hba"))

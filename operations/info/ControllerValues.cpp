@@ -34,9 +34,9 @@ std::string text(const char (&field)[N])
 // Present and external drives together. A map the reply does not hold whole counts no drive.
 std::uint16_t physicalDriveCount(Schema::ArrayController& controller, const IdentifyReply& identify)
 {
-    BMICDevice& transport = controller;
-    const PresentDriveMap present(identify, transport);
-    const ExternalDriveMap external(identify, transport);
+    const std::uint32_t maximum = static_cast<BMICDevice&>(controller).getMaxPhysicalDevices();
+    const PresentDriveMap present(identify, maximum);
+    const ExternalDriveMap external(identify, maximum);
     const std::uint32_t length = std::max(present.getLength(), external.getLength());
     std::uint16_t count = 0;
     for (std::uint32_t i = 0; i < length; ++i) {

@@ -11,7 +11,7 @@
 #include "schema/vocabulary/ArrayControllerNames.h"
 #include "schema/vocabulary/ControllerDiscoveryNames.h"
 #include "schema/vocabulary/ControllerInfoNames.h"
-#include "sysmod/BootUtils.h"
+#include "sysmod/boot/BootUtils.h"
 
 namespace Operations {
 

@@ -100,7 +100,8 @@ TEST(GeneratedTree, LargeHasAllItsDevicesAndNodes)
     size_t volumes = 0;
     for (const NodeSpec& node : server.tree().nodes)
         volumes += node.role == "volume" && node.kind == NodeKind::Block;
-    EXPECT_EQ(20u, volumes);
+    // 10 logical drives on the first controller, 40 on the second.
+    EXPECT_EQ(50u, volumes);
 }
 
 } // namespace

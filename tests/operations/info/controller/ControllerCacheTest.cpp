@@ -10,8 +10,6 @@ using namespace ControllerInfoTest;
 
 namespace {
 
-const std::string ABSENT = "(absent)";
-
 // Members of the cache status reply.
 const std::size_t READ_SIZE = 4, WRITE_SIZE = 6, CONFIGURATION_FLAGS = 15, CACHE_FLAGS = 32, DISABLE_CODE = 36,
                   TOTAL = 38, BATTERIES = 40, BATTERY_STATUS = 42, FAILED = 208, BOARD = 210, SHIFT = 217,

@@ -7,7 +7,7 @@
 #include "schema/Array.h"
 #include "schema/LogicalDrive.h"
 #include "schema/PhysicalDrive.h"
-#include "sysmod/BootUtils.h"
+#include "sysmod/boot/BootUtils.h"
 
 // The device counts of the bottom-up pass over hand-built trees, the bootable status and the
 // marketing names.
@@ -16,7 +16,6 @@ using namespace ControllerInfoTest;
 
 namespace {
 
-const std::string ABSENT = "(absent)";
 typedef Common::shared_ptr<Core::Device> DevicePtr;
 
 PhysicalDriveMap dataMap(std::initializer_list<unsigned> drives)

@@ -10,7 +10,6 @@ using namespace ControllerInfoTest;
 
 namespace {
 
-const std::string ABSENT = "(absent)";
 const std::uint32_t ENABLED = 1u << 0, STANDALONE = 1u << 2, FW_LOCKED = 1u << 14, RECOVERY_SET = 1u << 16,
                     LOCAL_KEK_SET = 1u << 17;
 

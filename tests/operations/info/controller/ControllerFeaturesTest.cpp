@@ -14,8 +14,6 @@ namespace {
 const char* const TURNEL = "ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_TURNEL";
 const char* const OMBREL = "ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_OMBREL";
 const char* const PRASK = "ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_PRASK";
-const std::string ABSENT = "(absent)";
-
 const std::size_t FEATURES = 118;
 const std::size_t YET_MORE = 184;
 const std::size_t EVEN_MORE = 268;

@@ -11,14 +11,6 @@ using namespace ControllerInfoTest;
 
 namespace {
 
-const std::string ABSENT = "(absent)";
-
-std::string valueOf(const Texts& texts, const std::string& name)
-{
-    const auto found = texts.find(name);
-    return found == texts.end() ? ABSENT : found->second;
-}
-
 struct FlivoRun {
     FlivoRun(std::uint8_t flags, std::uint8_t version, std::uint16_t validLength = 39)
         : flags(flags), version(version), validLength(validLength)

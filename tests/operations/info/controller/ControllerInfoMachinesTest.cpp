@@ -1,6 +1,7 @@
 #include "ControllerInfoSupport.h"
 
 #include "report/presenter/DeviceMessages.h"
+#include "sysmod/boot/SystemRomInterface.h"
 #include "tests/operations/discovery/DiscoveryServer.h"
 
 #include <cstdio>
@@ -75,7 +76,13 @@ std::string compareWithGolden(const std::string& machine, const std::string& tex
     return golden.str() == text ? "" : "differs from " + path + ":\n" + text;
 }
 
-class ControllerInfoGolden : public testing::TestWithParam<const char*> {};
+// The system ROM's library stays loaded once a machine has offered it: each machine starts
+// without, so whether a controller can be the boot controller is its own machine's answer.
+class ControllerInfoGolden : public testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override { SystemRomInterface::instance().Unload(); }
+    void TearDown() override { SystemRomInterface::instance().Unload(); }
+};
 
 } // namespace
 
@@ -96,6 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Machines, ControllerInfoGolden, testing::Values("demo",
 // reads nothing outside the replies and leaves the controller marked.
 TEST(ControllerInfoHostile, ReadsCleanlyAndMarksTheController)
 {
+    SystemRomInterface::instance().Unload();
     DiscoveryServer server(DiscoveryTest::MachineOptions{"hostile", "", true});
     ASSERT_TRUE(server.started()) << server.error();
     const std::string failures = server.reenumerate();

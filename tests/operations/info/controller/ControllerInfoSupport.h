@@ -1,7 +1,7 @@
 #pragma once
 
 #include "commands/BmicCommand.h"
-#include "commands/interfaces/TransportRoute.h"
+#include "core/transports/TransportRoute.h"
 #include "common/CopyPtr.h"
 #include "core/ModRoot.h"
 #include "schema/ArrayController.h"
@@ -58,6 +58,16 @@ inline Texts textsOf(const Core::AttributeSource& device)
     for (Core::AttributeMap::const_iterator it = device.AttributesBegin(); it != device.AttributesEnd(); ++it)
         texts[it->first] = it->second.GetText();
     return texts;
+}
+
+// What a table's row expects of an attribute the read leaves out.
+const std::string ABSENT = "(absent)";
+
+// One attribute's text, or ABSENT.
+inline std::string valueOf(const Texts& texts, const std::string& name)
+{
+    const auto found = texts.find(name);
+    return found == texts.end() ? ABSENT : found->second;
 }
 
 // A little-endian number of `width` bytes written at `offset`.

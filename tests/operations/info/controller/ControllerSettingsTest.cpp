@@ -8,7 +8,6 @@ using namespace ControllerInfoTest;
 
 namespace {
 
-const std::string ABSENT = "(absent)";
 const std::size_t INTERNAL_COUNT = 492, EXTERNAL_COUNT = 493, INTERNAL_PORTS = 708, EXTERNAL_PORTS = 964;
 
 struct SettingsRun {

@@ -11,14 +11,6 @@ using namespace ControllerInfoTest;
 
 namespace {
 
-const std::string ABSENT = "(absent)";
-
-std::string valueOf(const Texts& texts, const std::string& name)
-{
-    const auto found = texts.find(name);
-    return found == texts.end() ? ABSENT : found->second;
-}
-
 struct PowerRun {
     std::uint8_t modes;
     std::uint32_t boardPower = 1000;

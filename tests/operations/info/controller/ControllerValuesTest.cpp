@@ -8,20 +8,12 @@ using namespace ControllerInfoTest;
 
 namespace {
 
-const std::string ABSENT = "(absent)";
-
 Texts publish(const std::string& fixture, const std::vector<Patch>& patches = {},
               const std::string& family = "ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_TURNEL", unsigned short maxPhysical = 128)
 {
     TestController controller("ATTR_VALUE_CONTROLLER_NAME_KESTRIN_2", family, 32, maxPhysical);
     Operations::publishControllerFeatures(*controller, reply<_IDENTIFY_CONTROLLER>("identify-controller", fixture, patches));
     return textsOf(*controller);
-}
-
-std::string valueOf(const Texts& texts, const std::string& name)
-{
-    const auto found = texts.find(name);
-    return found == texts.end() ? ABSENT : found->second;
 }
 
 } // namespace
