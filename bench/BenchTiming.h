@@ -2,29 +2,81 @@
 
 #include <cstdio>
 #include <functional>
+#include <string>
 
 #include "common/Clock.h"
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define RUNNING_ON_VALGRIND 0
+#define CALLGRIND_ZERO_STATS
+#define CALLGRIND_DUMP_STATS_AT(name) ((void)(name))
+#endif
+
 // Processor time through the clock seam, best of several runs: the least disturbed run
 // is the one that shows what the code costs.
+//
+// Under callgrind (bench/instructions.py) every section is run once and its instructions are
+// dumped under the section's name, "what|size", so that the instruction counts of both sizes
+// stand beside the times: unlike the times, they do not depend on the machine's load or caches.
 namespace Bench {
+
+// The runs wanted, or one under callgrind, where a run's count does not vary.
+inline int runs(int wanted)
+{
+    return RUNNING_ON_VALGRIND ? 1 : wanted;
+}
+
+// Counts the instructions of its scope under callgrind; nothing otherwise.
+class CountedSection {
+public:
+    explicit CountedSection(const std::string& name) : m_name(name)
+    {
+        if (!m_name.empty())
+            CALLGRIND_ZERO_STATS;
+    }
+    ~CountedSection()
+    {
+        if (!m_name.empty())
+            CALLGRIND_DUMP_STATS_AT(m_name.c_str());
+    }
+    CountedSection(const CountedSection&) = delete;
+    CountedSection& operator=(const CountedSection&) = delete;
+
+private:
+    std::string m_name;
+};
+
+// Processor seconds of one run, counted under the name.
+inline double seconds(const std::string& name, const std::function<void()>& run)
+{
+    CountedSection counted(name);
+    const long long start = Common::Clock::current().processorMicroseconds();
+    run();
+    return (Common::Clock::current().processorMicroseconds() - start) / 1e6;
+}
 
 // afterEach runs untimed after every run (to release what the run made, so that the
 // next run does not pay for fresh memory).
-inline double bestSeconds(int runs, const std::function<void()>& run,
+inline double bestSeconds(const std::string& name, int wanted, const std::function<void()>& run,
                           const std::function<void()>& afterEach = std::function<void()>())
 {
     double best = -1;
-    for (int i = 0; i < runs; ++i) {
-        const long long start = Common::Clock::current().processorMicroseconds();
-        run();
-        const double seconds = (Common::Clock::current().processorMicroseconds() - start) / 1e6;
-        if (best < 0 || seconds < best)
-            best = seconds;
+    for (int i = 0; i < runs(wanted); ++i) {
+        const double taken = seconds(name, run);
+        if (best < 0 || taken < best)
+            best = taken;
         if (afterEach)
             afterEach();
     }
     return best;
+}
+
+inline double bestSeconds(int wanted, const std::function<void()>& run,
+                          const std::function<void()>& afterEach = std::function<void()>())
+{
+    return bestSeconds("", wanted, run, afterEach);
 }
 
 // One line: what was compared, both times, the ratio and whether it meets the target.

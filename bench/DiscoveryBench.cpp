@@ -39,9 +39,10 @@ void keepBest(double& best, double seconds)
 }
 
 // Processor time of the whole process: the emulated devices answer on the same threads, and
-// the server's own clock is virtual.
-double seconds(const std::function<void()>& run)
+// the server's own clock is virtual, so it is read from the system clock.
+double seconds(const std::string& name, const std::function<void()>& run)
 {
+    Bench::CountedSection counted(name);
     Common::SystemClock clock;
     const long long start = clock.processorMicroseconds();
     run();
@@ -83,7 +84,7 @@ void reportOver(const Common::shared_ptr<Core::Device>& root)
         generator.RenderReport(format);
 }
 
-void runOnce(const std::string& machine, Figures& figures)
+void runOnce(const std::string& machine, const std::string& size, Figures& figures)
 {
     DiscoveryTest::DiscoveryServer server(machine);
     if (!server.started()) {
@@ -92,20 +93,20 @@ void runOnce(const std::string& machine, Figures& figures)
     }
     DiscoveryTest::ScopedReportDiscovery operations;
     std::string failures;
-    keepBest(figures.discovery, seconds([&] { failures = DiscoveryTest::discoverDevices(server); }));
-    keepBest(figures.again, seconds([&] { failures += DiscoveryTest::stageDeviceDiscovery(server); }));
+    keepBest(figures.discovery, seconds("discovery|" + size, [&] { failures = DiscoveryTest::discoverDevices(server); }));
+    keepBest(figures.again, seconds("re-enumeration|" + size, [&] { failures += DiscoveryTest::stageDeviceDiscovery(server); }));
     figures.kinds.clear();
     countKinds(*server.root(), figures.kinds);
-    keepBest(figures.report, seconds([&] { reportOver(server.root()); }));
+    keepBest(figures.report, seconds("report walk and renderings|" + size, [&] { reportOver(server.root()); }));
     if (!failures.empty())
         figures.problems = failures.substr(0, failures.find('\n'));
 }
 
-Figures measure(const std::string& machine)
+Figures measure(const std::string& machine, const std::string& size)
 {
     Figures figures;
-    for (int run = 0; run < runs && figures.problems.empty(); ++run)
-        runOnce(machine, figures);
+    for (int run = 0; run < Bench::runs(runs) && figures.problems.empty(); ++run)
+        runOnce(machine, size, figures);
     return figures;
 }
 
@@ -136,8 +137,8 @@ int main(int argc, char** argv)
     }
     if (argc == 4)
         runs = std::atoi(argv[3]);
-    const Figures small = measure(argv[1]);
-    const Figures large = measure(argv[2]);
+    const Figures small = measure(argv[1], "machine");
+    const Figures large = measure(argv[2], "x10");
     for (const Figures* figures : {&small, &large}) {
         if (!figures->problems.empty()) {
             std::fprintf(stderr, "bench_discovery: %s\n", figures->problems.c_str());

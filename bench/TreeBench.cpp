@@ -71,15 +71,16 @@ struct Timings {
 Timings measure(unsigned drives, int runs)
 {
     Timings timings;
+    const std::string size = "|" + std::to_string(drives) + " drives";
     DevicePtr made; // released outside the timed runs
     const auto release = [&] { made = DevicePtr(); };
-    timings.build = Bench::bestSeconds(runs, [&] { made = buildTree(drives); }, release);
+    timings.build = Bench::bestSeconds("tree build" + size, runs, [&] { made = buildTree(drives); }, release);
     const DevicePtr tree = buildTree(drives);
-    timings.clone = Bench::bestSeconds(runs, [&] { made = Core::Device::CloneTree(tree); }, release);
+    timings.clone = Bench::bestSeconds("tree clone" + size, runs, [&] { made = Core::Device::CloneTree(tree); }, release);
     size_t dumped = 0;
     Common::shared_ptr<Common::OutputStream> output;
     timings.dump = Bench::bestSeconds(
-        runs,
+        "debug XML dump" + size, runs,
         [&] {
             Common::OutputStreamToBuffer* buffer = new Common::OutputStreamToBuffer();
             output = Common::shared_ptr<Common::OutputStream>(buffer);

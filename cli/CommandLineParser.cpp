@@ -12,6 +12,27 @@ typedef Common::set<std::string> NameSet;
 std::vector<std::string> selectedModes;
 Common::map<std::string, unsigned int> modeRowByName;
 NameSet givenOptions;
+std::string parseProblem;
+
+// Records the problem of a refused command line; always false.
+bool Refuse(const std::string& problem)
+{
+    parseProblem = "Error: " + problem;
+    return false;
+}
+
+// A mode as the user typed it: the unnamed one is a lone "-".
+std::string ModeText(const std::string& name)
+{
+    return name.empty() ? "\"-\"" : "-" + name;
+}
+
+// The options' problems name the mode they belong to; with the unnamed one, options alone
+// ask for the report archive that "-f" names.
+std::string ForMode(const std::string& name)
+{
+    return name.empty() ? "without a mode" : "with " + ModeText(name);
+}
 
 template <class Row>
 bool FindRow(const std::string& name, const Row* rows, int count, int& index)
@@ -57,13 +78,16 @@ void checkModeOptions(const std::string& name, unsigned int row, const ModeEntry
 
 // A further mode must occur in the combinable text of every mode before it. The unnamed
 // mode (a lone "-") never follows another: its empty name would occur in any text, and with
-// "-val -f r.zip -" a report archive would overwrite the file about to be validated.
-bool MayFollowSelectedModes(const std::string& name, const ModeEntry* modes)
+// "-val -f r.zip -" a report archive would overwrite the file about to be validated. False
+// with the first selected mode that refuses it.
+bool MayFollowSelectedModes(const std::string& name, const ModeEntry* modes, std::string& refusing)
 {
     for (const std::string& selected : selectedModes) {
         const ModeEntry& row = modes[modeRowByName[selected]];
-        if (name.empty() || row.combinableModes.find(name) == std::string::npos)
+        if (name.empty() || row.combinableModes.find(name) == std::string::npos) {
+            refusing = selected;
             return false;
+        }
     }
     return true;
 }
@@ -80,13 +104,14 @@ bool NamesAnything(const std::string& token, const ModeEntry* modes, int modeCou
            FindValueOptionIndex(name, values, valueCount, index);
 }
 
-bool HoldsAll(const NameSet& names, const NameSet& wanted)
+// The first of the wanted names that the names lack; empty when they hold every one.
+std::string FirstMissing(const NameSet& names, const NameSet& wanted)
 {
     for (NameSet::iterator name = wanted.begin(); name != wanted.end(); ++name) {
         if (!Holds(names, *name))
-            return false;
+            return *name;
     }
-    return true;
+    return std::string();
 }
 
 } // namespace
@@ -113,6 +138,7 @@ bool parseCommandLine(const std::vector<std::string>& tokens, const ModeEntry* m
     selectedModes.clear();
     modeRowByName.clear();
     givenOptions = NameSet();
+    parseProblem.clear();
     NameSet required;
     NameSet allowed;
 
@@ -123,19 +149,22 @@ bool parseCommandLine(const std::vector<std::string>& tokens, const ModeEntry* m
             // Any token is the value, one that begins with "-" included, unless it names a
             // mode or an option: then the value is missing.
             if (NamesAnything(token, modes, modeCount, flags, flagCount, values, valueCount))
-                return false;
+                return Refuse("-" + values[pendingValue].name + " needs a value.");
             *values[pendingValue].target = token;
             givenOptions.insert(values[pendingValue].name);
             valueExpected = false;
             continue;
         }
         if (token.empty() || token[0] != '-')
-            return false;
+            return Refuse("Unexpected argument \"" + token + "\".");
         const std::string name = token.substr(1);
         int index = 0;
         if (FindStringIndex(name, modes, modeCount, index)) {
-            if (modeRowByName.find(name) != modeRowByName.end() || !MayFollowSelectedModes(name, modes))
-                return false;
+            if (modeRowByName.find(name) != modeRowByName.end())
+                return Refuse(ModeText(name) + " is given twice.");
+            std::string refusing;
+            if (!MayFollowSelectedModes(name, modes, refusing))
+                return Refuse(ModeText(name) + " cannot be combined with " + ModeText(refusing) + ".");
             checkModeOptions(name, static_cast<unsigned int>(index), modes, required, allowed);
         } else if (FindFlagOptionIndex(name, flags, flagCount, index)) {
             givenOptions.insert(name);
@@ -144,20 +173,28 @@ bool parseCommandLine(const std::vector<std::string>& tokens, const ModeEntry* m
             pendingValue = index;
             valueExpected = true;
         } else {
-            return false;
+            return Refuse("Unknown option \"" + token + "\".");
         }
     }
     if (valueExpected)
-        return false;
+        return Refuse("-" + values[pendingValue].name + " needs a value.");
 
     int unnamed = 0;
     if (selectedModes.empty() && !givenOptions.empty() && FindStringIndex("", modes, modeCount, unnamed))
         checkModeOptions("", static_cast<unsigned int>(unnamed), modes, required, allowed);
-    if (!required.empty() && (givenOptions.empty() || !HoldsAll(givenOptions, required)))
-        return false;
-    if (!givenOptions.empty() && (allowed.empty() || !HoldsAll(allowed, givenOptions)))
-        return false;
+    const std::string mode = selectedModes.empty() ? std::string() : selectedModes.back();
+    const std::string missing = FirstMissing(givenOptions, required);
+    if (!missing.empty())
+        return Refuse("-" + missing + " is needed " + ForMode(mode) + ".");
+    const std::string refused = FirstMissing(allowed, givenOptions);
+    if (!refused.empty())
+        return Refuse("-" + refused + " cannot be used " + ForMode(mode) + ".");
     return true;
+}
+
+std::string getParseProblem()
+{
+    return parseProblem;
 }
 
 void getParseResults(std::vector<std::string>& modes, Common::set<std::string>& options)

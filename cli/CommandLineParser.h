@@ -7,7 +7,7 @@
 #include "common/Set.h"
 
 // Checks a command line against the mode and option tables. Nothing here prints: a refused
-// command line is a false result, and the caller shows the usage text.
+// command line is a false result, and the caller shows the usage text and the problem.
 namespace QVORDIAGCLI_PRIVATE {
 
 // The tokens are the arguments after the program name. True when the command line is
@@ -19,6 +19,10 @@ bool parseCommandLine(const std::vector<std::string>& tokens, const ModeEntry* m
 
 // The modes of the last parse in the order they were selected, and every option given.
 void getParseResults(std::vector<std::string>& modes, Common::set<std::string>& options);
+
+// What made the last parse refuse its command line, as one line for the user; empty after a
+// parse that accepted it.
+std::string getParseProblem();
 
 // Row lookups by exact, case-sensitive name: true with the row's index, else false with 0.
 bool FindStringIndex(const std::string& name, const ModeEntry* rows, int count, int& index);

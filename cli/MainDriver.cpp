@@ -22,8 +22,9 @@ bool HasOutput()
     return bDumpTextReport || !reportFileName.empty();
 }
 
-// False when a selected mode cannot run with the options given.
-bool SetRunFlags(const std::vector<std::string>& modes, RunFlags& flags)
+// False when a selected mode cannot run with the options given, with the problem.
+bool SetRunFlags(const std::vector<std::string>& modes, const Common::set<std::string>& options, RunFlags& flags,
+                 std::string& problem)
 {
     for (const std::string& mode : modes) {
         if (mode.empty() || mode == "kru")
@@ -38,10 +39,21 @@ bool SetRunFlags(const std::vector<std::string>& modes, RunFlags& flags)
             flags.runConsoleReport = true;
         else if (mode == "logs")
             flags.runLogs = true;
-        if ((flags.runKRUReport || flags.runSSDReport) && !HasOutput())
+        if ((flags.runKRUReport || flags.runSSDReport) && !HasOutput()) {
+            problem = options.find("f") != options.end() ? "Error: -f needs a file name."
+                                                         : "Error: -" + mode + " needs -f or -txt.";
             return false;
+        }
     }
     return true;
+}
+
+// The usage on standard output as always; what was wrong on a line of standard error.
+int Refused(const std::string& problem)
+{
+    printUsage();
+    std::cerr << problem << std::endl;
+    return ExitFailure;
 }
 
 } // namespace
@@ -82,10 +94,8 @@ int runMain(int argc, char** argv)
     for (int argument = 1; argument < argc; ++argument)
         tokens.push_back(argv[argument] != nullptr ? argv[argument] : "");
     if (!parseCommandLine(tokens, ModeTable, ModeTableSize, FlagOptionTable, FlagOptionTableSize, ValueOptionTable,
-                          ValueOptionTableSize)) {
-        printUsage();
-        return ExitFailure;
-    }
+                          ValueOptionTableSize))
+        return Refused(getParseProblem());
     std::vector<std::string> modes;
     Common::set<std::string> options;
     getParseResults(modes, options);
@@ -93,10 +103,9 @@ int runMain(int argc, char** argv)
         return runDeviceListing();
 
     RunFlags flags;
-    if (!SetRunFlags(modes, flags)) {
-        printUsage();
-        return ExitFailure;
-    }
+    std::string problem;
+    if (!SetRunFlags(modes, options, flags, problem))
+        return Refused(problem);
     // The parser lets one mode through, so one of these does the work.
     int exitCode = ExitSuccess;
     if (flags.runLogs)

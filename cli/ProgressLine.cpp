@@ -7,6 +7,7 @@
 namespace QVORDIAGCLI_PRIVATE {
 
 int __pt_maxLen = 0;
+bool progressLineShowing = false;
 
 void printProgressLine(const std::string& text)
 {
@@ -19,6 +20,20 @@ void printProgressLine(const std::string& text)
     else
         __pt_maxLen = static_cast<int>(line.size());
     std::cout << '\r' << line << std::flush;
+    progressLineShowing = true;
+}
+
+void endProgressLine()
+{
+    if (progressLineShowing)
+        std::cout << '\n';
+    progressLineShowing = false;
+}
+
+void printErrorLine(const std::string& text)
+{
+    endProgressLine();
+    std::cout << text << std::endl;
 }
 
 void sleepMilliseconds(const int& milliseconds)

@@ -70,9 +70,10 @@ int WriteReportFile()
     LibraryCalls& library = LibraryCalls::current();
     if (bVerbose)
         printProgressLine("Writing " + reportFileName);
+    // The report is done: its data is ready, so the file is made now.
     OutputFile file(reportFileName);
-    if (!file.isOpen()) {
-        std::cout << "Error: Unable to open " << reportFileName << std::endl;
+    if (!file.create()) {
+        printErrorLine("Error: Unable to open " + reportFileName);
         return ExitFailure;
     }
     if (bDumpTextReport)
@@ -81,16 +82,17 @@ int WriteReportFile()
         library.WriteReportArchive(file);
     // Nothing to write: the report was not made, and the target stays as it was.
     if (file.written() == 0) {
-        std::cout << ReportErrorText << std::endl;
+        printErrorLine(ReportErrorText);
         return ExitFailure;
     }
     if (file.commit() != 0) {
-        std::cout << WriteErrorText << reportFileName << std::endl;
+        printErrorLine(WriteErrorText + reportFileName);
         return ExitFailure;
     }
     if (bVerbose) {
         printProgressLine("Wrote " + reportFileName);
-        std::cout << "\nDone" << std::endl;
+        endProgressLine();
+        std::cout << "Done" << std::endl;
     }
     return ExitSuccess;
 }
@@ -102,7 +104,7 @@ int PrintReport(const RunFlags& flags)
     // Every report renders at least its header as text: nothing means no report was made.
     const std::string text = library.GetReportText(TextFormat);
     if (text.empty()) {
-        std::cout << ReportErrorText << std::endl;
+        printErrorLine(ReportErrorText);
         return ExitFailure;
     }
     if (flags.runConsoleReport) {
@@ -125,7 +127,7 @@ int runReport(const RunFlags& flags)
     LibraryCalls::current().Initialize(versionText());
     const std::string& deviceClass = flags.runKRUReport ? YLMSDL::SDLClassKRUReport : YLMSDL::SDLClassSSDReport;
     if (!selectControllerBySlot(deviceClass)) {
-        std::cout << SlotErrorText << std::endl;
+        printErrorLine(SlotErrorText);
         return ExitFailure;
     }
     StartReport(flags);

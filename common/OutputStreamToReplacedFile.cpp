@@ -1,45 +1,49 @@
 #include "common/OutputStreamToReplacedFile.h"
 
-#include <atomic>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
-#include <unistd.h>
+#include <cstdlib>
+#include <vector>
+
+#include "common/TemporaryFileCleanup.h"
 
 namespace Common {
 
 namespace {
 
-const int NameAttempts = 100;
-
-std::atomic<unsigned> temporaryCounter(0);
+const mode_t PrivateMode = S_IRUSR | S_IWUSR;
+// Short whatever the target's name: the folder's name limit binds the target, never this.
+const char* const TemporaryName = ".qvylmducli-XXXXXX";
 
 int LastError(int fallback)
 {
     return errno != 0 ? errno : fallback;
 }
 
+// The folder part of the path, with its last "/", or "" for a name alone.
+std::string FolderOf(const std::string& path)
+{
+    const std::string::size_type slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// 0600, narrowed to what the file being replaced grants.
+mode_t ModeFor(const std::string& target)
+{
+    struct stat existing;
+    if (stat(target.c_str(), &existing) == 0)
+        return existing.st_mode & PrivateMode;
+    return PrivateMode;
+}
+
 } // namespace
 
 OutputStreamToReplacedFile::OutputStreamToReplacedFile(const std::string& path)
-    : OutputStreamToFile(nullptr, false), m_target(path), m_error(0)
+    : OutputStreamToFile(nullptr, false), m_target(path), m_listed(-1), m_error(path.empty() ? ENOENT : 0)
 {
-    if (path.empty()) {
-        m_error = ENOENT;
-        return;
-    }
-    for (int attempt = 0; attempt < NameAttempts && m_file == nullptr; ++attempt) {
-        const std::string candidate = path + ".tmp-" + std::to_string(getpid()) + "-" +
-                                      std::to_string(temporaryCounter.fetch_add(1));
-        errno = 0;
-        // "x": a new file only, never one that someone placed there.
-        m_file = std::fopen(candidate.c_str(), "wbx");
-        if (m_file != nullptr)
-            m_temporary = candidate;
-        else if (errno != EEXIST)
-            break;
-    }
-    if (m_file == nullptr)
-        m_error = LastError(EEXIST);
 }
 
 OutputStreamToReplacedFile::~OutputStreamToReplacedFile()
@@ -47,9 +51,40 @@ OutputStreamToReplacedFile::~OutputStreamToReplacedFile()
     discard();
 }
 
+bool OutputStreamToReplacedFile::create()
+{
+    if (m_file != nullptr || m_error != 0)
+        return m_file != nullptr;
+    const std::string pattern = FolderOf(m_target) + TemporaryName;
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    errno = 0;
+    const int descriptor = mkstemp(name.data());
+    if (descriptor < 0) {
+        m_error = LastError(EEXIST);
+        return false;
+    }
+    m_temporary = name.data();
+    m_listed = listTemporaryFile(m_temporary.c_str());
+    errno = 0;
+    if (fchmod(descriptor, ModeFor(m_target)) != 0 || (m_file = fdopen(descriptor, "wb")) == nullptr) {
+        m_error = LastError(EIO);
+        ::close(descriptor);
+        discard();
+        return false;
+    }
+    return true;
+}
+
+bool OutputStreamToReplacedFile::folderTakesFiles() const
+{
+    const std::string folder = FolderOf(m_target);
+    return !m_target.empty() && access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0;
+}
+
 void OutputStreamToReplacedFile::write(const char* data, const unsigned& length)
 {
-    if (m_file == nullptr || m_error != 0 || data == nullptr || length == 0)
+    if (m_error != 0 || data == nullptr || length == 0 || !create())
         return;
     errno = 0;
     if (std::fwrite(data, 1, length, m_file) != length)
@@ -58,7 +93,7 @@ void OutputStreamToReplacedFile::write(const char* data, const unsigned& length)
 
 int OutputStreamToReplacedFile::commit()
 {
-    if (m_file == nullptr || m_error != 0) {
+    if (!create() || m_error != 0) {
         discard();
         return m_error != 0 ? m_error : EBADF;
     }
@@ -76,6 +111,9 @@ int OutputStreamToReplacedFile::commit()
         discard();
         return m_error;
     }
+    // Renamed: nothing is left under the temporary's name for a signal to remove.
+    unlistTemporaryFile(m_listed);
+    m_listed = -1;
     m_temporary.clear();
     return 0;
 }
@@ -85,6 +123,8 @@ void OutputStreamToReplacedFile::discard()
     close();
     if (!m_temporary.empty())
         std::remove(m_temporary.c_str());
+    unlistTemporaryFile(m_listed);
+    m_listed = -1;
     m_temporary.clear();
 }
 

@@ -1,6 +1,7 @@
 #include "common/ZipArchive.h"
 
 #include "common/Clock.h"
+#include "common/ZipDiskFile.h"
 
 #include <algorithm>
 #include <cstring>
@@ -124,7 +125,11 @@ int ZipCloseWriter(zipFile writer)
 
 unzFile ZipOpenReader(const char* path)
 {
-    return unzOpen(path);
+    ZipEndRecord end;
+    if (!ZipReadEndRecord(path, end))
+        return nullptr;
+    zlib_filefunc64_def functions = Common::Compression::ZipDiskFileFunctions();
+    return unzOpen2_64(path, &functions);
 }
 
 unzFile ZipOpenReaderInMemory(Common::Compression::_ZipInMemoryFile& file)

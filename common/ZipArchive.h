@@ -8,6 +8,7 @@
 
 #include "common/ByteRange.h"
 #include "common/List.h"
+#include "common/ZipDirectory.h"
 #include "common/ZipInMemoryFile.h"
 
 // The program's wrappers over minizip. Handles and codes are minizip's own,
@@ -24,6 +25,8 @@ int ZipAddMember(zipFile writer, const char* name, const time_t* when,
 // Writes the central directory and closes the archive.
 int ZipCloseWriter(zipFile writer);
 
+// Null unless the file ends with a whole end record and minizip opens it (an archive of no
+// member is one minizip does not open).
 unzFile ZipOpenReader(const char* path);
 unzFile ZipOpenReaderInMemory(Common::Compression::_ZipInMemoryFile& file);
 void ZipCloseReader(unzFile reader);

@@ -1,13 +1,21 @@
 #!/usr/bin/env bash
-# The KRU report's cost as the machine grows: runs "-kru" over the emulated "large" server
-# and over one ten times its size (bench/scale_machine.py, which checks that it holds ten times
-# the controllers, drives, enclosures and logical drives), and prints side by side the wall
-# time, the peak memory, the commands sent to the devices (from the emulator's command log),
-# the processor time per command and the ratios; each figure is the best of three runs.
-# The emulated server runs in the program's process: a run that only starts the server and
-# prints the usage ("-h") gives the server's own start-up and tear-down; the rest is the report.
+# The KRU report's cost as the machine grows: runs "-kru" over the emulated "large" server and
+# over one ten times its size (bench/scale_machine.py, which checks that it holds ten times the
+# controllers, drives, enclosures and logical drives), both in this one invocation, and prints
+# the pair side by side with their ratios: wall time, processor time and peak memory (best of
+# three runs), the commands sent to the devices (from the emulator's command log), and the
+# tool's own cost per command inside the run.
+#
+# The emulated server runs in the program's process, so a run's processor time mixes the tool,
+# the server's start-up and its answers. The per-command figure is therefore the tool's share:
+# two more runs of each size under callgrind count the run's instructions, whole and inside the
+# tool's command path alone (from handing a command to its transport, or starting an
+# operating-system scan, to having the answer back). The path's instructions less those of the
+# emulated devices and files below it, divided by the commands, are the tool's instructions per
+# command; their share of the whole run's, applied to its processor time, its microseconds.
+#
 # Budgets: "large" in at most 2 s and 200 MB; ten times the devices in at most 12 times the
-# time. Exits non-zero when a budget is missed. Timing only: never in CI.
+# processor time. Exits non-zero when a budget is missed. Timing only: never in CI.
 # An argument names another machine to start from (a bundled one or a machine file).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -28,25 +36,31 @@ echo "machine devices      $(basename "$machine" .json)            x10"
 python3 "$root/bench/scale_machine.py" "$machine" 10 "$bigger"
 
 python3 - "$machine" "$bigger" "$build/cli/qvylmducli-emu" "$scratch" <<'PY'
-import json, os, resource, subprocess, sys, time
+import json, os, re, resource, shutil, subprocess, sys, time
 
 small_path, big_path, program, scratch = sys.argv[1:5]
 RUNS = 3
+# The tool's command path: a command handed to its transport, an operating-system scan. They
+# never call one another, so callgrind can count inside them alone (--toggle-collect).
+COMMAND_PATH = ["CommandTransportRoute::send*", "CommandCache::discover*"]
+# What answers below it: the emulated devices and the emulated files.
+EMULATED = re.compile(r"^Emu::(FaultingDeviceIo|DevOverlay)::\w+\(")
 
-def run_once(machine_file, arguments, tag):
+def environment(machine_file, folder, log):
+    return dict(os.environ, TZ="UTC", LC_ALL="C", QVYLM_EMU_MACHINE=machine_file, QVYLM_EMU_LOG=log,
+                KVLXE_LOCK_FILES_DIR=folder + "/")
+
+def run_once(machine_file, tag):
     folder = os.path.join(scratch, "%s.%s.run" % (os.path.basename(machine_file), tag))
     os.makedirs(folder)
     log = os.path.join(folder, "commands.jsonl")
-    env = dict(os.environ, TZ="UTC", LC_ALL="C", QVYLM_EMU_MACHINE=machine_file, QVYLM_EMU_LOG=log,
-               KVLXE_LOCK_FILES_DIR=folder + "/")
     before = resource.getrusage(resource.RUSAGE_CHILDREN)
     start = time.monotonic()
-    run = subprocess.run([program] + arguments, cwd=folder, env=env, stdout=subprocess.DEVNULL,
-                         stderr=subprocess.PIPE)
+    run = subprocess.run([program, "-kru", "-f", "r.zip"], cwd=folder, env=environment(machine_file, folder, log),
+                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     wall = time.monotonic() - start
     after = resource.getrusage(resource.RUSAGE_CHILDREN)
-    # The usage ends with 1; a machine that does not load with 97.
-    if run.returncode not in ((1,) if arguments == ["-h"] else (0,)):
+    if run.returncode != 0:
         sys.exit("%s: exit %d\n%s" % (machine_file, run.returncode, run.stderr.decode(errors="replace")))
     commands = 0
     with open(log) as lines:
@@ -54,53 +68,98 @@ def run_once(machine_file, arguments, tag):
             if json.loads(line).get("op") == "ioctl":
                 commands += 1
     cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
+    shutil.rmtree(folder)
     return {"wall": wall, "memory": after.ru_maxrss / 1024.0, "commands": commands, "cpu": cpu}
 
-def measure(machine_file, arguments, tag):
-    runs = [run_once(machine_file, arguments, "%s%d" % (tag, n)) for n in range(RUNS)]
+def inclusive_costs(profile):
+    out = subprocess.run(["callgrind_annotate", "--inclusive=yes", "--threshold=100", profile],
+                         capture_output=True, text=True).stdout
+    costs = {}
+    total = 0
+    for line in out.splitlines():
+        found = re.match(r"\s*([\d,]+)\s+\([^)]*\)\s+(.*)", line)
+        if not found:
+            continue
+        value = int(found.group(1).replace(",", ""))
+        name = re.sub(r"\s*\[[^\]]*\]$", "", found.group(2))
+        if name == "PROGRAM TOTALS":
+            total = value
+            continue
+        name = name.split(":", 1)[1] if name.startswith("???:") else name
+        costs[name] = max(costs.get(name, 0), value)
+    return total, costs
+
+def callgrind(machine_file, tag, options):
+    folder = os.path.join(scratch, "%s.%s" % (os.path.basename(machine_file), tag))
+    os.makedirs(folder)
+    log = os.path.join(folder, "commands.jsonl")
+    profile = os.path.join(folder, "callgrind.out")
+    subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + profile] + options +
+                   [program, "-kru", "-f", "r.zip"], cwd=folder, env=environment(machine_file, folder, log),
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+    commands = sum(1 for line in open(log) if json.loads(line).get("op") == "ioctl")
+    total, costs = inclusive_costs(profile)
+    shutil.rmtree(folder)
+    return commands, total, costs
+
+# The tool's instructions per command, and their share of the run's instructions: one run
+# counted whole, one counted inside the command path only.
+def tool_share(machine_file):
+    if not shutil.which("valgrind") or not shutil.which("callgrind_annotate"):
+        return None
+    _, whole, _ = callgrind(machine_file, "whole", [])
+    toggles = ["--collect-atstart=no"] + ["--toggle-collect=" + f for f in COMMAND_PATH]
+    commands, path, costs = callgrind(machine_file, "path", toggles)
+    emulated = sum(cost for name, cost in costs.items() if EMULATED.match(name))
+    own = max(path - emulated, 0)
+    return {"instructions": own / commands if commands else 0, "share": own / whole if whole else 0}
+
+def measure(machine_file, tag):
+    runs = [run_once(machine_file, "%s%d" % (tag, n)) for n in range(RUNS)]
     best = min(runs, key=lambda m: m["wall"])
-    # The children's peak is the largest any of them reached so far.
     best["memory"] = max(m["memory"] for m in runs)
     best["cpu"] = min(m["cpu"] for m in runs)
+    best["tool"] = tool_share(machine_file)
     return best
 
-small = measure(small_path, ["-kru", "-f", "r.zip"], "kru")
-big = measure(big_path, ["-kru", "-f", "r.zip"], "kru")
-small_server = measure(small_path, ["-h"], "server")
-big_server = measure(big_path, ["-h"], "server")
-
-def per_command(m):
-    return "%.1f us" % (m["cpu"] / m["commands"] * 1e6) if m["commands"] else "no command"
+small = measure(small_path, "small")
+big = measure(big_path, "big")
 
 def ratio(a, b):
     return "%.2f" % (b / a) if a > 0 else "-"
 
+def per_command(m):
+    tool = m["tool"]
+    if tool is None or not m["commands"]:
+        return "-", "-"
+    return ("%.0f" % tool["instructions"], "%.1f us" % (tool["share"] * m["cpu"] / m["commands"] * 1e6))
+
 name = os.path.basename(small_path)[:-5]
 names = (name, name + " x10")
-report_small = max(small["wall"] - small_server["wall"], 0.0)
-report_big = max(big["wall"] - big_server["wall"], 0.0)
+small_instructions, small_micro = per_command(small)
+big_instructions, big_micro = per_command(big)
 rows = [
     ("wall time", "%.2f s" % small["wall"], "%.2f s" % big["wall"], ratio(small["wall"], big["wall"])),
-    ("  server alone", "%.2f s" % small_server["wall"], "%.2f s" % big_server["wall"],
-     ratio(small_server["wall"], big_server["wall"])),
-    ("  the rest", "%.2f s" % report_small, "%.2f s" % report_big, ratio(report_small, report_big)),
     ("processor time", "%.2f s" % small["cpu"], "%.2f s" % big["cpu"], ratio(small["cpu"], big["cpu"])),
     ("peak memory", "%.0f MB" % small["memory"], "%.0f MB" % big["memory"], ratio(small["memory"], big["memory"])),
     ("commands sent", str(small["commands"]), str(big["commands"]), ratio(small["commands"], big["commands"])),
-    ("CPU per command", per_command(small), per_command(big), "-"),
+    ("tool per command", small_micro, big_micro, "-"),
+    ("  instructions", small_instructions, big_instructions, "-"),
 ]
 print()
-print("%-16s %14s %14s %8s" % ("-kru", names[0], names[1], "ratio"))
+print("%-18s %14s %14s %8s" % ("-kru", names[0], names[1], "ratio"))
 for row in rows:
-    print("%-16s %14s %14s %8s" % row)
+    print("%-18s %14s %14s %8s" % row)
+if small["tool"] is None:
+    print("valgrind is not installed: no per-command figures.")
 
 missed = []
 if small["wall"] > 2.0:
     missed.append(names[0] + " took more than 2 s")
 if small["memory"] > 200:
     missed.append(names[0] + " needed more than 200 MB")
-if big["wall"] > 12 * small["wall"]:
-    missed.append("ten times the devices took more than 12 times the time")
+if big["cpu"] > 12 * small["cpu"]:
+    missed.append("ten times the devices took more than 12 times the processor time")
 if not small["commands"]:
     print("No command was sent: until discovery finds the controllers the figures say little.")
 for miss in missed:

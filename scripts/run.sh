@@ -8,13 +8,21 @@
 #                               demo, mixed or large, or a machine file's path).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-"$root/scripts/deps.sh"
+# What the build needs only: the tests' packages come with scripts/test.sh.
+"$root/scripts/deps.sh" build
 # Compiler cache hits across clones in other folders (CI builds a fresh clone).
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
 build="$root/build/release"
-# The emulated program lives beside the tests, so they are configured too; only the two
-# programs are built.
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQV_BUILD_TESTS=ON >/dev/null
+# The two programs only, without the tests, with Ninja: a build that changes nothing takes a
+# fraction of a second. A tree configured so is not configured again (the build re-runs CMake
+# when a list changed); one configured otherwise, by an earlier version of this script, is made
+# afresh, since CMake cannot change a tree's generator.
+cache="$build/CMakeCache.txt"
+if ! grep -qx 'CMAKE_GENERATOR:INTERNAL=Ninja' "$cache" 2>/dev/null || ! grep -qx 'QV_BUILD_TESTS:BOOL=OFF' "$cache" ||
+   ! grep -qx 'QV_BUILD_EMULATOR:BOOL=ON' "$cache"; then
+  rm -rf "$build"
+  cmake -G Ninja -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQV_BUILD_TESTS=OFF -DQV_BUILD_EMULATOR=ON >/dev/null
+fi
 cmake --build "$build" -j "$(nproc)" --target qvylmducli qvylmducli-emu >/dev/null
 program="$build/cli/qvylmducli"
 emulated="$build/cli/qvylmducli-emu"

@@ -59,7 +59,7 @@ void ControllerModel::addDevices()
     for (const Model::Enclosure& e : m_config.enclosures) {
         if (e.sep)
             add(PhysicalDevice::Sep, e.sep->number, e.sep->lun, Derive::LUN_TYPE_SEP, e.sep->sasAddress, &e,
-                std::make_shared<EmuSep>(*e.sep, e))
+                std::make_shared<EmuSep>(*e.sep, e, bayStates(e)))
                 .sep = &*e.sep;
         if (e.expander)
             add(PhysicalDevice::Expander, e.expander->number, e.expander->lun, Derive::LUN_TYPE_EXPANDER,
@@ -80,6 +80,19 @@ void ControllerModel::addDevices()
     }
     for (const Model::Drive& d : m_config.drives)
         m_driveNumbers.emplace(d.id, d.number);
+}
+
+// What each of the enclosure's slots holds: the status of its drive, "ok" for a tape, "" when empty.
+std::vector<std::string> ControllerModel::bayStates(const Model::Enclosure& enclosure) const
+{
+    std::vector<std::string> bays(enclosure.bays);
+    for (const Model::Drive& d : m_config.drives)
+        if (d.box == enclosure.box && d.bay >= 1 && d.bay <= bays.size())
+            bays[d.bay - 1] = d.status;
+    for (const Model::Tape& t : m_config.tapes)
+        if (t.box == enclosure.box && t.bay >= 1 && t.bay <= bays.size())
+            bays[t.bay - 1] = "ok";
+    return bays;
 }
 
 unsigned ControllerModel::numberOf(const std::string& driveId) const

@@ -60,6 +60,7 @@ public:
     const LogicalDriveInfo* logicalDrive(unsigned number) const;
     const Model::Enclosure* enclosureOnBus(unsigned bus) const;
     const Model::Enclosure* enclosureOfBox(unsigned box) const;
+    std::vector<std::string> bayStates(const Model::Enclosure& enclosure) const;
     unsigned busOfBox(unsigned box) const;
 
     // Replies grow past 32 logical or 128 physical devices.

@@ -32,7 +32,8 @@ EmuHba::EmuHba(const Model::Hba& hba) : m_hba(hba)
                 if (link == s.id)
                     for (const std::string& other : x.links)
                         bays += m_attached.count(other) != 0 && m_attached[other].csmiType == Csmi::END_DEVICE ? 1 : 0;
-        add(s.id, s.sasAddress, std::make_shared<EmuSep>(s, std::nullopt, bays),
+        // Each slot of a fabric SEP is one of the devices beside it.
+        add(s.id, s.sasAddress, std::make_shared<EmuSep>(s, std::nullopt, std::vector<std::string>(bays, "ok")),
             {Csmi::END_DEVICE, Csmi::PROTOCOL_SSP, s.sasAddress});
     }
     for (const Model::Expander& x : m_hba.expanders) {

@@ -12,7 +12,13 @@ namespace {
 const uint32_t GENERATION = 1;
 const uint8_t ELEMENT_OK = 0x01;
 const uint8_t ELEMENT_CRITICAL = 0x02;
+const uint8_t ELEMENT_NONCRITICAL = 0x03;
 const uint8_t ELEMENT_NOT_INSTALLED = 0x05;
+// A fan that runs: 5,000 rpm in units of 10, at the third lowest of the seven speed codes.
+const uint16_t FAN_SPEED = 500;
+const uint8_t FAN_SPEED_CODE = 3;
+const uint8_t FAIL = 0x40;         // byte 3 of a power supply or cooling element
+const uint8_t REQUESTED_ON = 0x20; // byte 3 of a power supply element
 
 std::string numbered(const char* name, size_t index)
 {
@@ -34,10 +40,18 @@ uint8_t stateCode(const std::string& state)
     return state == "failed" ? ELEMENT_CRITICAL : state == "absent" ? ELEMENT_NOT_INSTALLED : ELEMENT_OK;
 }
 
+// A slot holds a device of that status, or nothing ("").
+uint8_t slotCode(const std::string& device)
+{
+    if (device.empty())
+        return ELEMENT_NOT_INSTALLED;
+    return device == "failed" ? ELEMENT_CRITICAL : device == "predictive" ? ELEMENT_NONCRITICAL : ELEMENT_OK;
+}
+
 } // namespace
 
-EmuSep::EmuSep(const Model::Sep& sep, const std::optional<Model::Enclosure>& enclosure, unsigned bays)
-    : m_sep(sep), m_enclosure(enclosure), m_bays(enclosure ? enclosure->bays : bays)
+EmuSep::EmuSep(const Model::Sep& sep, const std::optional<Model::Enclosure>& enclosure, std::vector<std::string> bays)
+    : m_sep(sep), m_enclosure(enclosure), m_bays(std::move(bays))
 {
     onIdentityPages([this] { return m_sep.serial; }, [this] { return sasNames(m_sep.sasAddress, m_sep.sasAddress); });
     onCommand(0x1C, [this](const ScsiRequest& r, ScsiReply& a) { return receiveDiagnostic(r, a); });
@@ -58,7 +72,7 @@ Scsi::Identity EmuSep::identity() const
 std::vector<Ses::ElementType> EmuSep::elementTypes() const
 {
     std::vector<Ses::ElementType> types;
-    types.push_back({Ses::ARRAY_DEVICE_SLOT, "Drive Bays", "Drive Bays", names("Bay", m_bays)});
+    types.push_back({Ses::ARRAY_DEVICE_SLOT, "Drive Bays", "Drive Bays", names("Bay", m_bays.size())});
     const size_t supplies = m_enclosure ? m_enclosure->psu.size() : 0;
     const size_t fans = m_enclosure ? m_enclosure->fans.size() : 0;
     const size_t sensors = m_enclosure ? m_enclosure->temperaturesC.size() : 0;
@@ -80,19 +94,42 @@ std::vector<uint8_t> EmuSep::statusPage() const
     for (const Ses::ElementType& t : elementTypes()) {
         page.insert(page.end(), {0, 0, 0, 0}); // overall element
         for (size_t i = 0; i < t.elements.size(); ++i) {
-            uint8_t code = ELEMENT_OK;
-            if (t.type == Ses::POWER_SUPPLY)
-                code = stateCode(m_enclosure->psu[i]);
-            else if (t.type == Ses::COOLING)
-                code = stateCode(m_enclosure->fans[i]);
-            std::vector<uint8_t> element = {code, 0, 0, 0};
-            if (t.type == Ses::TEMPERATURE_SENSOR)
-                element[2] = static_cast<uint8_t>(m_enclosure->temperaturesC[i] + 20); // offset by 20 degrees
+            const std::vector<uint8_t> element = elementStatus(t.type, i);
             page.insert(page.end(), element.begin(), element.end());
         }
     }
     Bytes::putBe(page, 2, page.size() - 4, 2);
     return page;
+}
+
+// One element's four status bytes: the common status first, then what its type carries.
+std::vector<uint8_t> EmuSep::elementStatus(uint8_t type, size_t index) const
+{
+    std::vector<uint8_t> element = {ELEMENT_OK, 0, 0, 0};
+    switch (type) {
+    case Ses::ARRAY_DEVICE_SLOT:
+        element[0] = slotCode(m_bays[index]);
+        break;
+    case Ses::POWER_SUPPLY:
+        element[0] = stateCode(m_enclosure->psu[index]);
+        element[3] = element[0] == ELEMENT_OK ? REQUESTED_ON : element[0] == ELEMENT_CRITICAL ? FAIL : 0;
+        break;
+    case Ses::COOLING:
+        element[0] = stateCode(m_enclosure->fans[index]);
+        if (element[0] == ELEMENT_OK) {
+            Bytes::putBe(element, 1, FAN_SPEED, 2);
+            element[3] = FAN_SPEED_CODE;
+        } else if (element[0] == ELEMENT_CRITICAL) {
+            element[3] = FAIL; // stopped
+        }
+        break;
+    case Ses::TEMPERATURE_SENSOR:
+        element[2] = static_cast<uint8_t>(m_enclosure->temperaturesC[index] + 20); // offset by 20 degrees
+        break;
+    default:
+        break;
+    }
+    return element;
 }
 
 bool EmuSep::receiveDiagnostic(const ScsiRequest& request, ScsiReply& reply) const

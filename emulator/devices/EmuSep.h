@@ -16,8 +16,9 @@ namespace Emu {
 class EmuSep : public ScsiDevice {
 public:
     // The SEP of an enclosure behind a controller, or a SEP of an adapter's fabric (no
-    // enclosure: its slots are the bays given).
-    EmuSep(const Model::Sep& sep, const std::optional<Model::Enclosure>& enclosure, unsigned bays = 0);
+    // enclosure). bays holds one entry per slot: the status of the drive in it ("ok",
+    // "failed", ...) or "" for an empty slot.
+    EmuSep(const Model::Sep& sep, const std::optional<Model::Enclosure>& enclosure, std::vector<std::string> bays);
 
     Scsi::Identity identity() const override;
     const Model::Sep& sep() const { return m_sep; }
@@ -27,10 +28,11 @@ private:
     bool receiveDiagnostic(const ScsiRequest& request, ScsiReply& reply) const;
     bool readBuffer(const ScsiRequest& request, ScsiReply& reply) const;
     std::vector<uint8_t> statusPage() const;
+    std::vector<uint8_t> elementStatus(uint8_t type, size_t index) const;
 
     Model::Sep m_sep;
     std::optional<Model::Enclosure> m_enclosure;
-    unsigned m_bays;
+    std::vector<std::string> m_bays;
 };
 
 } // namespace Emu

@@ -1,23 +1,106 @@
 #include "emulator/faults/VirtualClock.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <chrono>
-#include <thread>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace Emu {
 
-VirtualClock::VirtualClock(time_t start) : Common::FakeClock(start), m_elapsed(0) {}
+namespace {
+
+// How long a sleeper waits before it looks again whether the threads it waits for still run:
+// a thread that blocks elsewhere (joining the sleeper, taking a lock) tells the clock nothing.
+// A wait for another thread, not a sleep: it ends early whenever the clock or a sleeper changes.
+const std::chrono::milliseconds LOOK_AGAIN(5);
+
+bool threadRuns(const char* task)
+{
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/self/task/%s/stat", task);
+    const int descriptor = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    char text[512];
+    const ssize_t length = ::read(descriptor, text, sizeof text - 1);
+    ::close(descriptor);
+    if (length <= 0)
+        return false;
+    text[length] = '\0';
+    // "tid (name) S ...": the name may hold blanks and parentheses, the state follows the last ')'.
+    const char* nameEnd = std::strrchr(text, ')');
+    return nameEnd != nullptr && nameEnd[1] == ' ' && nameEnd[2] == 'R';
+}
+
+// Whether a thread of the process other than the caller is running or ready to run.
+bool anotherThreadRuns()
+{
+    const long self = syscall(SYS_gettid);
+    DIR* tasks = ::opendir("/proc/self/task");
+    if (tasks == nullptr)
+        return false;
+    bool runs = false;
+    while (const dirent* entry = ::readdir(tasks)) {
+        if (entry->d_name[0] == '.' || std::atol(entry->d_name) == self)
+            continue;
+        if ((runs = threadRuns(entry->d_name)))
+            break;
+    }
+    ::closedir(tasks);
+    return runs;
+}
+
+} // namespace
+
+VirtualClock::VirtualClock(time_t start) : Common::FakeClock(start), m_elapsed(0), m_generation(0) {}
 
 void VirtualClock::sleepMilliseconds(unsigned milliseconds)
 {
-    m_elapsed += milliseconds;
-    Common::FakeClock::sleepMilliseconds(milliseconds);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::unique_lock<std::mutex> lock(m_mutex);
+    const unsigned long long wake = m_elapsed + milliseconds;
+    const auto mine = m_wakeTimes.insert(wake);
+    ++m_generation;
+    while (m_elapsed < wake) {
+        // A sleeper whose time has come leaves first; its leaving wakes the others.
+        if (*m_wakeTimes.begin() <= m_elapsed) {
+            m_changed.wait_for(lock, LOOK_AGAIN);
+            continue;
+        }
+        const unsigned long long asked = m_generation;
+        lock.unlock();
+        const bool othersRun = anotherThreadRuns();
+        lock.lock();
+        if (m_generation != asked)
+            continue;
+        if (othersRun)
+            m_changed.wait_for(lock, LOOK_AGAIN);
+        else
+            moveTo(*m_wakeTimes.begin());
+    }
+    m_wakeTimes.erase(mine);
+    ++m_generation;
+    m_changed.notify_all();
 }
 
 void VirtualClock::advance(unsigned long long milliseconds)
 {
-    m_elapsed += milliseconds;
-    advanceMilliseconds(milliseconds);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    moveTo(m_elapsed + milliseconds);
+}
+
+void VirtualClock::moveTo(unsigned long long elapsed)
+{
+    if (elapsed <= m_elapsed)
+        return;
+    advanceMilliseconds(elapsed - m_elapsed);
+    m_elapsed = elapsed;
+    ++m_generation;
+    m_changed.notify_all();
 }
 
 } // namespace Emu

@@ -1,5 +1,8 @@
 #include "emulator/kernel/CommandLog.h"
 
+#include "emulator/kernel/Wire.h"
+
+#include <algorithm>
 #include <cstdio>
 
 namespace Emu {
@@ -17,6 +20,12 @@ void LogEntry::set(const std::string& name, const std::string& value)
 void LogEntry::set(const std::string& name, unsigned long long value)
 {
     set(name, std::to_string(value));
+}
+
+void LogEntry::setReply(const std::string& name, const std::vector<uint8_t>& bytes, size_t room)
+{
+    if (replies)
+        set(name, Wire::hex(bytes.data(), std::min(bytes.size(), room)));
 }
 
 std::string LogEntry::get(const std::string& name) const

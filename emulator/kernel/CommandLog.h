@@ -17,11 +17,14 @@ struct LogEntry {
     unsigned long request = 0;
     int result = 0;               // what the call returned: a handle, a count, 0 or -errno
     bool unhandled = false;       // no target answered: the reply is the strict default
+    bool replies = false;         // the fields take the reply's bytes too (Kernel::logReplies)
     std::vector<uint8_t> block;   // the caller's ioctl block as it arrived
     std::vector<std::pair<std::string, std::string>> fields;
 
     void set(const std::string& name, const std::string& value);
     void set(const std::string& name, unsigned long long value);
+    // The bytes as hex, at most `room` of them (what reached the caller), when replies are kept.
+    void setReply(const std::string& name, const std::vector<uint8_t>& bytes, size_t room);
     // The field's value; empty when the driver did not decode one of that name.
     std::string get(const std::string& name) const;
     // One line: sequence, op, node, driver, request and the fields as name=value.

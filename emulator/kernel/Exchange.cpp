@@ -73,6 +73,8 @@ ScsiReply scsi(Call& call, const ScsiRequest& request, bool carrierHasCommandSta
     }
     call.entry.set("reply.status", reply.status);
     call.entry.set("reply.commandStatus", reply.commandStatus);
+    call.entry.setReply("reply.dataIn", reply.data, request.dataInLength);
+    call.entry.setReply("reply.sense", reply.sense, request.senseRoom);
     if (reply.error != 0)
         call.entry.set("reply.error", static_cast<unsigned long long>(reply.error));
     return reply;
@@ -83,8 +85,10 @@ bool control(Call& call, const ControlRequest& request, ControlReply& reply)
     call.entry.set("control", request.name);
     if (request.code != 0)
         call.entry.set("code", request.code);
-    if (call.target != nullptr && call.target->control(request, reply))
+    if (call.target != nullptr && call.target->control(request, reply)) {
+        call.entry.setReply("reply.output", reply.output, reply.output.size());
         return true;
+    }
     call.entry.unhandled = true;
     return false;
 }
@@ -102,6 +106,7 @@ SmpReply smp(Call& call, const SmpRequest& request)
         reply = SmpReply();
         reply.frame = {0x41, request.frame.size() > 1 ? request.frame[1] : uint8_t(0), 0x01, 0x00};
     }
+    call.entry.setReply("smp.reply", reply.frame, reply.frame.size());
     return reply;
 }
 

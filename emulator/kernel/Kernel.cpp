@@ -103,6 +103,7 @@ LogEntry& Kernel::record(const std::string& op, const std::string& node, const c
     entry.op = op;
     entry.node = node;
     entry.driver = driver;
+    entry.replies = m_logReplies;
     m_log.push_back(entry);
     return m_log.back();
 }
@@ -118,6 +119,12 @@ void Kernel::observe(std::function<void(const LogEntry&)> observer)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_observer = std::move(observer);
+}
+
+void Kernel::logReplies(bool on)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_logReplies = on;
 }
 
 Driver& Kernel::driverOf(NodeKind kind) const

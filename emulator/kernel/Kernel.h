@@ -60,6 +60,9 @@ public:
     // Called with each log entry once its call is done, under the kernel's lock: it must not
     // call the kernel. For a command log written as the machine runs.
     void observe(std::function<void(const LogEntry&)> observer);
+    // Log entries also carry what the devices answered (data in, sense, outputs) as hex, for
+    // a command log whose replies are fed to decoders; off by default, as they can be large.
+    void logReplies(bool on);
 
     std::vector<LogEntry> log() const;
     std::vector<LogEntry> unhandled() const;
@@ -99,6 +102,7 @@ private:
     // added. Not cleared while a request waits.
     std::deque<LogEntry> m_log;
     std::function<void(const LogEntry&)> m_observer;
+    bool m_logReplies = false;
 };
 
 } // namespace Emu

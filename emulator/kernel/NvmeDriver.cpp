@@ -43,8 +43,10 @@ int adminCommand(Call& call, void* block)
     }
     if (reply.error != 0)
         return -reply.error;
-    if (request.dataInLength != 0)
+    if (request.dataInLength != 0) {
         Wire::copyOut(data, length, reply.data);
+        call.entry.setReply("reply.dataIn", reply.data, length);
+    }
     Wire::putLe32(block, 68, reply.result);
     return reply.status;
 }

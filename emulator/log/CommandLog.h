@@ -14,7 +14,10 @@ namespace Emu {
 
 // The emulated machine's command log as JSON lines: one line per open, close, ioctl, read and
 // mknod the kernel saw, with the virtual time, the calling thread, the node, the driver's
-// decoded fields and the result, and one line per fault rule that fired.
+// decoded fields and the result, and one line per fault rule that fired. A command's fields
+// also hold what the device answered, as hex: "reply.dataIn" (the data that reached the
+// caller), "reply.sense", "reply.output" (an information request's reply) and "smp.reply", so
+// that any machine's replies can be given to outside decoders.
 //
 //   {"seq":3,"ms":0,"thread":"1","op":"ioctl","node":"/dev/sg0","driver":"sg","request":"0x2285",
 //    "result":0,"unhandled":false,"fields":{"cdb":"12018000600","...":"..."}}

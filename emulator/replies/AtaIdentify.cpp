@@ -47,12 +47,17 @@ std::vector<uint8_t> identifyDevice(const Identity& id, bool readable)
     textField(data, 27, 20, id.model, readable);
     word(data, 47, 0x8010);
     word(data, 49, 0x0F00);                         // LBA, DMA, IORDY
-    word(data, 53, 0x0007);
+    word(data, 51, 0x0200);                         // the obsolete PIO timing: mode 2
+    word(data, 53, 0x0007);                         // words 54-58, 64-70 and 88 are valid
     word(data, 59, static_cast<uint16_t>((id.sanitize ? 0x1000 : 0) | (id.cryptoScramble ? 0x2000 : 0) |
                                          (id.overwrite ? 0x4000 : 0) | (id.blockErase ? 0x8000 : 0)));
     const uint64_t small = id.sectors > 0x0FFFFFFF ? 0x0FFFFFFF : id.sectors;
     word(data, 60, static_cast<uint16_t>(small));
     word(data, 61, static_cast<uint16_t>(small >> 16));
+    word(data, 63, 0x0007);                         // multiword DMA modes 0-2, none selected
+    word(data, 64, 0x0003);                         // advanced PIO modes 3 and 4
+    for (unsigned cycle = 65; cycle <= 68; ++cycle)
+        word(data, cycle, 120);                     // DMA and PIO cycle times, in nanoseconds
     word(data, 80, 0x07F0);                         // major versions up to the third command set
     word(data, 82, 0x7469);
     word(data, 83, 0x7C01 | 0x0400);                // 48-bit addresses
@@ -60,6 +65,7 @@ std::vector<uint8_t> identifyDevice(const Identity& id, bool readable)
     word(data, 85, 0x7469);
     word(data, 86, 0xBC01 | 0x0400);
     word(data, 87, static_cast<uint16_t>(0x4163 | (id.worldWideName != 0 ? 0x0100 : 0)));
+    word(data, 88, 0x407F);                         // Ultra DMA modes 0-6, mode 6 selected
     for (unsigned i = 0; i < 4; ++i)
         word(data, 100 + i, static_cast<uint16_t>(id.sectors >> (16 * i)));
     word(data, 106, sectorSizeWord(id));

@@ -203,10 +203,13 @@ bool EmulatedServer::start(const ServerOptions& options, std::string& error)
             return false;
         }
         JsonCommandLog* log = m_log.get();
+        m_kernel.logReplies(true);
         m_kernel.observe([log](const LogEntry& entry) { log->entry(entry); });
         m_faults.onFiring([log](const FaultEvent& event, const FaultEngine::Firing& firing) { log->firing(event, firing); });
     }
     m_files.reset(new Platform::RootedFileSystem(m_root));
+    // The tree changes only through the program's calls and moveEntries, which forget.
+    m_files->keepLookups();
     m_overlay.reset(new DevOverlay(*m_files, m_kernel));
     m_devices.reset(new FaultingDeviceIo(
         m_kernel, m_faults, *m_clock,
@@ -244,6 +247,8 @@ void EmulatedServer::moveEntries(const std::string& device, bool back)
             mkdir(to.substr(0, slash).c_str(), 0755);
         std::rename(from.c_str(), to.c_str());
     }
+    if (m_files)
+        m_files->forgetLookups();
 }
 
 void EmulatedServer::setPresence(const std::string& device, bool present)

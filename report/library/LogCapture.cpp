@@ -96,11 +96,13 @@ using YLMSDL_PRIVATE::SDLGlobals;
 
 bool CaptureLogs(Common::OutputStreamToFile& out)
 {
+    // Built whole before the first write: a file that is made by its first write (a replaced
+    // file) then exists only while the archive goes into it.
     std::string image;
-    if (out.m_file == nullptr || !YLMSDL_PRIVATE::BuildLogArchive(image))
+    if (!YLMSDL_PRIVATE::BuildLogArchive(image))
         return false;
     out.write(image.data(), static_cast<unsigned>(image.size()));
-    return true;
+    return out.m_file != nullptr;
 }
 
 WriteResult CaptureLogsToFile(const std::string& path)

@@ -1,5 +1,7 @@
 #include "report/library/ReportValidator.h"
 
+#include <algorithm>
+
 #include <zlib.h>
 
 #include "common/HexText.h"
@@ -27,19 +29,30 @@ const char* const Messages[] = {
 
 enum { Valid = 0, ChecksumCorrupt = 1, NotAnArchive = 2, MemberFailed = 3, ChecksumMissing = 4 };
 
-// Reads the member through in chunks, handing each to the sink; false when the member is
-// missing or any read, its length or its CRC fails. Nothing is allocated by the size the
-// archive claims.
+// A whole end record that lists no member: a ZIP archive, just one without a checksum member,
+// though minizip opens none such.
+bool IsArchiveWithoutMembers(const std::string& path)
+{
+    ZipEndRecord end;
+    return ZipReadEndRecord(path.c_str(), end) && end.entries == 0 && end.directorySize == 0;
+}
+
+enum class MemberRead { Missing, Failed, Whole };
+
+// Reads the member through in chunks, handing each to the sink: Whole when every byte arrived,
+// the length matched and the CRC held; Failed when a read, the length, the CRC or the sink
+// failed. Nothing is allocated by the size the archive claims.
 template <typename Sink>
-bool StreamMember(unzFile reader, const std::string& name, unsigned long& length, Sink sink)
+MemberRead StreamMember(unzFile reader, const ZipMemberIndex& index, const std::string& name,
+                        unsigned long& length, Sink sink)
 {
     unsigned long claimed = 0;
-    if (name.size() > LongestName || !ZipMemberSize(reader, name.c_str(), claimed))
-        return false;
-    if (unzOpenCurrentFile(reader) != UNZ_OK)
-        return false;
-    unsigned char chunk[ChunkBytes];
     length = 0;
+    if (name.size() > LongestName || !index.locate(reader, name, claimed))
+        return MemberRead::Missing;
+    if (unzOpenCurrentFile(reader) != UNZ_OK)
+        return MemberRead::Failed;
+    unsigned char chunk[ChunkBytes];
     int got;
     bool ok = true;
     while ((got = unzReadCurrentFile(reader, chunk, sizeof chunk)) > 0) {
@@ -51,7 +64,7 @@ bool StreamMember(unzFile reader, const std::string& name, unsigned long& length
     }
     // Closing checks the CRC of a member read to its end.
     const int closed = unzCloseCurrentFile(reader);
-    return ok && got == 0 && closed == UNZ_OK && length == claimed;
+    return ok && got == 0 && closed == UNZ_OK && length == claimed ? MemberRead::Whole : MemberRead::Failed;
 }
 
 } // namespace
@@ -61,6 +74,8 @@ ReportValidator::ReportValidator(const std::string& path)
 {
     m_reader = ZipOpenReader(path.c_str());
     m_opened = m_reader != nullptr;
+    if (m_opened)
+        m_index.reset(new ZipMemberIndex(path.c_str(), m_reader));
 }
 
 ReportValidator::~ReportValidator()
@@ -77,7 +92,7 @@ void ReportValidator::SetStatus(int status)
 bool ReportValidator::Validate(unsigned& status, std::string& message)
 {
     if (!m_opened)
-        SetStatus(NotAnArchive);
+        SetStatus(IsArchiveWithoutMembers(m_path) ? ChecksumMissing : NotAnArchive);
     else
         CheckArchive();
     status = static_cast<unsigned>(m_status);
@@ -85,17 +100,27 @@ bool ReportValidator::Validate(unsigned& status, std::string& message)
     return m_status == Valid;
 }
 
-bool ReportValidator::ReadChecksumMember(std::string& text)
+int ReportValidator::ReadChecksumMember(std::string& text)
 {
     text.clear();
     unsigned long length = 0;
-    const bool read = StreamMember(m_reader, ChecksumMemberName, length, [&text](const unsigned char* bytes, unsigned count) {
-        if (text.size() + count > LargestChecksumMember)
-            return false;
-        text.append(reinterpret_cast<const char*>(bytes), count);
-        return true;
-    });
-    return read && !text.empty();
+    // Room for what the member claims, within the bound: growing by appends alone would copy
+    // the text again and again.
+    if (m_index->locate(m_reader, ChecksumMemberName, length))
+        text.reserve(std::min<unsigned long>(length, LargestChecksumMember));
+    bool tooLarge = false;
+    const MemberRead read = StreamMember(m_reader, *m_index, ChecksumMemberName, length,
+                                         [&text, &tooLarge](const unsigned char* bytes, unsigned count) {
+                                             tooLarge = text.size() + count > LargestChecksumMember;
+                                             if (!tooLarge)
+                                                 text.append(reinterpret_cast<const char*>(bytes), count);
+                                             return !tooLarge;
+                                         });
+    if (tooLarge)
+        return ChecksumCorrupt;
+    if (read == MemberRead::Failed)
+        return MemberFailed;
+    return read == MemberRead::Missing || text.empty() ? ChecksumMissing : Valid;
 }
 
 bool ReportValidator::CheckMember(const std::string& name, const std::string& lengthText,
@@ -103,11 +128,11 @@ bool ReportValidator::CheckMember(const std::string& name, const std::string& le
 {
     uLong adler = adler32(0L, Z_NULL, 0);
     unsigned long length = 0;
-    const bool read = StreamMember(m_reader, name, length, [&adler](const unsigned char* bytes, unsigned count) {
+    const MemberRead read = StreamMember(m_reader, *m_index, name, length, [&adler](const unsigned char* bytes, unsigned count) {
         adler = adler32(adler, bytes, count);
         return true;
     });
-    if (!read || length > 0xFFFFFFFFul)
+    if (read != MemberRead::Whole || length > 0xFFFFFFFFul)
         return false;
     // An empty member is checked like any other: its entry states length 0 and the Adler-32 1.
     return Common::toHexString(static_cast<unsigned int>(length)) == lengthText &&
@@ -120,8 +145,9 @@ void ReportValidator::CheckArchive()
         return;
     m_checkDone = true;
     std::string text;
-    if (!ReadChecksumMember(text)) {
-        SetStatus(ChecksumMissing);
+    const int read = ReadChecksumMember(text);
+    if (read != Valid) {
+        SetStatus(read);
         return;
     }
     std::string::size_type start = 0;

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include <minizip/unzip.h>
+
+class ZipMemberIndex;
 
 namespace YLMSDL_PRIVATE {
 
@@ -21,13 +24,16 @@ public:
 
 private:
     void CheckArchive();
-    // The checksum member's bytes; false when it is missing, empty, unreadable or too large.
-    bool ReadChecksumMember(std::string& text);
+    // The checksum member's bytes, and the status they allow: 0 when read, 4 when missing or
+    // empty, 3 when unreadable (a failed read or CRC), 1 when too large to be one.
+    int ReadChecksumMember(std::string& text);
     bool CheckMember(const std::string& name, const std::string& lengthText, const std::string& checksumText);
     void SetStatus(int status);
 
     std::string m_path;
     unzFile m_reader;
+    // Built once on opening: every lookup of the walk is then constant time.
+    std::unique_ptr<ZipMemberIndex> m_index;
     bool m_checkDone;
     bool m_opened;
     int m_status;

@@ -35,7 +35,11 @@ bool LunReport::Send(const std::string& controller, std::uint8_t opcode, std::ui
     request.cdbLength = sizeof cdb;
     request.data = m_reply.data();
     request.dataLength = length;
-    return SendSCSICommand(controller, request) && Completed(request);
+    if (!SendSCSICommand(controller, request) || !Completed(request))
+        return false;
+    // What did not arrive is not read: the buffer's zero fill would read as devices.
+    m_received = length - std::min(request.residual, length);
+    return true;
 }
 
 bool LunReport::Read(const std::string& controller, std::uint8_t opcode, std::uint8_t form)
@@ -53,7 +57,8 @@ bool LunReport::Read(const std::string& controller, std::uint8_t opcode, std::ui
     // The list may have shrunk between the sends; it is never read past what the first
     // reply announced or the buffer holds.
     const std::uint32_t listed = std::min(announced, BlockBytes::big32(m_reply.data()));
-    m_count = std::min<std::size_t>(listed, m_reply.size() - HEADER_SIZE) / ENTRY_SIZE;
+    const std::size_t received = m_received > HEADER_SIZE ? m_received - HEADER_SIZE : 0;
+    m_count = std::min<std::size_t>({listed, m_reply.size() - HEADER_SIZE, received}) / ENTRY_SIZE;
     return m_count > 0;
 }
 

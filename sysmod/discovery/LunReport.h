@@ -10,8 +10,9 @@ namespace Discovery {
 
 // The 24-byte entries of a controller's CISS LUN report (REPORT PHYSICAL or LOGICAL LUNS,
 // extended form), read in two sends: one for the list length, one for the list. The list is
-// taken up to the length the first reply announced, the second reply announced and the
-// buffer held, whichever is least, and never longer than the report can hold.
+// taken up to the length the first reply announced, the second reply announced, the bytes
+// that arrived and the buffer held, whichever is least, and never longer than the report
+// can hold.
 class LunReport {
 public:
     static constexpr std::size_t ENTRY_SIZE = 24;
@@ -32,6 +33,7 @@ private:
 
     std::vector<std::uint8_t> m_reply;
     std::size_t m_count = 0;
+    std::uint32_t m_received = 0; // bytes the last send delivered
     std::vector<std::uint32_t> m_allocationLengths;
 };
 

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <vector>
 
@@ -51,28 +52,25 @@ bool namesDirectory(const std::string& path)
     return path[last] == '.' && (last == 0 || path[last - 1] == '/');
 }
 
-// The components resolved so far, kept joined as "/a/b": a lookup tests every prefix of its
-// path, which would otherwise be joined anew at each step.
-class ResolvedPath {
-public:
-    bool empty() const { return m_path.empty(); }
-    void push(const std::string& component) { m_path += "/" + component; }
-    void pop() { m_path.erase(m_path.rfind('/')); }
-    void clear() { m_path.clear(); }
-    std::string text() const { return m_path.empty() ? "/" : m_path; }
-
-private:
-    std::string m_path;
-};
-
-int linkTarget(const std::string& host, std::string& target)
+// The components resolved so far are kept joined as "/a/b": a lookup tests every prefix of
+// its path, which would otherwise be joined anew at each step.
+void popComponent(std::string& done)
 {
-    std::vector<char> buffer(PATH_MAX + 1);
-    const ssize_t length = ::readlink(host.c_str(), buffer.data(), buffer.size() - 1);
-    if (length < 0)
-        return errno;
-    target.assign(buffer.data(), static_cast<size_t>(length));
-    return 0;
+    done.erase(done.rfind('/'));
+}
+
+std::string joinedText(const std::string& done)
+{
+    return done.empty() ? "/" : done;
+}
+
+// What names a folder in the table of folders kept: its components as given.
+std::string folderKey(const std::deque<std::string>& components)
+{
+    std::string key;
+    for (const std::string& component : components)
+        key += "/" + component;
+    return key;
 }
 
 FileStatus::Type typeOf(mode_t mode)
@@ -106,26 +104,108 @@ int RootedFileSystem::resolve(const std::string& path, bool followLast, std::str
         followLast = true;
     std::deque<std::string> pending;
     appendComponents(path, pending, false);
-    ResolvedPath done;
+    std::string done;
     unsigned links = 0;
+    const int error = m_keep ? resolveKept(pending, followLast, done, links) : walk(pending, done, links, true, followLast);
+    if (error != 0)
+        return error;
+    inside = joinedText(done);
+    return directory ? directoryAt(inside) : 0;
+}
+
+// The same steps as the walk, with the folder of the components resolved as a whole and kept;
+// a final link followed gives new components, whose folder is resolved the same way.
+int RootedFileSystem::resolveKept(std::deque<std::string>& pending, bool followLast, std::string& done,
+                                  unsigned& links) const
+{
     while (!pending.empty()) {
+        if (pending.size() > 1) {
+            const std::string last = pending.back();
+            pending.pop_back();
+            const Folder kept = folder(done, pending);
+            // The walk would have met its link limit before anything that went wrong after it.
+            links += kept.links;
+            if (links > MAX_LINKS)
+                return ELOOP;
+            if (kept.error != 0)
+                return kept.error;
+            done = kept.inside;
+            pending.assign(1, last);
+        }
         const std::string component = pending.front();
         pending.pop_front();
         if (component == "..") {
             if (done.empty())
                 return EACCES;
-            done.pop();
+            popComponent(done);
+            return 0;
+        }
+        done += "/" + component;
+        if (!followLast)
+            return 0;
+        const std::string host = outside(done);
+        struct stat status;
+        if (const int error = systemLstat(host, status))
+            return error == ENOENT ? 0 : error; // a missing name is one still to be made
+        if (!S_ISLNK(status.st_mode))
+            return 0;
+        if (++links > MAX_LINKS)
+            return ELOOP;
+        std::string target;
+        if (const int error = linkTarget(host, target))
+            return error;
+        popComponent(done);
+        if (!target.empty() && target[0] == '/')
+            done.clear();
+        appendComponents(target, pending, false);
+    }
+    return 0;
+}
+
+RootedFileSystem::Folder RootedFileSystem::folder(const std::string& base, const std::deque<std::string>& components) const
+{
+    const std::string key = base + folderKey(components);
+    unsigned long long generation = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_foldersMutex);
+        const auto found = m_folders.find(key);
+        if (found != m_folders.end())
+            return found->second;
+        generation = m_generation;
+    }
+    Folder resolved;
+    resolved.inside = base;
+    std::deque<std::string> pending = components;
+    resolved.error = walk(pending, resolved.inside, resolved.links, false, true);
+    // What the tree held before a change that came meanwhile is not kept.
+    std::lock_guard<std::mutex> lock(m_foldersMutex);
+    if (generation == m_generation)
+        m_folders.emplace(key, resolved);
+    return resolved;
+}
+
+int RootedFileSystem::walk(std::deque<std::string>& pending, std::string& done, unsigned& links, bool lastIsFinal,
+                           bool followLast) const
+{
+    while (!pending.empty()) {
+        const std::string component = pending.front();
+        pending.pop_front();
+        const bool final = lastIsFinal && pending.empty();
+        if (component == "..") {
+            if (done.empty())
+                return EACCES;
+            popComponent(done);
             continue;
         }
-        done.push(component);
-        if (pending.empty() && !followLast)
+        done += "/" + component;
+        if (final && !followLast)
             break;
-        const std::string host = outside(done.text());
+        const std::string host = outside(done);
         struct stat status;
-        if (::lstat(host.c_str(), &status) != 0) {
-            if (errno == ENOENT && pending.empty())
+        if (const int error = systemLstat(host, status)) {
+            if (error == ENOENT && final)
                 break; // a name still to be made
-            return errno;
+            return error;
         }
         if (!S_ISLNK(status.st_mode))
             continue;
@@ -134,20 +214,48 @@ int RootedFileSystem::resolve(const std::string& path, bool followLast, std::str
         std::string target;
         if (const int error = linkTarget(host, target))
             return error;
-        done.pop();
+        popComponent(done);
         if (!target.empty() && target[0] == '/')
             done.clear();
         appendComponents(target, pending, true);
     }
-    inside = done.text();
-    return directory ? directoryAt(inside) : 0;
+    return 0;
+}
+
+int RootedFileSystem::systemLstat(const std::string& host, struct stat& status) const
+{
+    ++m_systemLookups;
+    return ::lstat(host.c_str(), &status) == 0 ? 0 : errno;
+}
+
+int RootedFileSystem::linkTarget(const std::string& host, std::string& target) const
+{
+    ++m_systemLookups;
+    std::vector<char> buffer(PATH_MAX + 1);
+    const ssize_t length = ::readlink(host.c_str(), buffer.data(), buffer.size() - 1);
+    if (length < 0)
+        return errno;
+    target.assign(buffer.data(), static_cast<size_t>(length));
+    return 0;
+}
+
+void RootedFileSystem::keepLookups()
+{
+    m_keep = true;
+}
+
+void RootedFileSystem::forgetLookups()
+{
+    std::lock_guard<std::mutex> lock(m_foldersMutex);
+    m_folders.clear();
+    ++m_generation;
 }
 
 int RootedFileSystem::directoryAt(const std::string& inside) const
 {
     struct stat status;
-    if (::lstat(outside(inside).c_str(), &status) != 0)
-        return errno;
+    if (const int error = systemLstat(outside(inside), status))
+        return error;
     return S_ISDIR(status.st_mode) ? 0 : ENOTDIR;
 }
 
@@ -171,8 +279,8 @@ int RootedFileSystem::lstat(const std::string& path, FileStatus& status)
     if (const int error = hostPath(path, false, host))
         return error;
     struct stat system;
-    if (::lstat(host.c_str(), &system) != 0)
-        return errno;
+    if (const int error = systemLstat(host, system))
+        return error;
     status.type = typeOf(system.st_mode);
     status.size = static_cast<uint64_t>(system.st_size);
     if (status.type == FileStatus::CharDevice) {
@@ -234,7 +342,7 @@ std::string RootedFileSystem::realPath(const std::string& path)
     if (resolve(path, true, inside) != 0)
         return std::string();
     struct stat status;
-    return ::lstat(outside(inside).c_str(), &status) == 0 ? inside : std::string();
+    return systemLstat(outside(inside), status) == 0 ? inside : std::string();
 }
 
 FILE* RootedFileSystem::openStream(const std::string& path, const char* mode)
@@ -244,7 +352,11 @@ FILE* RootedFileSystem::openStream(const std::string& path, const char* mode)
         errno = error;
         return nullptr;
     }
-    return std::fopen(host.c_str(), mode);
+    FILE* stream = std::fopen(host.c_str(), mode);
+    // A stream for writing may have made the file.
+    if (std::strcmp(mode, "r") != 0 && std::strcmp(mode, "rb") != 0)
+        forgetLookups();
+    return stream;
 }
 
 int RootedFileSystem::readFile(const std::string& path, std::string& contents, size_t max)
@@ -304,7 +416,9 @@ int RootedFileSystem::unlink(const std::string& path)
     std::string host;
     if (const int error = hostPath(path, false, host))
         return error;
-    return ::unlink(host.c_str()) == 0 ? 0 : errno;
+    const int error = ::unlink(host.c_str()) == 0 ? 0 : errno;
+    forgetLookups();
+    return error;
 }
 
 int RootedFileSystem::makeCharDevice(const std::string& path, unsigned major, unsigned minor)
@@ -312,7 +426,9 @@ int RootedFileSystem::makeCharDevice(const std::string& path, unsigned major, un
     std::string host;
     if (const int error = hostPath(path, false, host))
         return error;
-    return ::mknod(host.c_str(), S_IFCHR, makedev(major, minor)) == 0 ? 0 : errno;
+    const int error = ::mknod(host.c_str(), S_IFCHR, makedev(major, minor)) == 0 ? 0 : errno;
+    forgetLookups();
+    return error;
 }
 
 } // namespace Platform

@@ -53,6 +53,9 @@ struct SCSIRequest {
     std::uint8_t scsiStatus;      // out
     void* sense;
     std::uint32_t senseLength;
+    // out: the bytes of data in that did not arrive, where the controller pass-through says;
+    // 0 on the other paths.
+    std::uint32_t residual;
 };
 
 // Register bytes as the ATA PASS-THROUGH (16) CDB carries them.

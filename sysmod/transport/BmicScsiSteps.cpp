@@ -54,6 +54,7 @@ bool sendToControllerAddress(const OsNode& node, const std::string& address, SCS
                                request.scsiStatus, request.commandStatus);
     }
     request.lowLevelStatus = context.lowLevelStatus;
+    request.residual = context.residual;
     return sent;
 }
 

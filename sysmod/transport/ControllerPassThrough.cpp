@@ -85,6 +85,7 @@ bool bsgPassThrough(PassThroughContext& context, const OsNode& node, uint32_t di
     }
     scsiStatus = static_cast<uint8_t>(header.device_status);
     commandStatus = static_cast<uint16_t>(header.transport_status);
+    context.residual = header.din_resid > 0 ? static_cast<uint32_t>(header.din_resid) : 0;
     return true;
 }
 
@@ -100,16 +101,20 @@ bool characterPassThrough(PassThroughContext& context, const OsNode& node, const
         fillCommand(block, lun, cdb, cdbLength, type, timeout, data);
         block.bufferSize = static_cast<uint16_t>(dataLength);
         sent = IoctlChecked(node.fd, TCISS_PASSTHRU, &block, error);
-        if (sent)
+        if (sent) {
             readCompletion(block, sense, senseLength, scsiStatus, commandStatus);
+            context.residual = block.residual;
+        }
     } else {
         TcissBigPassThroughBlock block;
         fillCommand(block, lun, cdb, cdbLength, type, timeout, data);
         block.bufferSize = dataLength;
         block.mallocSize = bigMallocSize(dataLength);
         sent = IoctlChecked(node.fd, TCISS_BIG_PASSTHRU, &block, error);
-        if (sent)
+        if (sent) {
             readCompletion(block, sense, senseLength, scsiStatus, commandStatus);
+            context.residual = block.residual;
+        }
     }
     if (!sent)
         context.lowLevelStatus = static_cast<uint32_t>(error);
@@ -138,6 +143,7 @@ bool CissPassThrough(PassThroughContext& context, const OsNode& node, const uint
         return false;
     }
     context.lowLevelStatus = 0;
+    context.residual = 0;
     if (isCommandTraceOn())
         traceSCSIPassThroughRequest(direction, cdb, cdbLength, dataLength, senseLength);
     // The bsg node is the target itself: the LUN is not used on that path.

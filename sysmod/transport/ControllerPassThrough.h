@@ -15,6 +15,8 @@
 // error; 0 at the start of every call.
 struct PassThroughContext {
     uint32_t lowLevelStatus = 0;
+    // The bytes of data in that did not arrive, as the driver reports them (0 when it does not).
+    uint32_t residual = 0;
 };
 
 const unsigned BMIC_CDB_LENGTH = 10;

@@ -13,4 +13,5 @@ inline void resetCommandLineState()
     QVORDIAGCLI_PRIVATE::reportFileName.clear();
     QVORDIAGCLI_PRIVATE::slotNumber.clear();
     QVORDIAGCLI_PRIVATE::__pt_maxLen = 0;
+    QVORDIAGCLI_PRIVATE::progressLineShowing = false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,6 +27,8 @@ public:
     YLMSDL::ValidationResult validation = {true, 0, "Report File is Valid."};
     bool captureWorks = true;
     std::string logs = "PK logs";
+    // The names in the working folder when the capture began.
+    std::vector<std::string> filesAtCapture;
 
     // "Initialize 2.40.13.0", "SelectAll SDLClassKRUReport", "StartKRU archive", ...
     std::vector<std::string> calls;
@@ -122,6 +125,9 @@ public:
     bool CaptureLogs(Common::OutputStreamToFile& out) override
     {
         calls.push_back("CaptureLogs " + selected);
+        filesAtCapture.clear();
+        for (const auto& entry : std::filesystem::directory_iterator("."))
+            filesAtCapture.push_back(entry.path().filename().string());
         if (!captureWorks)
             return false;
         out.write(logs.data(), static_cast<unsigned>(logs.size()));

@@ -59,8 +59,10 @@ protected:
         Common::ScopedClock clock(m_clock);
         QVORDIAGCLI_PRIVATE::ScopedLibraryCalls library(m_library);
         testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         const int exitCode = runMain(static_cast<int>(arguments.size()), argv.data());
         m_output = testing::internal::GetCapturedStdout();
+        m_errors = testing::internal::GetCapturedStderr();
         return exitCode;
     }
 
@@ -74,6 +76,7 @@ protected:
     Common::FakeClock m_clock;
     FakeLibrary m_library;
     std::string m_output;
+    std::string m_errors;
 };
 
 TEST_F(MainDriverTest, WithoutArgumentsTheUsageIsFollowedByTheControllers)
@@ -87,18 +90,38 @@ TEST_F(MainDriverTest, WithoutArgumentsTheUsageIsFollowedByTheControllers)
     EXPECT_EQ("Initialize 2.40.13.0", m_library.calls.front());
 }
 
+// Standard output is the usage text, unchanged; standard error names the one problem.
 TEST_F(MainDriverTest, CommandLinesThatCannotRunShowTheUsageAndFail)
 {
-    const std::vector<std::string> rows[] = {
-        {"-x"}, {"-kru"}, {"-kru", "-v"}, {"-ssd", "-slot", "1"}, {"-kru", "-f", ""}, {"-f", ""},
-        {"-val", "-f", "r.zip", "-"}, {"-logs"},
+    const struct {
+        std::vector<std::string> arguments;
+        const char* problem;
+    } rows[] = {
+        {{"-x"}, "Unknown option \"-x\"."},
+        {{"-kru", "report.zip"}, "Unexpected argument \"report.zip\"."},
+        {{"-kru"}, "-kru needs -f or -txt."},
+        {{"-kru", "-v"}, "-kru needs -f or -txt."},
+        {{"-ssd", "-slot", "1"}, "-ssd needs -f or -txt."},
+        {{"-kru", "-f", ""}, "-f needs a file name."},
+        {{"-f", ""}, "-f needs a file name."},
+        {{"-kru", "-f"}, "-f needs a value."},
+        {{"-kru", "-f", "-v"}, "-f needs a value."},
+        {{"-val", "-f", "r.zip", "-"}, "\"-\" cannot be combined with -val."},
+        {{"-val", "-kru", "-f", "r.zip"}, "-kru cannot be combined with -val."},
+        {{"-kru", "-kru", "-f", "r.zip"}, "-kru is given twice."},
+        {{"-logs"}, "-f is needed with -logs."},
+        {{"-v"}, "-f is needed without a mode."},
+        {{"-val", "-f", "r.zip", "-slot", "1"}, "-slot cannot be used with -val."},
+        {{"-f", "r.zip", "-txt"}, "-txt cannot be used without a mode."},
     };
-    for (const std::vector<std::string>& arguments : rows) {
+    for (const auto& row : rows) {
         resetCommandLineState();
         m_library.calls.clear();
-        EXPECT_EQ(1, Run(arguments)) << arguments.front();
-        EXPECT_EQ(UsageText(), m_output) << arguments.front();
-        EXPECT_TRUE(m_library.calls.empty()) << arguments.front();
+        const std::string line = row.arguments.front() + " " + row.problem;
+        EXPECT_EQ(1, Run(row.arguments)) << line;
+        EXPECT_EQ(UsageText(), m_output) << line;
+        EXPECT_EQ(std::string("Error: ") + row.problem + "\n", m_errors) << line;
+        EXPECT_TRUE(m_library.calls.empty()) << line;
     }
 }
 
@@ -246,12 +269,28 @@ TEST_F(MainDriverTest, LogCapture)
     EXPECT_EQ(0, Run({"-logs", "-f", "two.zip", "-slot", "2"}));
     EXPECT_EQ("CaptureLogs c2", m_library.calls.back());
 
+    // The output file is made only once the logs are captured: an interrupted capture
+    // leaves nothing behind.
+    EXPECT_EQ((std::vector<std::string>{"logs.zip"}), m_library.filesAtCapture);
+
     resetCommandLineState();
     m_library.captureWorks = false;
     writeFile("logs.zip", "kept");
     EXPECT_EQ(1, Run({"-logs", "-f", "logs.zip"}));
     EXPECT_EQ(Banner + "Error: Unable to create logs report.\n", m_output);
     EXPECT_EQ("kept", readFile("logs.zip"));
+}
+
+// With no controller the capture says why before its error.
+TEST_F(MainDriverTest, LogCaptureWithoutControllersSaysSo)
+{
+    m_library.captureWorks = false;
+    EXPECT_EQ(1, Run({"-logs", "-f", "logs.zip"}));
+    EXPECT_EQ(Banner + "No supported controllers were detected.\nError: Unable to create logs report.\n", m_output);
+    resetCommandLineState();
+    EXPECT_EQ(1, Run({"-logs", "-f", "logs.zip", "-slot", "1"}));
+    EXPECT_EQ(Banner + "No supported controllers were detected.\n" + SlotError, m_output);
+    EXPECT_FALSE(std::filesystem::exists("logs.zip"));
 }
 
 TEST_F(MainDriverTest, OutputFilesThatCannotBeMadeFailTheRun)
@@ -264,8 +303,9 @@ TEST_F(MainDriverTest, OutputFilesThatCannotBeMadeFailTheRun)
     } rows[] = {
         {{"-kru", "-f", "missing/r.zip"}, Banner + "Error: Unable to open missing/r.zip\n"},
         {{"-kru", "-txt", "-f", "missing/r.txt"}, Banner + "Error: Unable to open missing/r.txt\n"},
+        // The error starts a line of its own after the progress line.
         {{"-kru", "-f", "missing/r.zip", "-v"},
-         Banner + "\rDone\rWriting missing/r.zip" + "Error: Unable to open missing/r.zip\n"},
+         Banner + "\rDone\rWriting missing/r.zip\n" + "Error: Unable to open missing/r.zip\n"},
         {{"-logs", "-f", "missing/logs.zip"}, Banner + "Error: Unable to create output file at the location provided.\n"},
         {{"-logs", "-f", ""}, Banner + "Error: Unable to create output file at the location provided.\n"},
     };

@@ -499,8 +499,8 @@ TEST(ZipArchive, LookupsAfterAFailedListAnswerAsAFreshReader)
     }
 }
 
-// The disk reader is minizip's own: it may open an archive whose end record
-// lost its last byte, but it still never hands out unchecked member bytes.
+// An archive cut anywhere in its end record is no archive; damage elsewhere may open, but
+// never hands out unchecked member bytes.
 TEST(ZipArchive, DamagedFilesOnDiskAreRejected)
 {
     TempDirectory dir;
@@ -512,7 +512,11 @@ TEST(ZipArchive, DamagedFilesOnDiskAreRejected)
         {"truncated.zip", image.substr(0, image.size() / 2), false, 0},
         {"garbage.zip", PatternBytes(5000, 1), false, 0},
         {"empty.zip", "", false, 0},
-        {"tail-cut.zip", image.substr(0, image.size() - 1), true, 0},
+        {"tail-cut-1.zip", image.substr(0, image.size() - 1), false, 0},
+        {"tail-cut-2.zip", image.substr(0, image.size() - 2), false, 0},
+        {"tail-cut-3.zip", image.substr(0, image.size() - 3), false, 0},
+        {"tail-cut-21.zip", image.substr(0, image.size() - 21), false, 0},
+        {"tail-cut-22.zip", image.substr(0, image.size() - 22), false, 0},
         {"damaged-member.zip", damagedMember, true, 1},
     };
     for (const auto& c : cases) {

@@ -21,6 +21,9 @@ namespace {
 
 // Far beyond any run's length: only a hang reaches it.
 const char* const WatchdogSeconds = "240";
+// How often and how long an interrupted run's log is polled: a minute at most.
+const int InterruptPolls = 6000;
+const useconds_t PollMicroseconds = 10000;
 // The sanitizers' exit code, apart from every code the program returns.
 const char* const SanitizerExit = "86";
 
@@ -85,6 +88,32 @@ std::string EmulatedRun::commandLog() const
 RunResult EmulatedRun::run(const std::vector<std::string>& arguments,
                            const std::vector<std::pair<std::string, std::string>>& extraEnvironment) const
 {
+    return finish(start(arguments, extraEnvironment));
+}
+
+RunResult EmulatedRun::runInterrupted(const std::vector<std::string>& arguments,
+                                      const std::vector<std::pair<std::string, std::string>>& extraEnvironment,
+                                      const std::string& logText, int signal) const
+{
+    const pid_t child = start(arguments, extraEnvironment);
+    // Polls the child's log: the test waits for the child's progress, never for a set time.
+    for (int poll = 0; child > 0 && poll < InterruptPolls; ++poll) {
+        if (commandLog().find(logText) != std::string::npos) {
+            kill(child, signal);
+            break;
+        }
+        siginfo_t ended;
+        ended.si_pid = 0;
+        if (waitid(P_PID, static_cast<id_t>(child), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid == child)
+            break;
+        usleep(PollMicroseconds);
+    }
+    return finish(child);
+}
+
+int EmulatedRun::start(const std::vector<std::string>& arguments,
+                       const std::vector<std::pair<std::string, std::string>>& extraEnvironment) const
+{
     std::vector<std::pair<std::string, std::string>> settings = {
         {"TZ", "UTC"},
         {"LC_ALL", "C"},
@@ -102,8 +131,8 @@ RunResult EmulatedRun::run(const std::vector<std::string>& arguments,
     std::vector<char*> envp = Pointers(environment);
     const std::string outPath = m_private.file("stdout");
     const std::string errPath = m_private.file("stderr");
+    std::remove(m_private.file("commands.jsonl").c_str());
 
-    RunResult result;
     const pid_t child = fork();
     if (child == 0) {
         const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -117,8 +146,14 @@ RunResult EmulatedRun::run(const std::vector<std::string>& arguments,
         execvpe(argv[0], argv.data(), envp.data());
         _exit(127);
     }
+    return child;
+}
+
+RunResult EmulatedRun::finish(int child) const
+{
+    RunResult result;
     int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child)
+    if (child <= 0 || waitpid(child, &status, 0) != child)
         return result;
     if (WIFEXITED(status)) {
         result.exitCode = WEXITSTATUS(status);
@@ -127,8 +162,8 @@ RunResult EmulatedRun::run(const std::vector<std::string>& arguments,
         result.signal = WTERMSIG(status);
         result.hung = result.signal == SIGKILL;
     }
-    result.out = readFile(outPath);
-    result.err = readFile(errPath);
+    result.out = readFile(m_private.file("stdout"));
+    result.err = readFile(m_private.file("stderr"));
     return result;
 }
 

@@ -52,7 +52,17 @@ public:
     RunResult run(const std::vector<std::string>& arguments,
                   const std::vector<std::pair<std::string, std::string>>& extraEnvironment = {}) const;
 
+    // Runs the program until its command log holds the text, then sends it the signal, as a
+    // user's Ctrl-C or a service manager's stop would; a run that ends first is not signalled.
+    RunResult runInterrupted(const std::vector<std::string>& arguments,
+                             const std::vector<std::pair<std::string, std::string>>& extraEnvironment,
+                             const std::string& logText, int signal) const;
+
 private:
+    int start(const std::vector<std::string>& arguments,
+              const std::vector<std::pair<std::string, std::string>>& extraEnvironment) const;
+    RunResult finish(int child) const;
+
     std::string m_machine;
     ScratchFolder m_work;
     ScratchFolder m_private; // lock files, captured output, the command log

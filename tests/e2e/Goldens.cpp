@@ -88,15 +88,15 @@ std::string GoldenPath(const std::string& machine, const std::string& caseName)
     return std::string(QV_TEST_DATA_DIR) + "/e2e/goldens/" + machine + "/" + caseName + ".golden";
 }
 
-std::string CompareWithGolden(const std::string& path, const std::string& text, bool& missing)
+std::string CompareWithGolden(const std::string& path, const std::string& text)
 {
-    missing = !std::filesystem::exists(path);
-    if (missing) {
+    if (!std::filesystem::exists(path)) {
         const char* write = std::getenv("QV_E2E_WRITE_GOLDENS");
-        if (write != nullptr && std::string(write) == "1") {
-            std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-            writeFile(path, text);
-        }
+        if (write == nullptr || std::string(write) != "1")
+            return "no golden " + path + ": run with QV_E2E_WRITE_GOLDENS=1, review it against the front end's "
+                   "texts, and keep it\n--- actual ---\n" + text;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        writeFile(path, text);
         return "";
     }
     const std::string expected = readFile(path);

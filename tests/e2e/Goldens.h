@@ -4,7 +4,8 @@
 
 // Expected console output kept in files under tests/e2e/goldens/<machine>/<case>.golden: the
 // exit code on the first line ("exit N"), then the run's standard output as Normalized() makes
-// it, then each output file the case names ("--- file NAME ---" and its normalized content).
+// it, its standard error when it wrote any ("--- stderr ---" and the text), then each output
+// file the case names ("--- file NAME ---" and its normalized content).
 namespace EndToEnd {
 
 // What may differ between two correct runs made readable and equal: the report's times of
@@ -18,8 +19,9 @@ std::string ProgressProblems(const std::string& output);
 
 std::string GoldenPath(const std::string& machine, const std::string& caseName);
 
-// "" when the golden holds the text; otherwise a description of the difference. With
-// QV_E2E_WRITE_GOLDENS=1 in the environment a missing golden is written from the text.
-std::string CompareWithGolden(const std::string& path, const std::string& text, bool& missing);
+// "" when the golden holds the text; otherwise a description of the difference. A missing
+// golden is a difference too, unless QV_E2E_WRITE_GOLDENS=1 is in the environment: then it is
+// written from the text, to be reviewed and kept.
+std::string CompareWithGolden(const std::string& path, const std::string& text);
 
 } // namespace EndToEnd

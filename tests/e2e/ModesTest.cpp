@@ -33,6 +33,7 @@ const ModeCase Cases[] = {
     {"validate-missing", {"-val", "-f", "missing.zip", "-v"}, {}, {}},
     {"logs", {"-logs", "-f", "l.zip"}, {}, {}},
     {"logs-bad-folder", {"-logs", "-f", "missing/l.zip"}, {}, {}},
+    {"kru-bad-folder-verbose", {"-kru", "-f", "missing/r.zip", "-v"}, {}, {}},
     {"eventlog", {"-eventlog"}, {}, {}},
     {"ctrlinfo", {"-ctrlinfo"}, {}, {}},
     {"slot-1", {"-kru", "-f", "r.zip", "-slot", "1"}, {}, {}},
@@ -73,14 +74,11 @@ TEST_P(ModesTest, RunMatchesItsGolden)
         << result.exitCode;
 
     std::string golden = "exit " + std::to_string(result.exitCode) + "\n" + Normalized(result.out);
+    if (!result.err.empty())
+        golden += "\n--- stderr ---\n" + Normalized(result.err);
     for (const std::string& file : modeCase().files)
         golden += "\n--- file " + file + " ---\n" + Normalized(readFile(emulated.folder().file(file)));
-    bool missing = false;
-    const std::string path = GoldenPath(machine(), modeCase().name);
-    EXPECT_EQ("", CompareWithGolden(path, golden, missing));
-    if (missing)
-        GTEST_SKIP() << "no golden yet: run with QV_E2E_WRITE_GOLDENS=1, review " << path
-                     << " against the front end's texts, and keep it";
+    EXPECT_EQ("", CompareWithGolden(GoldenPath(machine(), modeCase().name), golden));
 }
 
 std::string CaseName(const testing::TestParamInfo<ModesTest::ParamType>& info)

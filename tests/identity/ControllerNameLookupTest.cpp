@@ -81,41 +81,33 @@ TEST(ControllerNameLookupTest, RowListShape)
     EXPECT_EQ(1u, sameName);
 }
 
-// Keys are the "%u" texts in ascending byte order; a board listed twice keeps its later name.
+// The board table holds exactly the stated boards, each under the name stated for it (of a
+// board listed twice, the later row's), and its keys come in ascending byte order.
 TEST(ControllerNameLookupTest, BoardTableKeepsTheLaterRowOfEachBoard)
 {
-    std::map<std::string, std::string> expected;
-    for (const BoardControllerRow& row : BoardControllerRows)
-        expected[idText(row.boardId)] = row.controllerName;
-    std::map<std::string, std::string>::const_iterator wanted = expected.begin();
+    const std::map<std::string, std::string> stated = statedBoardNames();
+    ASSERT_EQ(120u, stated.size());
+    getControllerName("", "");
+    EXPECT_EQ(stated, entriesOf(boardIdControllerNameMap()));
+    std::string previous;
     for (const auto& entry : boardIdControllerNameMap()) {
-        ASSERT_NE(expected.end(), wanted);
-        EXPECT_EQ(wanted->first, entry.first);
-        EXPECT_EQ(wanted->second, entry.second) << entry.first;
-        ++wanted;
+        EXPECT_LT(previous, entry.first);
+        previous = entry.first;
     }
-    EXPECT_EQ(expected.end(), wanted);
-    EXPECT_EQ(120u, boardIdControllerNameMap().size());
-    EXPECT_EQ(Names::ATTR_VALUE_CONTROLLER_NAME_SALDER_8, boardIdControllerNameMap().lookup("2416248400")->second);
+    EXPECT_EQ(Names::ATTR_VALUE_CONTROLLER_NAME_SALDER_8, stated.at("2416248400"));
 }
 
-// Displaced names keep their families; the PCI-only name has none here.
+// Every stated name has its stated family, the displaced names and the generic name included;
+// the PCI-only name has none here.
 TEST(ControllerNameLookupTest, FamilyTableHoldsEveryRowNameAndTheGenericName)
 {
-    const IdentificationTable& families = controllerFirmwareFamilyMap();
-    std::set<std::string> rowNames;
-    for (const BoardControllerRow& row : BoardControllerRows) {
-        rowNames.insert(row.controllerName);
-        IdentificationTable::const_iterator found = families.lookup(row.controllerName);
-        ASSERT_NE(families.end(), found) << row.controllerName;
-        EXPECT_EQ(row.firmwareFamily, found->second) << row.controllerName;
-    }
-    EXPECT_EQ(rowNames.size() + 1, families.size());
-    EXPECT_EQ(Names::ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_UNKNOWN,
-              families.lookup(Names::ATTR_VALUE_CONTROLLER_NAME_GENERIC)->second);
-    EXPECT_EQ(Names::ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_TURNEL,
-              families.lookup(Names::ATTR_VALUE_CONTROLLER_NAME_KESTRIN_2)->second);
+    const std::map<std::string, std::string> stated = statedFamilies();
+    getControllerName("", "");
+    EXPECT_EQ(stated, entriesOf(controllerFirmwareFamilyMap()));
+    EXPECT_EQ(Names::ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_UNKNOWN, stated.at(Names::ATTR_VALUE_CONTROLLER_NAME_GENERIC));
+    EXPECT_EQ(Names::ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_TURNEL, stated.at(Names::ATTR_VALUE_CONTROLLER_NAME_KESTRIN_2));
 
+    const IdentificationTable& families = controllerFirmwareFamilyMap();
     for (unsigned int index = 0; index < pciRowCount(); ++index) {
         const PciControllerEntry& row = pciControllerTable()[index];
         IdentificationTable::const_iterator found = families.lookup(row.controllerName);
@@ -130,9 +122,9 @@ TEST(ControllerNameLookupTest, FamilyTableHoldsEveryRowNameAndTheGenericName)
 
 TEST(ControllerNameLookupTest, EveryBoardEntryNamesItsController)
 {
-    for (const auto& entry : boardIdControllerNameMap()) {
-        EXPECT_EQ(entry.second, getControllerName(entry.first, "0")) << entry.first;
-        EXPECT_EQ(entry.second, getControllerName(entry.first, "")) << entry.first;
+    for (const auto& board : statedBoardNames()) {
+        EXPECT_EQ(board.second, getControllerName(board.first, "0")) << board.first;
+        EXPECT_EQ(board.second, getControllerName(board.first, "")) << board.first;
     }
 }
 

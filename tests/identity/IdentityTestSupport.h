@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <fstream>
+#include <map>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "identity/ControllerNameLookup.h"
@@ -48,6 +51,44 @@ inline std::set<std::string> pciTableNames()
     for (unsigned int index = 0; index < pciRowCount(); ++index)
         names.insert(pciControllerTable()[index].controllerName);
     return names;
+}
+
+// The rows of tests/fixtures/board_controller_names.tsv of one kind ("board" or "family"), as
+// they are written: the board identifiers as the callers write them ("%u" text).
+inline std::map<std::string, std::string> statedControllerNames(const std::string& kind)
+{
+    std::map<std::string, std::string> rows;
+    std::ifstream file(std::string(QV_TEST_DATA_DIR) + "/fixtures/board_controller_names.tsv");
+    std::string line;
+    while (std::getline(file, line)) {
+        std::istringstream fields(line);
+        std::string rowKind, key, value;
+        if (line.empty() || line[0] == '#' || !(fields >> rowKind >> key >> value) || rowKind != kind)
+            continue;
+        rows[kind == "board" ? idText(static_cast<std::uint32_t>(std::stoul(key, nullptr, 16))) : key] = value;
+    }
+    return rows;
+}
+
+// The lookup's answer for each board identifier the fixture states, by "%u" text.
+inline std::map<std::string, std::string> statedBoardNames()
+{
+    return statedControllerNames("board");
+}
+
+// The firmware family of each controller name the fixture states.
+inline std::map<std::string, std::string> statedFamilies()
+{
+    return statedControllerNames("family");
+}
+
+// A table's entries in key order, for comparison with the stated rows.
+inline std::map<std::string, std::string> entriesOf(const IdentificationTable& table)
+{
+    std::map<std::string, std::string> entries;
+    for (const auto& entry : table)
+        entries[entry.first] = entry.second;
+    return entries;
 }
 
 } // namespace IdentityTest

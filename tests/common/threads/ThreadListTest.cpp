@@ -17,12 +17,22 @@ public:
         ++m_started;
         while (!m_open.load())
             std::this_thread::yield();
+        // Whether the list detached the thread while it waited, as the thread itself sees it.
+        pthread_attr_t attributes;
+        int state = PTHREAD_CREATE_JOINABLE;
+        if (pthread_getattr_np(pthread_self(), &attributes) == 0) {
+            pthread_attr_getdetachstate(&attributes, &state);
+            pthread_attr_destroy(&attributes);
+        }
+        if (state == PTHREAD_CREATE_DETACHED)
+            ++m_detached;
     }
     // The last touch of the body, so a test may let it go once the count is reached.
     void onFinish() override { ++m_finished; }
 
     std::atomic<bool> m_open{false};
     std::atomic<int> m_started{0};
+    std::atomic<int> m_detached{0};
     std::atomic<int> m_finished{0};
 };
 
@@ -104,6 +114,8 @@ TEST(ThreadList, RemoveUnlinksWithoutTouchingTheCell)
     delete cell;
 }
 
+// The destructor neither waits for the threads nor leaves them joinable: each finds itself
+// detached when it is let go.
 TEST(ThreadList, DestructorDetachesWhatIsStillRunning)
 {
     Gate gate;
@@ -114,21 +126,31 @@ TEST(ThreadList, DestructorDetachesWhatIsStillRunning)
         while (gate.m_started.load() < 2)
             std::this_thread::yield();
     }
+    EXPECT_EQ(0, gate.m_finished.load());
     gate.m_open = true;
     while (gate.m_finished.load() < 2)
         std::this_thread::yield();
+    EXPECT_EQ(2, gate.m_detached.load());
 }
 
-TEST(ThreadList, EmptyListJoinsAndClearsNothing)
+// Joining or clearing an empty list does nothing; a cell listed twice is joined once and stays
+// the list's, freed once by the destructor (a second free would be a sanitizer report).
+TEST(ThreadList, EmptyListJoinsNothingAndACellListedTwiceIsJoinedOnce)
 {
     ThreadList list;
     list.joinAll();
     list.clear();
-    ThreadHandle* cell = new ThreadHandle(nullptr);
+    Gate gate;
+    gate.m_open = true;
+    ThreadHandle* cell = startedCell(gate);
     list.add(cell);
     list.add(cell);
     list.joinAll();
-    // The cell is listed once, so the destructor frees it once.
+    EXPECT_EQ(nullptr, *cell);
+    EXPECT_EQ(1, gate.m_finished.load());
+    EXPECT_EQ(0, gate.m_detached.load());
+    list.joinAll();
+    EXPECT_EQ(nullptr, *cell);
 }
 
 } // namespace

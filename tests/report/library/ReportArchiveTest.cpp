@@ -169,6 +169,26 @@ TEST_F(ReportArchiveTest, TamperedCopiesValidateToTheirStatus)
          },
          3},
         {"a truncated file", [&](const std::string& path) { writeFile(path, original.substr(0, original.size() / 2)); }, 2},
+        {"the end record's last byte cut", [&](const std::string& path) { writeFile(path, original.substr(0, original.size() - 1)); }, 2},
+        {"the end record's last two bytes cut", [&](const std::string& path) { writeFile(path, original.substr(0, original.size() - 2)); }, 2},
+        {"the end record's last three bytes cut", [&](const std::string& path) { writeFile(path, original.substr(0, original.size() - 3)); }, 2},
+        {"an archive of no member", [&](const std::string& path) { writeMembers(path, Members()); }, 4},
+        {"a checksum member whose CRC fails",
+         [&](const std::string& path) {
+             writeMembers(path, good);
+             std::string bytes = readFile(path);
+             // The CRC the directory records for the checksum member, its last entry.
+             bytes[bytes.rfind("PK\x01\x02") + 16] ^= 0x01;
+             writeFile(path, bytes);
+         },
+         3},
+        {"a checksum member too large to be one",
+         [&](const std::string& path) {
+             Members members = good;
+             members.back().second += std::string(17u << 20, '\n');
+             writeMembers(path, members);
+         },
+         1},
         {"a file that is no archive", [&](const std::string& path) { writeFile(path, "plain text\n"); }, 2},
         {"no file", [&](const std::string&) {}, 2},
     };

@@ -94,6 +94,8 @@ TEST_F(CissDevicesTest, ReportLengthsAreBoundedByWhatArrives)
         {"grew between the sends", 24, 72, 3, 1, {8, 32}},
         {"second says nothing", 48, 0, 2, 0, {8, 56}},
         {"length past 32 bits", 0xFFFFFFFF, 48, 2, 2, {8, 0xFFFF * 24 + 8}},
+        // The rest of the buffer stays zero: only what the residual count says arrived is read.
+        {"announces more than arrives", 0xFFFF * 24, 0xFFFF * 24, 3, 3, {8, 0xFFFF * 24 + 8}},
     };
     for (const auto& c : cases) {
         RootedMachine machine;

@@ -27,7 +27,9 @@ const struct {
     // The archives, reports and logs the user names, written and read on the real file system.
     {"common/InputStreamFromFile.cpp", "fopen"},
     {"common/OutputStreamToFile.cpp", "fopen"},
-    {"common/OutputStreamToReplacedFile.cpp", "fopen"},
+    {"common/OutputStreamToReplacedFile.cpp", "stat"},
+    {"common/ZipDirectory.cpp", "fopen"},
+    {"common/ZipDiskFile.cpp", "fopen"},
     // The calendar-time value class is named time.
     {"common/Time.h", "time"},
     {"common/Time.cpp", "time"},

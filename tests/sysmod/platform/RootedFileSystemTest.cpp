@@ -195,6 +195,88 @@ TEST_F(RootedTree, CharacterDevicesAreMadeInsideTheRoot)
     EXPECT_EQ(2u, status.minor);
 }
 
+// Every answer of the fixture's paths, through the calls that resolve them.
+std::string answers(Platform::RootedFileSystem& files)
+{
+    static const char* const paths[] = {
+        "/sys/bus/pci/devices/0000:05:00.0", "/sys/bus/pci/devices/0000:05:00.0/host3/..",
+        "/sys/bus/pci/drivers/qvra/0000:05:00.0/vendor", "/sys/bus/pci/devices/0000:05:00.0/driver",
+        "/sys/bus/pci/devices/0000:05:00.0/driver/", "/sys/bus/pci/devices/0000:05:00.0/vendor/",
+        "//sys/./bus/../bus/pci", "/", "/sys/escape/up", "/sys/escape/up/passwd", "/sys/escape/absolute/pci0000:00",
+        "/..", "/../../etc/passwd", "/sys/loop/a", "/sys/loop/a/b", "/sys/missing", "/sys/missing/more", "/etc/text",
+        "/etc/text/more", "/etc/text/.."};
+    std::string text;
+    for (const char* path : paths) {
+        Platform::FileStatus status;
+        std::string contents, target;
+        std::vector<std::string> names;
+        text += std::string(path) + ": " + files.realPath(path) + " " + std::to_string(files.lstat(path, status)) + " " +
+                std::to_string(status.type) + " " + std::to_string(files.readFile(path, contents, 100)) + " " +
+                contents + " " + std::to_string(files.readLink(path, target)) + " " + target + " " +
+                std::to_string(files.listDirectory(path, names)) + " " + std::to_string(names.size()) + "\n";
+    }
+    return text;
+}
+
+// Folders kept from earlier lookups give every answer a fresh lookup gives, the second time too.
+TEST_F(RootedTree, KeptLookupsAnswerAsFreshOnes)
+{
+    Platform::RootedFileSystem fresh(root.path());
+    Platform::RootedFileSystem kept(root.path());
+    kept.keepLookups();
+    const std::string expected = answers(fresh);
+    EXPECT_EQ(expected, answers(kept));
+    EXPECT_EQ(expected, answers(kept));
+}
+
+// The files of one folder reached through two links: a fresh lookup tests every component of
+// each path, a kept one the folder's components once and then only each file.
+TEST_F(RootedTree, KeptLookupsResolveEachFolderOnce)
+{
+    const std::string folder = "/sys/bus/pci/drivers/qvra/0000:05:00.0/driver/0000:05:00.0";
+    const unsigned FILES = 20;
+    for (unsigned i = 0; i < FILES; ++i)
+        root.file("/sys/devices/pci0000:00/0000:05:00.0/attribute" + std::to_string(i), "1\n");
+    Platform::RootedFileSystem fresh(root.path());
+    Platform::RootedFileSystem kept(root.path());
+    kept.keepLookups();
+    for (Platform::RootedFileSystem* files : {&fresh, &kept}) {
+        for (unsigned i = 0; i < FILES; ++i) {
+            std::string contents;
+            ASSERT_EQ(0, files->readFile(folder + "/attribute" + std::to_string(i), contents, 10));
+            EXPECT_EQ("1\n", contents);
+        }
+    }
+    const unsigned long long folderLookups = fresh.systemLookups() / FILES - 1;
+    EXPECT_GT(folderLookups, 10u);
+    EXPECT_EQ(folderLookups + FILES, kept.systemLookups());
+}
+
+// A change through the file system, or one its owner reports, is seen at the next lookup.
+TEST_F(RootedTree, KeptLookupsSeeTheTreesChanges)
+{
+    Platform::RootedFileSystem files(root.path());
+    files.keepLookups();
+    std::string contents;
+    EXPECT_EQ(ENOENT, files.readFile("/sys/later/inside/file", contents, 10));
+    root.file("/sys/later/inside/file", "made\n");
+    files.forgetLookups();
+    EXPECT_EQ(0, files.readFile("/sys/later/inside/file", contents, 10));
+    EXPECT_EQ("made\n", contents);
+
+    // A link the program removes no longer leads anywhere.
+    EXPECT_EQ(0, files.readFile("/sys/bus/pci/devices/0000:05:00.0/vendor", contents, 10));
+    ASSERT_EQ(0, files.unlink("/sys/bus/pci/devices/0000:05:00.0"));
+    EXPECT_EQ(ENOENT, files.readFile("/sys/bus/pci/devices/0000:05:00.0/vendor", contents, 10));
+
+    // A file the program makes where a folder was missing stands in the way of that folder.
+    EXPECT_EQ(ENOENT, files.readFile("/etc/made/file", contents, 10));
+    FILE* made = files.openStream("/etc/made", "w");
+    ASSERT_NE(nullptr, made);
+    std::fclose(made);
+    EXPECT_EQ(ENOTDIR, files.readFile("/etc/made/file", contents, 10));
+}
+
 TEST(RootedFileSystemTest, TheSystemRootIsTheIdentity)
 {
     Platform::RootedFileSystem files("/");
