@@ -16,15 +16,14 @@ const std::uint32_t POWER_MODE_TARGET = 1;
 // Samples whose records carry their own positions.
 const std::uint32_t RECORD_OFFSETS_FLAG = 0x0400;
 
-// The target carries the subcommand and the volume.
+} // namespace
+
 void addressCacheVolume(std::uint32_t& target, Interface::SysMod::Command::BMICRequest& request,
                         std::uint32_t subcommand, std::uint16_t lun)
 {
     target = (subcommand << 16) | lun;
     request.index = static_cast<std::uint16_t>((request.index & 0xFF00) | CACHE_VOLUME_PAGE);
 }
-
-} // namespace
 
 SenseMNPStatistics::SenseMNPStatistics(std::uint16_t driveNumber, std::uint8_t selector, std::uint8_t qualifier)
     : SensePhysicalDriveCommand<SenseMNPStatisticsTrait, false>(driveNumber), selector(selector),
@@ -37,17 +36,6 @@ bool SenseMNPStatistics::send(BMICDevice& device)
     target = (target & 0xFF000000u) | (static_cast<std::uint32_t>(selector) << 16)
         | (static_cast<std::uint32_t>(qualifier) << 8);
     return SensePhysicalDriveCommand<SenseMNPStatisticsTrait, false>::send(device);
-}
-
-SenseControllerCacheConfigStatusBase::SenseControllerCacheConfigStatusBase(std::uint32_t subcommand, std::uint16_t lun)
-    : lun(lun), subcommand(subcommand)
-{
-}
-
-bool SenseControllerCacheConfigStatusBase::send(BMICDevice& device)
-{
-    addressCacheVolume(target, request, subcommand, lun);
-    return SenseControllerCommand<SenseSSDCacheLUNTrait>::send(device);
 }
 
 SenseControllerCacheConfigSettings::SenseControllerCacheConfigSettings(std::uint16_t lun)
@@ -108,17 +96,6 @@ GetPowerMode::GetPowerMode()
 }
 
 GetTotalBoardPower::GetTotalBoardPower() = default;
-
-SetSSDCacheConfigBase::SetSSDCacheConfigBase(std::uint32_t subcommand, std::uint16_t lun)
-    : subcommand(subcommand), lun(lun)
-{
-}
-
-bool SetSSDCacheConfigBase::send(BMICDevice& device)
-{
-    addressCacheVolume(target, request, subcommand, lun);
-    return SetControllerCommand<SetSSDCacheLUNTrait>::send(device);
-}
 
 SetSSDCacheDestroy::SetSSDCacheDestroy(std::uint32_t subcommand, std::uint16_t lun)
     : SetSSDCacheConfigBase(subcommand, lun)

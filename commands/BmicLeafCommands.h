@@ -21,17 +21,30 @@ protected:
     std::uint8_t qualifier;
 };
 
-// A per-volume cache page: CDB byte 1 is 1, the target the subcommand and the volume.
-class SenseControllerCacheConfigStatusBase : public SenseControllerCommand<SenseSSDCacheLUNTrait> {
+// The target of a per-volume cache command: the subcommand and the volume; the low byte of the
+// index (CDB byte 1) is the cache volume page, 1.
+void addressCacheVolume(std::uint32_t& target, Interface::SysMod::Command::BMICRequest& request,
+                        std::uint32_t subcommand, std::uint16_t lun);
+
+// A per-volume cache command, read or set as its base does.
+template <typename Base>
+class CacheVolumeCommand : public Base {
 public:
-    SenseControllerCacheConfigStatusBase(std::uint32_t subcommand, std::uint16_t lun);
+    CacheVolumeCommand(std::uint32_t subcommand, std::uint16_t lun) : lun(lun), subcommand(subcommand) {}
 
 protected:
-    bool send(BMICDevice& device) override;
+    bool send(BMICDevice& device) override
+    {
+        addressCacheVolume(this->target, this->request, subcommand, lun);
+        return Base::send(device);
+    }
 
     std::uint16_t lun;
     std::uint32_t subcommand;
 };
+
+// A per-volume cache page.
+typedef CacheVolumeCommand<SenseControllerCommand<SenseSSDCacheLUNTrait>> SenseControllerCacheConfigStatusBase;
 
 class SenseControllerCacheConfigSettings : public SenseControllerCacheConfigStatusBase {
 public:
@@ -99,17 +112,8 @@ public:
     GetTotalBoardPower();
 };
 
-// A cache volume configuration change: CDB byte 1 is 1, the target the subcommand and the volume.
-class SetSSDCacheConfigBase : public SetControllerCommand<SetSSDCacheLUNTrait> {
-public:
-    SetSSDCacheConfigBase(std::uint32_t subcommand, std::uint16_t lun);
-
-protected:
-    bool send(BMICDevice& device) override;
-
-    std::uint32_t subcommand;
-    std::uint16_t lun;
-};
+// A cache volume configuration change.
+typedef CacheVolumeCommand<SetControllerCommand<SetSSDCacheLUNTrait>> SetSSDCacheConfigBase;
 
 class SetSSDCacheDestroy : public SetSSDCacheConfigBase {
 public:

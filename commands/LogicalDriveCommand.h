@@ -57,41 +57,40 @@ protected:
 template <typename Trait>
 LogicalDriveCommand<Trait>::~LogicalDriveCommand() = default;
 
-template <typename Trait>
-class SenseLogicalDriveCommand : public LogicalDriveCommand<Trait> {
+// A logical-drive command that moves its payload one way: a sense reads it, in host order once
+// execute returns; a set sends it, converted to the controller's order (and left so).
+template <typename Trait, std::uint32_t DIRECTION>
+class TransferLogicalDriveCommand : public LogicalDriveCommand<Trait> {
 public:
     typedef typename Trait::Payload Payload;
 
-    explicit SenseLogicalDriveCommand(std::uint16_t logicalDrive, std::uint32_t blockCount = 0)
-        : LogicalDriveCommand<Trait>(Interface::SysMod::Command::DIRECTION_IN, logicalDrive, blockCount)
+    explicit TransferLogicalDriveCommand(std::uint16_t logicalDrive, std::uint32_t blockCount = 0)
+        : LogicalDriveCommand<Trait>(DIRECTION, logicalDrive, blockCount)
     {
     }
-    SenseLogicalDriveCommand(std::uint16_t logicalDrive, std::uint32_t blockCount, const Common::copy_ptr<Payload>& payload)
-        : LogicalDriveCommand<Trait>(Interface::SysMod::Command::DIRECTION_IN, logicalDrive, blockCount, payload)
+    TransferLogicalDriveCommand(std::uint16_t logicalDrive, std::uint32_t blockCount,
+                                const Common::copy_ptr<Payload>& payload)
+        : LogicalDriveCommand<Trait>(DIRECTION, logicalDrive, blockCount, payload)
     {
     }
 
 protected:
-    void decodePayload() override { this->convertPayload(FROM_CONTROLLER); }
+    void encodePayload() override
+    {
+        if (DIRECTION == Interface::SysMod::Command::DIRECTION_OUT)
+            this->convertPayload(TO_CONTROLLER);
+    }
+    void decodePayload() override
+    {
+        if (DIRECTION == Interface::SysMod::Command::DIRECTION_IN)
+            this->convertPayload(FROM_CONTROLLER);
+    }
 };
 
 template <typename Trait>
-class SetLogicalDriveCommand : public LogicalDriveCommand<Trait> {
-public:
-    typedef typename Trait::Payload Payload;
-
-    explicit SetLogicalDriveCommand(std::uint16_t logicalDrive, std::uint32_t blockCount = 0)
-        : LogicalDriveCommand<Trait>(Interface::SysMod::Command::DIRECTION_OUT, logicalDrive, blockCount)
-    {
-    }
-    SetLogicalDriveCommand(std::uint16_t logicalDrive, std::uint32_t blockCount, const Common::copy_ptr<Payload>& payload)
-        : LogicalDriveCommand<Trait>(Interface::SysMod::Command::DIRECTION_OUT, logicalDrive, blockCount, payload)
-    {
-    }
-
-protected:
-    void encodePayload() override { this->convertPayload(TO_CONTROLLER); }
-};
+using SenseLogicalDriveCommand = TransferLogicalDriveCommand<Trait, Interface::SysMod::Command::DIRECTION_IN>;
+template <typename Trait>
+using SetLogicalDriveCommand = TransferLogicalDriveCommand<Trait, Interface::SysMod::Command::DIRECTION_OUT>;
 
 template <typename Trait>
 class NoTransferLogicalDriveCommand : public LogicalDriveCommand<Trait> {

@@ -178,6 +178,12 @@ private:
     void RunInPass(const Common::shared_ptr<DeviceOperation>& operation,
                    const Common::shared_ptr<OperationContext>& context, OperationReturnList& results);
     void AddUnavailableRecord(const FilterReturn& refusal, const std::string& operationName);
+    // Calls visit with each operation of this device's kind, in registration order.
+    template <typename Visit>
+    void ForEachKindOperation(Visit visit);
+    // Whether the operation's filter lets it run on this device (d, the device's own pointer);
+    // one it holds back leaves its unavailable record under the name.
+    bool Admits(const Common::shared_ptr<Device>& d, DeviceOperation& operation, const std::string& name);
     // This device and every descendant that shares its parent's mutex take the given one.
     void ShareMutex(const Common::shared_ptr<Common::Synchronization::RecursiveProcessMutex>& mutex);
     OperationRegistry* KindOperations();

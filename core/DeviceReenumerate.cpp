@@ -24,6 +24,16 @@ bool inTopDownPass(const DeviceOperation& operation) { return (operation.mask() 
 
 } // namespace
 
+template <typename Visit>
+void Device::ForEachKindOperation(Visit visit)
+{
+    OperationRegistry* registry = KindOperations();
+    if (!registry)
+        return;
+    for (OperationRegistry::iterator it = registry->begin(); it != registry->end(); ++it)
+        visit(*it);
+}
+
 Common::shared_ptr<OperationContext> Device::sm_defaultContext(new OperationContext(OperationContext::MODE_TOP_DOWN));
 Common::shared_ptr<DeviceEventPublisher> Device::sm_deviceEventPublisher(new DeviceEventPublisher());
 Common::shared_ptr<Common::Synchronization::ProcessMutex> Device::reenumMutex(
@@ -175,20 +185,13 @@ void Device::RunTopDownOperations(ReenumeratePredicate& predicate, const Common:
                                   OperationReturnList& results)
 {
     Common::shared_ptr<Device> d = GetSharedThis();
-    OperationRegistry* registry = KindOperations();
-    if (!registry)
-        return;
-    for (OperationRegistry::iterator it = registry->begin(); it != registry->end(); ++it) {
-        const Common::shared_ptr<DeviceOperation> operation = *it;
+    ForEachKindOperation([&](const Common::shared_ptr<DeviceOperation> operation) {
         const int type = operation->type();
         if (type != DeviceOperation::TYPE_READ && type != DeviceOperation::TYPE_DISCOVER)
-            continue;
+            return;
         std::string name = operation->name();
-        const FilterReturn verdict = operation->filter()->apply(d);
-        if (!verdict.available) {
-            AddUnavailableRecord(verdict, name);
-            continue;
-        }
+        if (!Admits(d, *operation, name))
+            return;
         if (inTopDownPass(*operation)) {
             const bool run = type == DeviceOperation::TYPE_READ ? predicate.RunReadOperation(d, name)
                                                                 : predicate.RunDiscoverOperation(d, name);
@@ -197,7 +200,7 @@ void Device::RunTopDownOperations(ReenumeratePredicate& predicate, const Common:
         }
         operation->setContext(sm_defaultContext);
         m_operations.push_back(operation);
-    }
+    });
 }
 
 void Device::CreateAssociations(Common::shared_ptr<Device> d, ReenumeratePredicate& predicate,
@@ -215,23 +218,14 @@ void Device::PerformAssociationOperations(OperationReturnList& results, Reenumer
 {
     TreeLock lock(m_mutex.get());
     Common::shared_ptr<Device> d = GetSharedThis();
-    OperationRegistry* registry = KindOperations();
-    if (!registry)
-        return;
-    for (OperationRegistry::iterator it = registry->begin(); it != registry->end(); ++it) {
-        const Common::shared_ptr<DeviceOperation> operation = *it;
+    ForEachKindOperation([&](const Common::shared_ptr<DeviceOperation> operation) {
         if (operation->type() != DeviceOperation::TYPE_ASSOCIATION ||
             (operation->mask() & DeviceOperation::MASK_ASSOCIATION) == 0)
-            continue;
+            return;
         std::string name = operation->name();
-        if (!predicate.RunAssociationOperation(d, name))
-            continue;
-        const FilterReturn verdict = operation->filter()->apply(d);
-        if (verdict.available)
+        if (predicate.RunAssociationOperation(d, name) && Admits(d, *operation, name))
             results.push_back(PerformOperation(operation));
-        else
-            AddUnavailableRecord(verdict, name);
-    }
+    });
 }
 
 void Device::BottomUpReenumerate(Common::shared_ptr<Device> d, ReenumeratePredicate& predicate,
@@ -242,18 +236,15 @@ void Device::BottomUpReenumerate(Common::shared_ptr<Device> d, ReenumeratePredic
         for (DeviceList::iterator it = d->ChildrenBegin(); it != d->ChildrenEnd(); ++it)
             BottomUpReenumerate(*it, predicate, context, results);
     }
-    OperationRegistry* registry = d->KindOperations();
-    if (!registry)
-        return;
-    for (OperationRegistry::iterator it = registry->begin(); it != registry->end(); ++it) {
-        const Common::shared_ptr<DeviceOperation> operation = *it;
+    // A read the filter holds back left its record in the top-down pass.
+    d->ForEachKindOperation([&](const Common::shared_ptr<DeviceOperation> operation) {
         if (operation->type() != DeviceOperation::TYPE_READ || !operation->filter()->apply(d).available)
-            continue;
+            return;
         std::string name = operation->name();
         if ((operation->mask() & DeviceOperation::MASK_BOTTOM_UP) != 0 && predicate.RunReadOperation(d, name))
             d->RunInPass(operation, context, results);
         operation->setContext(sm_defaultContext);
-    }
+    });
 }
 
 void Device::RegisterWriteOperations(Common::shared_ptr<Device> d, ReenumeratePredicate& predicate,
@@ -277,24 +268,17 @@ void Device::RegisterWriteOperationsNow(OperationReturnList&, ReenumeratePredica
     // Cleared first: the filters below may read this device's lists again.
     m_writeOperationsPending = false;
     Common::shared_ptr<Device> d = GetSharedThis();
-    OperationRegistry* registry = KindOperations();
-    if (!registry)
-        return;
-    for (OperationRegistry::iterator it = registry->begin(); it != registry->end(); ++it) {
-        const Common::shared_ptr<DeviceOperation> operation = *it;
+    ForEachKindOperation([&](const Common::shared_ptr<DeviceOperation> operation) {
         std::string name = operation->name();
         if (operation->type() != DeviceOperation::TYPE_WRITE || !predicate.RegisterWriteOperation(d, name))
-            continue;
+            return;
         DebugLogPrintf(LOG_REENUMERATE | 0x1000, "Apply filter for operation: %s", name.c_str());
-        const FilterReturn verdict = operation->filter()->apply(d);
-        if (!verdict.available) {
-            AddUnavailableRecord(verdict, name);
-            continue;
-        }
+        if (!Admits(d, *operation, name))
+            return;
         operation->clearArguments();
         operation->setContext(sm_defaultContext);
         m_operations.push_back(operation);
-    }
+    });
 }
 
 void Device::EnsureWriteOperations()
@@ -322,19 +306,16 @@ void Device::KeepReadAndDiscoverOperations()
 {
     OperationList operations;
     UnavailableOperationList records;
-    OperationRegistry* registry = KindOperations();
-    if (registry) {
-        for (OperationRegistry::iterator it = registry->begin(); it != registry->end(); ++it) {
-            const int type = (*it)->type();
-            if (type != DeviceOperation::TYPE_READ && type != DeviceOperation::TYPE_DISCOVER)
-                continue;
-            const std::string name = (*it)->name();
-            if (HasOperation(name))
-                operations.push_back(*it);
-            else if (HasUnavailableOperation(name))
-                records.push_back(GetUnavailableOperation(name));
-        }
-    }
+    ForEachKindOperation([&](const Common::shared_ptr<DeviceOperation> operation) {
+        const int type = operation->type();
+        if (type != DeviceOperation::TYPE_READ && type != DeviceOperation::TYPE_DISCOVER)
+            return;
+        const std::string name = operation->name();
+        if (HasOperation(name))
+            operations.push_back(operation);
+        else if (HasUnavailableOperation(name))
+            records.push_back(GetUnavailableOperation(name));
+    });
     m_operations = operations;
     m_unavailableOperations = records;
 }
@@ -344,6 +325,14 @@ void Device::RunInPass(const Common::shared_ptr<DeviceOperation>& operation,
 {
     operation->setContext(context);
     results.push_back(PerformOperation(operation));
+}
+
+bool Device::Admits(const Common::shared_ptr<Device>& d, DeviceOperation& operation, const std::string& name)
+{
+    const FilterReturn verdict = operation.filter()->apply(d);
+    if (!verdict.available)
+        AddUnavailableRecord(verdict, name);
+    return verdict.available;
 }
 
 void Device::AddUnavailableRecord(const FilterReturn& refusal, const std::string& operationName)

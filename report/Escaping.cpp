@@ -45,70 +45,70 @@ std::string Hex(const char* format, unsigned value)
     return buffer;
 }
 
-}  // namespace
-
-std::string EscapeXMLAttribute(const std::string& text)
+// Walks the text a UTF-8 sequence at a time: a byte that starts no well-formed sequence is
+// written with invalidFormat (its value as the Latin-1 character); escape appends the
+// replacement of a code point that needs one and answers true, or answers false to keep the
+// sequence as it stands.
+template <typename Escape>
+std::string EscapeUtf8(const std::string& text, const char* invalidFormat, Escape escape)
 {
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
         unsigned codePoint = 0;
         const size_t length = Utf8SequenceLength(text, i, codePoint);
         if (length == 0) {
-            out += Hex("&#x%02X;", c);
+            out += Hex(invalidFormat, static_cast<unsigned char>(text[i]));
             ++i;
             continue;
         }
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\t': out += "&#9;"; break;
-        case '\n': out += "&#10;"; break;
-        case '\r': out += "&#13;"; break;
-        default:
-            // XML 1.0 admits neither other control characters nor U+FFFE and U+FFFF.
-            if (c < 0x20 || codePoint == 0xFFFE || codePoint == 0xFFFF)
-                out += "&#xFFFD;";
-            else
-                out.append(text, i, length);
-        }
+        if (!escape(codePoint, out))
+            out.append(text, i, length);
         i += length;
     }
     return out;
 }
 
+}  // namespace
+
+std::string EscapeXMLAttribute(const std::string& text)
+{
+    return EscapeUtf8(text, "&#x%02X;", [](unsigned codePoint, std::string& out) {
+        switch (codePoint) {
+        case '&': out += "&amp;"; return true;
+        case '<': out += "&lt;"; return true;
+        case '>': out += "&gt;"; return true;
+        case '"': out += "&quot;"; return true;
+        case '\t': out += "&#9;"; return true;
+        case '\n': out += "&#10;"; return true;
+        case '\r': out += "&#13;"; return true;
+        default:
+            // XML 1.0 admits neither other control characters nor U+FFFE and U+FFFF.
+            if (codePoint >= 0x20 && codePoint != 0xFFFE && codePoint != 0xFFFF)
+                return false;
+            out += "&#xFFFD;";
+            return true;
+        }
+    });
+}
+
 std::string EscapeJSONString(const std::string& text)
 {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        unsigned codePoint = 0;
-        const size_t length = Utf8SequenceLength(text, i, codePoint);
-        if (length == 0) {
-            out += Hex("\\u%04X", c);
-            ++i;
-            continue;
-        }
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+    return EscapeUtf8(text, "\\u%04X", [](unsigned codePoint, std::string& out) {
+        switch (codePoint) {
+        case '"': out += "\\\""; return true;
+        case '\\': out += "\\\\"; return true;
+        case '\n': out += "\\n"; return true;
+        case '\r': out += "\\r"; return true;
+        case '\t': out += "\\t"; return true;
         default:
             // U+2028 and U+2029 end a line inside an older script's string literal.
-            if (c < 0x20 || codePoint == 0x2028 || codePoint == 0x2029)
-                out += Hex("\\u%04X", codePoint);
-            else
-                out.append(text, i, length);
+            if (codePoint >= 0x20 && codePoint != 0x2028 && codePoint != 0x2029)
+                return false;
+            out += Hex("\\u%04X", codePoint);
+            return true;
         }
-        i += length;
-    }
-    return out;
+    });
 }
 
 std::string EscapeHTML(const std::string& text)

@@ -44,6 +44,18 @@ targets = {
                         ('enclosure-components', b'\x02'), ('read-sob', b'\x03'), ('read-sob', b'\x04'),
                         ('host-attributes', b'\x05'), ('host-modes', b'\x05'), ('acl', b'\x05')],
     'fuzz_ata_nvme': [('ata-identify', bytes(11))],
+    # The first byte picks the dumper; the next four give a controller of 64 logical and 238
+    # physical devices (32 and 128 for the fixtures of one structure).
+    'fuzz_diagnostic_dumps': [('key-records', b'\x00\x20\x00\x80\x00')]
+                             + [('diagnostic-dumps', bytes([selector]) + b'\x40\x00\xee\x00')
+                                for selector in range(16)]
+                             + [('physical-drive-status', b'\x0a\x20\x00\x80\x00'),
+                                ('bus-parameters', b'\x09\x20\x00\x81\x00'),
+                                ('subsystem-parameters', b'\x06\x20\x00\x80\x00'),
+                                ('vpd83', b'\x0d\x20\x00\x80\x00'),
+                                ('mode-sense10', b'\x0f\x20\x00\x80\x00'),
+                                ('enclosure-components', b'\x0b\x20\x00\x80\x00'),
+                                ('element-descriptors', b'\x0c\x20\x00\x80\x00')],
 }
 for target, sources in targets.items():
     os.makedirs(os.path.join(seeds, target), exist_ok=True)
@@ -60,7 +72,8 @@ PY
 
 findings="$build/findings"
 mkdir -p "$findings"
-for target in fuzz_vpd83 fuzz_mode_pages fuzz_lun_lists fuzz_sense fuzz_scsi_pages fuzz_ata_nvme fuzz_srecord; do
+for target in fuzz_vpd83 fuzz_mode_pages fuzz_lun_lists fuzz_sense fuzz_scsi_pages fuzz_ata_nvme fuzz_srecord \
+    fuzz_diagnostic_dumps; do
   corpus="$build/corpus/$target"
   mkdir -p "$corpus"
   echo "== $target: ${seconds}s"

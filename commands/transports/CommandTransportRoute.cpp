@@ -10,6 +10,7 @@
 #include "common/DebugLog.h"
 #include "common/Timer.h"
 #include "structures/StructureRegistry.h"
+#include "sysmod/discovery/StorageAdapterIterator.h"
 
 #include <cstdio>
 
@@ -52,6 +53,14 @@ bool sentCleanly(bool (*send)(const std::string&, Request&, bool, bool), const s
 }
 
 } // namespace
+
+bool CommandTransportRoute::listStorageAdapters(StorageAdapterIterator& adapters)
+{
+    StorageAdapterIterator::IteratorDiscoveryPredicate predicate;
+    CommandCache::discoverStorageAdapters(adapters.m_controllers, adapters.m_csmiHbas, adapters.m_nvmeDevices,
+                                          adapters.m_otherAdapters, predicate);
+    return true;
+}
 
 bool CommandTransportRoute::sendBMIC(const std::string& address, BmicCommand& command)
 {

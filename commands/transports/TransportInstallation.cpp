@@ -7,17 +7,10 @@ namespace Transports {
 
 void installCommandTransports()
 {
-    static bool installed = false;
-    if (installed)
-        return;
-    installed = true;
     TransportRoute::install(std::make_shared<CommandTransportRoute>());
-    StorageAdapterIterator::InstallRoute(&CommandCache::discoverStorageAdapters);
 }
 
-ScopedCommandTransports::ScopedCommandTransports()
-    : m_route(std::make_shared<CommandTransportRoute>()),
-      m_previousDiscoverer(StorageAdapterIterator::InstallRoute(&CommandCache::discoverStorageAdapters))
+ScopedCommandTransports::ScopedCommandTransports() : m_route(std::make_shared<CommandTransportRoute>())
 {
     CommandCache::reset();
 }
@@ -25,7 +18,6 @@ ScopedCommandTransports::ScopedCommandTransports()
 ScopedCommandTransports::~ScopedCommandTransports()
 {
     CommandCache::reset();
-    StorageAdapterIterator::InstallRoute(m_previousDiscoverer);
 }
 
 } // namespace Transports

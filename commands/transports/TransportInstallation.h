@@ -1,17 +1,16 @@
 #pragma once
 
 #include "core/transports/TransportRoute.h"
-#include "sysmod/discovery/StorageAdapterIterator.h"
 
-#include <memory>
-
+// The command layer's route (commands/transports/CommandTransportRoute.h) installed: by the
+// program's start-up for the process, or by a test for a scope.
 namespace Transports {
 
-// Start-up: the device kinds' transports send through the command layer's route, and the
-// storage-adapter iterator discovers through the reply cache. Later calls change nothing.
+// Start-up: the device kinds' transports send, and discovery lists the storage adapters,
+// through the reply cache. Installed once, before anything is discovered.
 void installCommandTransports();
 
-// The same for the lifetime of a scope (a test); what was installed before comes back after.
+// The same for the lifetime of a scope (a test); the route installed before comes back after.
 // The reply cache is emptied and switched off on entry and again on exit.
 class ScopedCommandTransports {
 public:
@@ -22,7 +21,6 @@ public:
 
 private:
     ScopedTransportRoute m_route;
-    StorageAdapterIterator::Discoverer m_previousDiscoverer;
 };
 
 } // namespace Transports

@@ -16,6 +16,11 @@ std::shared_ptr<TransportRoute>& installedRoute()
 
 TransportRoute::~TransportRoute() = default;
 
+bool TransportRoute::listStorageAdapters(StorageAdapterIterator&)
+{
+    return false;
+}
+
 TransportRoute* TransportRoute::current()
 {
     return installedRoute().get();

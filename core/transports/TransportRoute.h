@@ -5,16 +5,24 @@
 #include <memory>
 #include <string>
 
-// Where the transports that the device kinds carry hand their commands: the command layer's
-// implementation sends through the reply cache to the operating-system layer. Each call
-// carries the address record of the device the transport belongs to and answers whether the
-// command was delivered under its family's success rule.
+class StorageAdapterIterator;
+
+// The one way from the device kinds and discovery to the machine: the transports the device
+// kinds carry hand their commands here, and discovery asks here for the storage adapters. The
+// command layer's implementation sends through the reply cache to the operating-system layer.
+// Each send carries the address record of the device the transport belongs to and answers
+// whether the command was delivered under its family's success rule.
 //
-// One route is installed for the process at start-up and owned here; a test installs its
-// own for a scope. Before any is installed every send fails.
+// The program's start-up installs one route for the process, and this class owns it; a test
+// installs its own (emulated or recorded) for a scope. Before any is installed every send fails.
 class TransportRoute {
 public:
     virtual ~TransportRoute();
+
+    // Fills the iterator's lists with the adapters the route keeps (the reply cache's lists, a
+    // test's records) and answers true; false, with nothing filled, for a route that keeps none,
+    // and the iterator asks the operating system itself.
+    virtual bool listStorageAdapters(StorageAdapterIterator& adapters);
 
     virtual bool sendBMIC(const std::string& address, BmicCommand& command) = 0;
     virtual bool sendSCSI(const std::string& address, ScsiCommand& command) = 0;

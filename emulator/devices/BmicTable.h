@@ -32,7 +32,20 @@ class BmicTable {
 public:
     typedef std::function<bool(EmuController&, const BmicCall&, ScsiReply&)> Handler;
 
-    void on(uint8_t opcode, Handler handler) { m_handlers[opcode] = std::move(handler); }
+    // A second handler of an opcode is asked first; what it leaves unhandled goes to the one
+    // before (0xC1, for one, has pages that different areas answer).
+    void on(uint8_t opcode, Handler handler)
+    {
+        const auto earlier = m_handlers.find(opcode);
+        if (earlier == m_handlers.end()) {
+            m_handlers[opcode] = std::move(handler);
+            return;
+        }
+        Handler before = std::move(earlier->second);
+        earlier->second = [first = std::move(handler), before](EmuController& c, const BmicCall& call, ScsiReply& reply) {
+            return first(c, call, reply) || before(c, call, reply);
+        };
+    }
     bool dispatch(EmuController& controller, const BmicCall& call, ScsiReply& reply) const
     {
         const auto handler = m_handlers.find(call.fields.opcode);
@@ -52,7 +65,8 @@ void addPhysicalDeviceCommands(BmicTable& table);      // 0x15, 0x92
 void addKeyRecordsCommand(BmicTable& table);           // 0x73
 void addConsoleCommands(BmicTable& table);             // 0x6A, 0xD0, 0xD1
 void addDebugLogCommand(BmicTable& table);             // 0x77
-void addControllerInfoCommands(BmicTable& table);      // 0x1E, 0x59, 0x70, 0x72, 0xC1, 0xED, 0xEE
+void addControllerInfoCommands(BmicTable& table);      // 0x1E, 0xC1 page 3, 0xED
+void addDiagnosticPageCommands(BmicTable& table);      // 0x17, 0x59, 0x70, 0x72, 0xC1 page 0, 0xE5, 0xEE
 
 // Data in for a controller command: the reply cut to the length its CDB carries and to the
 // caller's room; command status 0.

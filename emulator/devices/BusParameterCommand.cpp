@@ -69,6 +69,9 @@ bool busParametersReply(const ControllerModel& m, unsigned bus, BmicReply& r)
     r.setBytes("pbBigBusMap", drives);
     r.setBytes("pbBigInstalledDriveMap", drives);
     r.set("bBayCount", e->bays);
+    // Every bay of the box is zoned in to this controller.
+    for (unsigned bay = 0; bay < e->bays && bay < 128; ++bay)
+        r.setBit("pbZonedInEnclosureBayMap", bay);
     r.set("bExpanderCount", e->expander ? 1 : 0);
     r.setText("sChassisSerialNumber", e->serial, '\0');
     if (e->sep) {

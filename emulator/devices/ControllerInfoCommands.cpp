@@ -8,34 +8,24 @@ namespace {
 
 // 0xC1 with index low byte 1 reads a page of the logical-unit cache: the page in the upper half
 // of the target. Page 3 is the controller-wide memory of the cache; the per-volume pages are not
-// answered here.
+// answered here, nor page 0 of the cache status (the diagnostic pages answer it).
+const uint32_t LU_CACHE_INDEX = 1;
 const uint32_t CACHE_RAM_INFO_PAGE = 3;
 
-bool cacheCommand(EmuController& controller, const BmicCall& call, ScsiReply& reply)
+bool cacheRamInfo(EmuController& controller, const BmicCall& call, ScsiReply& reply)
 {
-    if ((call.fields.index & 0xFF) == 0)
-        return senseReply(call, reply, cacheConfigStatusReply(controller.model()).bytes());
-    if ((call.fields.target >> 16) == CACHE_RAM_INFO_PAGE)
-        return senseReply(call, reply, cacheRamInfoReply(controller.model()).bytes());
-    return false;
-}
-
-template <BmicReply (*Build)(const ControllerModel&)>
-bool answer(EmuController& controller, const BmicCall& call, ScsiReply& reply)
-{
-    return senseReply(call, reply, Build(controller.model()).bytes());
+    return (call.fields.index & 0xFF) == LU_CACHE_INDEX && (call.fields.target >> 16) == CACHE_RAM_INFO_PAGE &&
+           senseReply(call, reply, cacheRamInfoReply(controller.model()).bytes());
 }
 
 } // namespace
 
 void addControllerInfoCommands(BmicTable& table)
 {
-    table.on(0x59, answer<expansionAbilityReply>);
-    table.on(0x70, answer<surfaceStatusReply>);
-    table.on(0x72, answer<mnpStatusReply>);
-    table.on(0xC1, cacheCommand);
-    table.on(0xED, answer<totalBoardPowerReply>);
-    table.on(0xEE, answer<powerModeReply>);
+    table.on(0xC1, cacheRamInfo);
+    table.on(0xED, [](EmuController& controller, const BmicCall& call, ScsiReply& reply) {
+        return senseReply(call, reply, totalBoardPowerReply(controller.model()).bytes());
+    });
     // The encryption sense pages: the page number is the target.
     table.on(0x1E, [](EmuController& controller, const BmicCall& call, ScsiReply& reply) {
         std::vector<uint8_t> bytes;

@@ -9,23 +9,14 @@ namespace Emu {
 namespace {
 
 // Controller reply values that no machine file varies.
-const unsigned SURFACE_DELAY = 30;       // tenths of the controller's unit
-const unsigned MNP_DELAY = 30;           // minutes
 const unsigned BOARD_POWER = 14200;
 const unsigned CONTROLLER_POWER_MW = 9800;
-const unsigned CACHE_READ_PERCENT = 10;
-const uint8_t PERFORMANT_MODE = 4;
 const uint8_t HBA_MODE_FLAG = 0x08;       // bNVRAMFlags
 const uint8_t MIXED_MODE_FLAG = 0x04;
 
 bool can(const Model::ControllerInfo& info, const char* mode)
 {
     return std::find(info.hbaModes.begin(), info.hbaModes.end(), mode) != info.hbaModes.end();
-}
-
-bool current(const ControllerModel& m)
-{
-    return m.config().info.generation == "current";
 }
 
 bool encrypts(const ControllerModel& m)
@@ -81,9 +72,8 @@ void describeFeatures(BmicReply& r, const ControllerModel& m)
     }
     if (encrypts(m))
         r.set("pbFeaturesSupported[8]", 0x03); // supported, licence installed
-    if (current(m))
+    if (m.currentFirmware())
         r.set("pbFeaturesSupported[10]", 0x07); // performant, low and automated low power
-    r.set("bLicenseKeyStatus", c.licenceKeys.empty() ? 0x01 : 0x09);
     r.set("bQDGSupport", 0xC5);
 }
 
@@ -112,7 +102,7 @@ void describeControllerInfo(BmicReply& r, const ControllerModel& m)
     const Model::Controller& c = m.config();
     // Bit 17: multiple paths supported, which also has the bus replies' path tables read.
     uint32_t yetMore = bits({2, 4, 9, 17, 22, 28});
-    if (current(m))
+    if (m.currentFirmware())
         yetMore |= bits({20});
     if (can(c.info, "hba"))
         yetMore |= bits({25});
@@ -120,7 +110,7 @@ void describeControllerInfo(BmicReply& r, const ControllerModel& m)
         yetMore |= bits({31});
     r.set("dwYetMoreControllerFlags", yetMore);
     describeFeatures(r, m);
-    if (current(m))
+    if (m.currentFirmware())
         describeNewerFirmware(r, m);
     r.set("dwEncryptionStatus", encryptionStatus(c.info.encryption));
     r.set("wMaximumRAID01StripeSize", 1024);
@@ -169,53 +159,6 @@ void describeSubsystemInfo(BmicReply& r, const ControllerModel& m)
     r.set("wCacheModuleXferRate", 1866);
 }
 
-BmicReply expansionAbilityReply(const ControllerModel& m)
-{
-    BmicReply r("SENSE_EXPANSION_ABILITY");
-    const Model::Cache& cache = m.config().cache;
-    if (cache.mb != 0 && cache.battery != "absent")
-        r.set("dwSupportFlags", bits({5}));
-    r.set("dwTotalStructureLength", r.size());
-    r.set("dwFixedStructureLength", r.size());
-    return r;
-}
-
-// Memory in KiB, in 16-bit members with the shift that makes the total fit.
-BmicReply cacheConfigStatusReply(const ControllerModel& m)
-{
-    BmicReply r("CACHE_CONFIG_STATUS");
-    r.set("dwTotalStructureLength", r.size());
-    r.set("dwFixedStructureLength", r.size());
-    const Model::Cache& cache = m.config().cache;
-    if (cache.mb == 0)
-        return r;
-    uint64_t total = static_cast<uint64_t>(cache.mb) * 1024;
-    unsigned shift = 0;
-    while ((total >> shift) > 0xFFFF)
-        ++shift;
-    total >>= shift;
-    r.set("bBoardPresent", 1);
-    r.set("bMemorySizeShiftFactor", shift);
-    r.set("wTotalMemorySize", total);
-    r.set("wReadCacheSize", total * CACHE_READ_PERCENT / 100);
-    r.set("wWriteCacheSize", total - total * CACHE_READ_PERCENT / 100);
-    r.set("bPercentReadCache", CACHE_READ_PERCENT);
-    r.set("bPercentWriteCache", 100 - CACHE_READ_PERCENT);
-    r.set("bDefaultPercentReadCache", CACHE_READ_PERCENT);
-    r.set("bDefaultPercentWriteCache", 100 - CACHE_READ_PERCENT);
-    r.set("dwCacheFlags", bits({0, 16})); // configured, flash-backed module installed
-    r.set("bCacheSupportFlags", bits({2, 5}));
-    r.set("bCacheAutoRev", 1);
-    if (cache.battery == "absent") {
-        r.set("wNonBatteryBackedMemorySize", total);
-        return r;
-    }
-    r.set("wBatteryCount", 1);
-    r.set("wBatteryStatus", cache.battery == "ok" ? 1 : 0);
-    r.set("wFailedBatteries", cache.battery == "failed" ? 1 : 0);
-    return r;
-}
-
 BmicReply cacheRamInfoReply(const ControllerModel&)
 {
     BmicReply r("LU_CACHE_RAM_INFO");
@@ -238,37 +181,10 @@ BmicReply cacheRamInfoReply(const ControllerModel&)
     return r;
 }
 
-// Newer firmware reports parallel surface scans beyond the older fixed part.
-BmicReply surfaceStatusReply(const ControllerModel& m)
-{
-    BmicReply r("SURFACE_STATUS");
-    r.set("wSurfaceDelay", SURFACE_DELAY);
-    r.set("dwTotalStructureLength", r.size());
-    r.set("dwFixedStructureLength", current(m) ? 1456 : 1400);
-    r.set("bMaxParallelScanLimit", 4);
-    r.set("bCurrentParallelScanLimit", 2);
-    return r;
-}
-
-BmicReply mnpStatusReply(const ControllerModel&)
-{
-    BmicReply r("MNP_STATUS");
-    r.set("wMNPDelay", MNP_DELAY);
-    return r;
-}
-
 BmicReply totalBoardPowerReply(const ControllerModel&)
 {
     BmicReply r("TOTAL_BOARD_POWER");
     r.set("dwTotalBoardPower", BOARD_POWER);
-    return r;
-}
-
-BmicReply powerModeReply(const ControllerModel&)
-{
-    BmicReply r("GET_POWER_MODE");
-    r.set("dwPowerModeOperational", PERFORMANT_MODE);
-    r.set("dwPowerModeConfigured", PERFORMANT_MODE);
     return r;
 }
 

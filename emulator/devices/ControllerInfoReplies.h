@@ -15,13 +15,8 @@ void describeControllerInfo(BmicReply& identify, const ControllerModel& controll
 void describeControllerSettings(BmicReply& parameters, const ControllerModel& controller);  // 0x64
 void describeSubsystemInfo(BmicReply& subsystem, const ControllerModel& controller);        // 0x66
 
-BmicReply expansionAbilityReply(const ControllerModel& controller);                         // 0x59
-BmicReply cacheConfigStatusReply(const ControllerModel& controller);                        // 0xC1
 BmicReply cacheRamInfoReply(const ControllerModel& controller);                             // 0xC1 page 3
-BmicReply surfaceStatusReply(const ControllerModel& controller);                            // 0x70
-BmicReply mnpStatusReply(const ControllerModel& controller);                                // 0x72
 BmicReply totalBoardPowerReply(const ControllerModel& controller);                          // 0xED
-BmicReply powerModeReply(const ControllerModel& controller);                                // 0xEE
 // 0x1E: false for a page the controller does not answer (encryption not supported included).
 bool encryptionPageReply(const ControllerModel& controller, uint32_t page, std::vector<uint8_t>& bytes);
 

@@ -32,5 +32,12 @@ BmicReply mirrorPairReply(const ControllerModel& controller, unsigned number);  
 BmicReply physicalDeviceReply(const ControllerModel& controller, const PhysicalDevice& device); // 0x15
 BmicReply specialInquiryReply(const PhysicalDevice& device);                               // 0x92
 BmicReply keyRecordsReply(const ControllerModel& controller);                              // 0x73
+BmicReply cacheConfigStatusReply(const ControllerModel& controller);                       // 0xC1 page 0
+BmicReply expansionAbilityReply(const ControllerModel& controller);                        // 0x59
+BmicReply eraseStateReply(const ControllerModel& controller);                              // 0xE5
+BmicReply maintenanceReply(const ControllerModel& controller);                             // 0x17
+BmicReply surfaceStatusReply(const ControllerModel& controller);                           // 0x70
+BmicReply mnpStatusReply(const ControllerModel& controller);                               // 0x72
+BmicReply powerModeReply(const ControllerModel& controller);                               // 0xEE
 
 } // namespace Emu

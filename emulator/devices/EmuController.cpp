@@ -134,6 +134,7 @@ EmuController::EmuController(const Model::Controller& controller, time_t start)
     addConsoleCommands(m_commands);
     addDebugLogCommand(m_commands);
     addControllerInfoCommands(m_commands);
+    addDiagnosticPageCommands(m_commands);
     m_own.reset(new ControllerScsi(*this));
     for (const auto& ld : m_model.logicalDrives())
         m_logical[ld.first] = std::make_shared<LogicalDriveDevice>(m_model, ld.first);

@@ -65,6 +65,9 @@ BmicReply identifyControllerReply(const ControllerModel& m)
         r.set("wOffsetToExtendedNonDiskMap", fixed + 2 * mapBytes);
         r.setAt(fixed, present).setAt(fixed + mapBytes, external).setAt(fixed + 2 * mapBytes, nonDisk);
     }
+    // Licence keys supported (bit 3); a controller with keys has some stored (bit 2) and holds
+    // as many as it can (bit 0).
+    r.set("bLicenseKeyStatus", 0x08 | (c.licenceKeys.empty() ? 0 : 0x05));
     r.set("bPCISlot", c.slot);
     r.set("wFirmwareBuildNumber", 1);
     r.set("dwTotalStructureLength", r.size());

@@ -9,8 +9,7 @@ typedef JsonReader R;
 
 void readKey(JsonReader& r, const Json& j, const std::string& path, Model::LicenceKey& key)
 {
-    if (!r.only(j, path, {"key", "status", "tleHex", "feature"}))
-        return;
+    JsonReader::Members members(r, j, path);
     r.text(j, path, "key", key.key);
     r.text(j, path, "status", key.status);
     r.text(j, path, "tleHex", key.tleHex);
@@ -19,8 +18,7 @@ void readKey(JsonReader& r, const Json& j, const std::string& path, Model::Licen
 
 void readCable(JsonReader& r, const Json& j, const std::string& path, Model::Cable& cable)
 {
-    if (!r.only(j, path, {"state", "part", "revision", "serial", "length"}))
-        return;
+    JsonReader::Members members(r, j, path);
     r.number(j, path, "state", cable.state);
     r.text(j, path, "part", cable.part);
     r.text(j, path, "revision", cable.revision);
@@ -35,8 +33,7 @@ void readPortDetails(JsonReader& r, const Json& j, const std::string& path, std:
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string at = R::member(path, it.key());
         Model::PortDetail& detail = details[it.key()];
-        if (!r.only(*it, at, {"mode", "pending", "support", "cable"}))
-            continue;
+        JsonReader::Members members(r, *it, at);
         r.number(*it, at, "mode", detail.mode, 0xFF);
         r.number(*it, at, "pending", detail.pending, 0xFF);
         r.number(*it, at, "support", detail.support, 0xFF);
@@ -49,8 +46,7 @@ void readPortDetails(JsonReader& r, const Json& j, const std::string& path, std:
 
 void readEvent(JsonReader& r, const Json& j, const std::string& path, Model::RisEvent& event)
 {
-    if (!r.only(j, path, {"class", "subclass", "detail", "text", "time"}))
-        return;
+    JsonReader::Members members(r, j, path);
     r.number(j, path, "class", event.eventClass, 0xFFFF);
     r.number(j, path, "subclass", event.subclass, 0xFFFF);
     r.number(j, path, "detail", event.detail, 0xFFFF);
@@ -60,8 +56,7 @@ void readEvent(JsonReader& r, const Json& j, const std::string& path, Model::Ris
 
 void readConsole(JsonReader& r, const Json& j, const std::string& path, Model::Console& console)
 {
-    if (!r.only(j, path, {"replies", "notices"}))
-        return;
+    JsonReader::Members members(r, j, path);
     r.texts(j, path, "notices", console.notices);
     if (!j.contains("replies"))
         return;
@@ -78,8 +73,7 @@ void readConsole(JsonReader& r, const Json& j, const std::string& path, Model::C
 
 void readLogs(JsonReader& r, const Json& j, const std::string& path, Model::Logs& logs)
 {
-    if (!r.only(j, path, {"crashDump", "serialLog", "baseCodeLog"}))
-        return;
+    JsonReader::Members members(r, j, path);
     r.text(j, path, "crashDump", logs.crashDump);
     r.text(j, path, "serialLog", logs.serialLog);
     r.text(j, path, "baseCodeLog", logs.baseCodeLog);
@@ -87,8 +81,7 @@ void readLogs(JsonReader& r, const Json& j, const std::string& path, Model::Logs
 
 void readPhy(JsonReader& r, const Json& j, const std::string& path, Model::Phy& phy)
 {
-    if (!r.only(j, path, {"phy", "to", "port"}))
-        return;
+    JsonReader::Members members(r, j, path);
     r.number(j, path, "phy", phy.phy, 255);
     r.text(j, path, "to", phy.to);
     r.optionalNumber(j, path, "port", phy.port, 255);
@@ -96,8 +89,7 @@ void readPhy(JsonReader& r, const Json& j, const std::string& path, Model::Phy& 
 
 void readNamespace(JsonReader& r, const Json& j, const std::string& path, Model::NvmeNamespace& ns)
 {
-    if (!r.only(j, path, {"blocks", "bs", "os"}))
-        return;
+    JsonReader::Members members(r, j, path);
     r.number(j, path, "blocks", ns.blocks);
     r.number(j, path, "bs", ns.blockSize);
     if (j.contains("os"))
@@ -106,8 +98,7 @@ void readNamespace(JsonReader& r, const Json& j, const std::string& path, Model:
 
 void readEfiVariable(JsonReader& r, const Json& j, const std::string& path, Model::EfiVariable& variable)
 {
-    if (!r.only(j, path, {"name", "guid", "attributes", "dataHex", "fileHex"}))
-        return;
+    JsonReader::Members members(r, j, path);
     r.text(j, path, "name", variable.name);
     r.text(j, path, "guid", variable.guid);
     r.number(j, path, "attributes", variable.attributes);
@@ -120,16 +111,14 @@ void readEfiVariable(JsonReader& r, const Json& j, const std::string& path, Mode
 
 void readIpl(JsonReader& r, const Json& j, const std::string& path, Model::IplEntry& entry)
 {
-    if (!r.only(j, path, {"type", "desc"}))
-        return;
+    JsonReader::Members members(r, j, path);
     r.number(j, path, "type", entry.type, 0xFFFF);
     r.text(j, path, "desc", entry.description);
 }
 
 void readScsiHost(JsonReader& r, const Json& j, const std::string& path, Model::ScsiHost& host)
 {
-    if (!r.only(j, path, {"proc", "parentPci"}))
-        return;
+    JsonReader::Members members(r, j, path);
     r.text(j, path, "proc", host.procName);
     r.text(j, path, "parentPci", host.parentPci);
 }
@@ -156,8 +145,9 @@ void readSerialOutput(JsonReader& r, const Json& j, const std::string& path, Mod
     for (auto it = j["serialOutput"].begin(); it != j["serialOutput"].end(); ++it) {
         const std::string slotPath = R::member(at, it.key());
         uint64_t slot = 0;
-        if (!r.numberValue(Json(it.key()), slotPath, slot, 0xFFFF) || !r.only(*it, slotPath, {"current", "old"}))
+        if (!r.numberValue(Json(it.key()), slotPath, slot, 0xFFFF))
             return;
+        JsonReader::Members members(r, *it, slotPath);
         std::pair<std::string, std::string> files;
         r.text(*it, slotPath, "current", files.first);
         r.text(*it, slotPath, "old", files.second);
@@ -169,10 +159,7 @@ void readSerialOutput(JsonReader& r, const Json& j, const std::string& path, Mod
 
 void readController(JsonReader& r, const Json& j, const std::string& path, Model::Controller& c)
 {
-    if (!r.only(j, path, {"id", "driver", "layout", "pci", "slot", "serial", "firmware", "family", "driverVersion",
-                          "lanwy", "limits", "cache", "info", "ports", "portDetails", "licenceKeys", "logs", "console", "ris",
-                          "enclosures", "drives", "arrays", "tapes", "external", "wwn"}))
-        return;
+    JsonReader::Members members(r, j, path);
     r.text(j, path, "id", c.id);
     r.text(j, path, "driver", c.driver);
     r.text(j, path, "layout", c.layout);
@@ -194,11 +181,13 @@ void readController(JsonReader& r, const Json& j, const std::string& path, Model
         c.lanwy = true;
         c.lanwyEnabled = lanwy == "enabled";
     }
-    if (j.contains("limits") && r.only(j["limits"], R::member(path, "limits"), {"maxLogical", "maxPhysical"})) {
+    if (j.contains("limits")) {
+        JsonReader::Members limits(r, j["limits"], R::member(path, "limits"));
         r.number(j["limits"], R::member(path, "limits"), "maxLogical", c.limits.maxLogical, 0xFFFF);
         r.number(j["limits"], R::member(path, "limits"), "maxPhysical", c.limits.maxPhysical, 0xFFFF);
     }
-    if (j.contains("cache") && r.only(j["cache"], R::member(path, "cache"), {"mb", "battery"})) {
+    if (j.contains("cache")) {
+        JsonReader::Members cache(r, j["cache"], R::member(path, "cache"));
         r.number(j["cache"], R::member(path, "cache"), "mb", c.cache.mb);
         r.text(j["cache"], R::member(path, "cache"), "battery", c.cache.battery);
     }
@@ -212,30 +201,32 @@ void readController(JsonReader& r, const Json& j, const std::string& path, Model
         readLogs(r, j["logs"], R::member(path, "logs"), c.logs);
     if (j.contains("console"))
         readConsole(r, j["console"], R::member(path, "console"), c.console);
-    if (j.contains("ris") && r.only(j["ris"], R::member(path, "ris"), {"events"}))
+    if (j.contains("ris")) {
+        JsonReader::Members ris(r, j["ris"], R::member(path, "ris"));
         readList(r, j["ris"], R::member(path, "ris"), "events", c.events, readEvent);
+    }
     readList(r, j, path, "enclosures", c.enclosures, readEnclosure);
     readList(r, j, path, "drives", c.drives, readDrive);
     readList(r, j, path, "arrays", c.arrays, readArray);
     readList(r, j, path, "tapes", c.tapes, readTape);
     readList(r, j, path, "external", c.externals, readExternal);
+    members.close();
     if (c.id.empty())
         r.fail(R::member(path, "id"), "missing: every controller needs an id");
 }
 
 void readHba(JsonReader& r, const Json& j, const std::string& path, Model::Hba& h)
 {
-    if (!r.only(j, path, {"id", "driver", "pci", "csmi", "slot", "serial", "firmware", "bios", "driverVersion", "phys",
-                          "expanders", "drives", "tapes", "seps", "disks", "sas"}))
-        return;
+    JsonReader::Members members(r, j, path);
     r.text(j, path, "id", h.id);
     r.text(j, path, "driver", h.driver);
     if (j.contains("pci")) {
         h.pci = Model::Pci();
         readPci(r, j["pci"], R::member(path, "pci"), *h.pci);
     }
-    if (j.contains("csmi") && r.only(j["csmi"], R::member(path, "csmi"), {"index", "location"})) {
+    if (j.contains("csmi")) {
         const std::string at = R::member(path, "csmi");
+        JsonReader::Members csmi(r, j["csmi"], at);
         h.csmiIndex = 0;
         r.number(j["csmi"], at, "index", *h.csmiIndex, 255);
         if (j["csmi"].contains("location")) {
@@ -264,14 +255,14 @@ void readHba(JsonReader& r, const Json& j, const std::string& path, Model::Hba& 
     readList(r, j, path, "tapes", h.tapes, readTape);
     readList(r, j, path, "seps", h.seps, readSep);
     readList(r, j, path, "disks", h.disks, readDrive);
+    members.close();
     if (h.id.empty())
         r.fail(R::member(path, "id"), "missing: every adapter needs an id");
 }
 
 void readNvme(JsonReader& r, const Json& j, const std::string& path, Model::Nvme& n)
 {
-    if (!r.only(j, path, {"id", "pci", "model", "serial", "firmware", "health", "ns"}))
-        return;
+    JsonReader::Members members(r, j, path);
     r.text(j, path, "id", n.id);
     if (j.contains("pci"))
         readPci(r, j["pci"], R::member(path, "pci"), n.pci);
@@ -282,29 +273,28 @@ void readNvme(JsonReader& r, const Json& j, const std::string& path, Model::Nvme
     r.text(j, path, "firmware", n.firmware);
     if (j.contains("health")) {
         const std::string at = R::member(path, "health");
-        if (r.only(j["health"], at, {"tempK", "usedPct", "sparePct", "warning", "poh"})) {
-            r.number(j["health"], at, "tempK", n.health.tempK, 0xFFFF);
-            r.number(j["health"], at, "usedPct", n.health.usedPct, 255);
-            r.number(j["health"], at, "sparePct", n.health.availableSparePct, 255);
-            r.number(j["health"], at, "warning", n.health.criticalWarning);
-            r.number(j["health"], at, "poh", n.health.powerOnHours);
-        }
+        JsonReader::Members health(r, j["health"], at);
+        r.number(j["health"], at, "tempK", n.health.tempK, 0xFFFF);
+        r.number(j["health"], at, "usedPct", n.health.usedPct, 255);
+        r.number(j["health"], at, "sparePct", n.health.availableSparePct, 255);
+        r.number(j["health"], at, "warning", n.health.criticalWarning);
+        r.number(j["health"], at, "poh", n.health.powerOnHours);
     }
     readList(r, j, path, "ns", n.namespaces, readNamespace);
+    members.close();
     if (n.id.empty())
         r.fail(R::member(path, "id"), "missing: every NVMe device needs an id");
 }
 
 void readHost(JsonReader& r, const Json& j, const std::string& path, Model::Host& host)
 {
-    if (!r.only(j, path, {"efi", "efiVars", "agentLibrary", "bios", "mtab", "fstab", "serialOutput", "pciIds",
-                          "scsiHosts", "links"}))
-        return;
+    JsonReader::Members members(r, j, path);
     r.flag(j, path, "efi", host.efi);
     readList(r, j, path, "efiVars", host.efiVars, readEfiVariable);
-    if (j.contains("agentLibrary") && !j["agentLibrary"].is_null())
+    if (members.has("agentLibrary") && !j["agentLibrary"].is_null())
         r.text(j, path, "agentLibrary", host.agentLibrary);
-    if (j.contains("bios") && r.only(j["bios"], R::member(path, "bios"), {"ipl", "iplOffset"})) {
+    if (j.contains("bios")) {
+        JsonReader::Members bios(r, j["bios"], R::member(path, "bios"));
         readList(r, j["bios"], R::member(path, "bios"), "ipl", host.ipl, readIpl);
         r.optionalNumber(j["bios"], R::member(path, "bios"), "iplOffset", host.iplOffset, 0xFFFF);
     }
@@ -312,13 +302,15 @@ void readHost(JsonReader& r, const Json& j, const std::string& path, Model::Host
     readRows(r, j, path, "fstab", host.fstab);
     if (j.contains("serialOutput"))
         readSerialOutput(r, j, path, host);
-    if (j.contains("pciIds") && r.only(j["pciIds"], R::member(path, "pciIds"), {"location", "lines"})) {
+    if (j.contains("pciIds")) {
+        JsonReader::Members pciIds(r, j["pciIds"], R::member(path, "pciIds"));
         r.text(j["pciIds"], R::member(path, "pciIds"), "location", host.pciIdsLocation);
         r.texts(j["pciIds"], R::member(path, "pciIds"), "lines", host.pciIdsLines);
     }
     readList(r, j, path, "scsiHosts", host.scsiHosts, readScsiHost);
     std::vector<std::vector<std::string>> links;
     readRows(r, j, path, "links", links);
+    members.close();
     for (size_t i = 0; i < links.size(); ++i) {
         if (links[i].size() != 2 || links[i][0].empty() || links[i][0][0] != '/')
             r.fail(R::element(R::member(path, "links"), i), "expected [absolute path, target]");

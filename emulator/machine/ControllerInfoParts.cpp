@@ -22,22 +22,23 @@ void oneOf(JsonReader& r, const std::string& path, const std::string& value, std
 
 void readControllerInfo(JsonReader& r, const Json& j, const std::string& path, Model::ControllerInfo& info)
 {
-    if (!r.only(j, path, {"generation", "mode", "hbaModes", "pendingMode", "encryption", "flivo", "configVersion"}))
-        return;
+    JsonReader::Members members(r, j, path);
     r.text(j, path, "generation", info.generation);
-    oneOf(r, R::member(path, "generation"), info.generation, {"current", "legacy"});
     r.text(j, path, "mode", info.mode);
-    oneOf(r, R::member(path, "mode"), info.mode, {"raid", "hba", "unknown"});
     r.texts(j, path, "hbaModes", info.hbaModes);
-    for (const std::string& mode : info.hbaModes)
-        oneOf(r, R::member(path, "hbaModes"), mode, {"hba", "tulvo", "mixed"});
     r.text(j, path, "pendingMode", info.pendingMode);
-    if (!info.pendingMode.empty())
-        oneOf(r, R::member(path, "pendingMode"), info.pendingMode, {"raid", "hba"});
     r.text(j, path, "encryption", info.encryption);
-    oneOf(r, R::member(path, "encryption"), info.encryption, {"off", "disabled", "local", "remote"});
     r.flag(j, path, "flivo", info.flivo);
     r.number(j, path, "configVersion", info.configVersion, 0xFF);
+    if (!members.close())
+        return;
+    oneOf(r, R::member(path, "generation"), info.generation, {"current", "legacy"});
+    oneOf(r, R::member(path, "mode"), info.mode, {"raid", "hba", "unknown"});
+    for (const std::string& mode : info.hbaModes)
+        oneOf(r, R::member(path, "hbaModes"), mode, {"hba", "tulvo", "mixed"});
+    if (!info.pendingMode.empty())
+        oneOf(r, R::member(path, "pendingMode"), info.pendingMode, {"raid", "hba"});
+    oneOf(r, R::member(path, "encryption"), info.encryption, {"off", "disabled", "local", "remote"});
 }
 
 } // namespace MachineReader

@@ -42,8 +42,7 @@ void readOptionalView(JsonReader& r, const Json& j, const std::string& path, std
 
 void readPartition(JsonReader& r, const Json& j, const std::string& path, Model::Partition& partition)
 {
-    if (!r.only(j, path, {"n", "start", "size", "mount"}))
-        return;
+    JsonReader::Members members(r, j, path);
     r.number(j, path, "n", partition.number, 4096);
     r.number(j, path, "start", partition.start);
     r.number(j, path, "size", partition.size);
@@ -52,8 +51,7 @@ void readPartition(JsonReader& r, const Json& j, const std::string& path, Model:
 
 void readVolume(JsonReader& r, const Json& j, const std::string& path, Model::RemoteVolume& volume)
 {
-    if (!r.only(j, path, {"n", "blocks", "label", "status", "uniqueId"}))
-        return;
+    JsonReader::Members members(r, j, path);
     r.number(j, path, "n", volume.number, 0xFFFF);
     r.number(j, path, "blocks", volume.blocks);
     r.text(j, path, "label", volume.label);
@@ -63,8 +61,7 @@ void readVolume(JsonReader& r, const Json& j, const std::string& path, Model::Re
 
 void readLogicalDrive(JsonReader& r, const Json& j, const std::string& path, Model::LogicalDrive& ld)
 {
-    if (!r.only(j, path, {"n", "raid", "status", "blocks", "stripeKiB", "label", "uniqueId", "os"}))
-        return;
+    JsonReader::Members members(r, j, path);
     r.number(j, path, "n", ld.number, 0xFFFF);
     r.text(j, path, "raid", ld.raid);
     r.text(j, path, "status", ld.status);
@@ -79,9 +76,7 @@ void readLogicalDrive(JsonReader& r, const Json& j, const std::string& path, Mod
 
 void readPci(JsonReader& r, const Json& j, const std::string& path, Model::Pci& pci)
 {
-    if (!r.only(j, path, {"addr", "model", "vendor", "device", "subsystemVendor", "subsystemDevice", "class",
-                          "vendorName", "deviceName", "raw", "driverLink"}))
-        return;
+    JsonReader::Members members(r, j, path);
     r.text(j, path, "addr", pci.address);
     r.text(j, path, "model", pci.model);
     r.number(j, path, "vendor", pci.vendor);
@@ -94,22 +89,21 @@ void readPci(JsonReader& r, const Json& j, const std::string& path, Model::Pci& 
     r.flag(j, path, "driverLink", pci.driverIsLink);
     if (j.contains("raw")) {
         const std::string at = R::member(path, "raw");
-        if (!r.only(j["raw"], at, {"vendor", "device", "subsystemVendor", "subsystemDevice", "class"}))
-            return;
+        JsonReader::Members raw(r, j["raw"], at);
         readRaw(r, j["raw"], at, "vendor", pci.rawVendor);
         readRaw(r, j["raw"], at, "device", pci.rawDevice);
         readRaw(r, j["raw"], at, "subsystemVendor", pci.rawSubsystemVendor);
         readRaw(r, j["raw"], at, "subsystemDevice", pci.rawSubsystemDevice);
         readRaw(r, j["raw"], at, "class", pci.rawClass);
     }
+    members.close();
     if (!j.contains("addr"))
         r.fail(R::member(path, "addr"), "missing: every PCI function needs its address");
 }
 
 void readBlockView(JsonReader& r, const Json& j, const std::string& path, Model::BlockView& view)
 {
-    if (!r.only(j, path, {"block", "mount", "partitions", "removable", "rawSize", "uniqueId"}))
-        return;
+    JsonReader::Members members(r, j, path);
     r.text(j, path, "block", view.name);
     r.text(j, path, "mount", view.mount);
     r.flag(j, path, "removable", view.removable);
@@ -120,9 +114,7 @@ void readBlockView(JsonReader& r, const Json& j, const std::string& path, Model:
 
 void readDrive(JsonReader& r, const Json& j, const std::string& path, Model::Drive& drive)
 {
-    if (!r.only(j, path, {"id", "box", "bay", "port", "if", "media", "vendor", "model", "serial", "fw", "blocks", "bs",
-                          "pbs", "rpm", "tempC", "wearPct", "poh", "errors", "status", "os", "number", "wwn"}))
-        return;
+    JsonReader::Members members(r, j, path);
     r.text(j, path, "id", drive.id);
     r.number(j, path, "box", drive.box, 255);
     r.number(j, path, "bay", drive.bay, 255);
@@ -147,21 +139,20 @@ void readDrive(JsonReader& r, const Json& j, const std::string& path, Model::Dri
     readLunNumber(r, j, path, drive.fixedNumber);
     if (j.contains("errors")) {
         const std::string at = R::member(path, "errors");
-        if (r.only(j["errors"], at, {"media", "other", "predictive"})) {
-            r.number(j["errors"], at, "media", drive.errors.media);
-            r.number(j["errors"], at, "other", drive.errors.other);
-            r.number(j["errors"], at, "predictive", drive.errors.predictive);
-        }
+        JsonReader::Members errors(r, j["errors"], at);
+        r.number(j["errors"], at, "media", drive.errors.media);
+        r.number(j["errors"], at, "other", drive.errors.other);
+        r.number(j["errors"], at, "predictive", drive.errors.predictive);
     }
     readOptionalView(r, j, path, drive.os);
+    members.close();
     if (drive.id.empty())
         r.fail(R::member(path, "id"), "missing: every drive needs an id");
 }
 
 void readSep(JsonReader& r, const Json& j, const std::string& path, Model::Sep& sep)
 {
-    if (!r.only(j, path, {"id", "vendor", "product", "firmware", "serial", "number"}))
-        return;
+    JsonReader::Members members(r, j, path);
     r.text(j, path, "id", sep.id);
     r.text(j, path, "vendor", sep.vendor);
     r.text(j, path, "product", sep.product);
@@ -172,8 +163,7 @@ void readSep(JsonReader& r, const Json& j, const std::string& path, Model::Sep& 
 
 void readExpander(JsonReader& r, const Json& j, const std::string& path, Model::Expander& expander)
 {
-    if (!r.only(j, path, {"id", "phys", "vendor", "product", "firmware", "links", "number"}))
-        return;
+    JsonReader::Members members(r, j, path);
     r.text(j, path, "id", expander.id);
     r.number(j, path, "phys", expander.phys, 255);
     r.text(j, path, "vendor", expander.vendor);
@@ -185,9 +175,7 @@ void readExpander(JsonReader& r, const Json& j, const std::string& path, Model::
 
 void readEnclosure(JsonReader& r, const Json& j, const std::string& path, Model::Enclosure& enclosure)
 {
-    if (!r.only(j, path, {"id", "bus", "box", "bays", "port", "vendor", "product", "serial", "psu", "fans",
-                          "temperaturesC", "sep", "expander"}))
-        return;
+    JsonReader::Members members(r, j, path);
     r.text(j, path, "id", enclosure.id);
     r.number(j, path, "bus", enclosure.bus, 15);
     r.number(j, path, "box", enclosure.box, 255);
@@ -218,8 +206,7 @@ void readEnclosure(JsonReader& r, const Json& j, const std::string& path, Model:
 
 void readTape(JsonReader& r, const Json& j, const std::string& path, Model::Tape& tape)
 {
-    if (!r.only(j, path, {"id", "vendor", "product", "serial", "firmware", "box", "bay", "number"}))
-        return;
+    JsonReader::Members members(r, j, path);
     r.text(j, path, "id", tape.id);
     r.text(j, path, "vendor", tape.vendor);
     r.text(j, path, "product", tape.product);
@@ -232,8 +219,7 @@ void readTape(JsonReader& r, const Json& j, const std::string& path, Model::Tape
 
 void readArray(JsonReader& r, const Json& j, const std::string& path, Model::Array& array)
 {
-    if (!r.only(j, path, {"id", "drives", "spares", "lds"}))
-        return;
+    JsonReader::Members members(r, j, path);
     r.text(j, path, "id", array.id);
     r.texts(j, path, "drives", array.drives);
     r.texts(j, path, "spares", array.spares);
@@ -242,8 +228,7 @@ void readArray(JsonReader& r, const Json& j, const std::string& path, Model::Arr
 
 void readExternal(JsonReader& r, const Json& j, const std::string& path, Model::ExternalController& external)
 {
-    if (!r.only(j, path, {"id", "vendor", "product", "serial", "firmware", "volumes", "number"}))
-        return;
+    JsonReader::Members members(r, j, path);
     r.text(j, path, "id", external.id);
     r.text(j, path, "vendor", external.vendor);
     r.text(j, path, "product", external.product);

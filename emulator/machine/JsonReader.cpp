@@ -46,8 +46,74 @@ std::string JsonReader::element(const std::string& path, size_t index)
     return path + "[" + std::to_string(index) + "]";
 }
 
+void JsonReader::countKey(const Json& object, const char* key)
+{
+    for (size_t i = m_open; i > 0; --i) {
+        if (m_scopes[i - 1].object == &object) {
+            m_scopes[i - 1].keys.push_back(key);
+            return;
+        }
+    }
+}
+
+void JsonReader::countValue(const Json& value)
+{
+    for (size_t i = m_open; i > 0; --i) {
+        const Json& object = *m_scopes[i - 1].object;
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            if (&*it == &value) {
+                m_scopes[i - 1].keys.push_back(it.key().c_str());
+                return;
+            }
+        }
+    }
+}
+
+JsonReader::Members::Members(JsonReader& reader, const Json& object, const std::string& path)
+    : m_reader(reader), m_object(object), m_path(path), m_open(true)
+{
+    reader.isObject(object, path);
+    if (reader.m_scopes.size() == reader.m_open)
+        reader.m_scopes.emplace_back();
+    Scope& scope = reader.m_scopes[reader.m_open++];
+    scope.object = &object;
+    scope.keys.clear();
+}
+
+JsonReader::Members::~Members()
+{
+    close();
+}
+
+bool JsonReader::Members::has(const char* key)
+{
+    if (!m_object.is_object() || !m_object.contains(key))
+        return false;
+    m_reader.countKey(m_object, key);
+    return true;
+}
+
+bool JsonReader::Members::close()
+{
+    if (!m_open)
+        return !m_reader.failed();
+    m_open = false;
+    Scope& scope = m_reader.m_scopes[--m_reader.m_open];
+    if (!m_object.is_object())
+        return false;
+    for (auto it = m_object.begin(); it != m_object.end(); ++it) {
+        bool known = it.key() == "note"; // a remark anywhere in a file
+        for (const char* key : scope.keys)
+            known = known || it.key() == key;
+        if (!known)
+            m_reader.fail(member(m_path, it.key()), "unknown key");
+    }
+    return !m_reader.failed();
+}
+
 bool JsonReader::isObject(const Json& value, const std::string& path)
 {
+    countValue(value);
     if (!value.is_object())
         fail(path, std::string("expected an object, got ") + value.type_name());
     return !failed();
@@ -55,6 +121,7 @@ bool JsonReader::isObject(const Json& value, const std::string& path)
 
 bool JsonReader::isArray(const Json& value, const std::string& path)
 {
+    countValue(value);
     if (!value.is_array())
         fail(path, std::string("expected an array, got ") + value.type_name());
     return !failed();
@@ -76,6 +143,7 @@ bool JsonReader::only(const Json& object, const std::string& path, std::initiali
 
 bool JsonReader::textValue(const Json& value, const std::string& path, std::string& out)
 {
+    countValue(value);
     if (failed())
         return false;
     if (value.is_string()) {
@@ -97,6 +165,7 @@ bool JsonReader::textValue(const Json& value, const std::string& path, std::stri
 
 bool JsonReader::numberValue(const Json& value, const std::string& path, uint64_t& out, uint64_t max)
 {
+    countValue(value);
     if (failed())
         return false;
     uint64_t parsed = 0;
@@ -124,12 +193,14 @@ bool JsonReader::numberValue(const Json& value, const std::string& path, uint64_
 
 void JsonReader::text(const Json& object, const std::string& path, const char* key, std::string& out)
 {
+    countKey(object, key);
     if (object.contains(key))
         textValue(object[key], member(path, key), out);
 }
 
 void JsonReader::flag(const Json& object, const std::string& path, const char* key, bool& out)
 {
+    countKey(object, key);
     if (failed() || !object.contains(key))
         return;
     if (!object[key].is_boolean())
@@ -140,12 +211,14 @@ void JsonReader::flag(const Json& object, const std::string& path, const char* k
 
 void JsonReader::number(const Json& object, const std::string& path, const char* key, uint64_t& out, uint64_t max)
 {
+    countKey(object, key);
     if (object.contains(key))
         numberValue(object[key], member(path, key), out, max);
 }
 
 void JsonReader::signedNumber(const Json& object, const std::string& path, const char* key, int& out)
 {
+    countKey(object, key);
     if (failed() || !object.contains(key))
         return;
     const Json& value = object[key];
@@ -157,6 +230,7 @@ void JsonReader::signedNumber(const Json& object, const std::string& path, const
 
 void JsonReader::texts(const Json& object, const std::string& path, const char* key, std::vector<std::string>& out)
 {
+    countKey(object, key);
     if (failed() || !object.contains(key))
         return;
     const std::string at = member(path, key);
@@ -172,6 +246,7 @@ void JsonReader::texts(const Json& object, const std::string& path, const char* 
 
 void JsonReader::hexBytes(const Json& object, const std::string& path, const char* key, std::vector<uint8_t>& out)
 {
+    countKey(object, key);
     std::string text;
     if (failed() || !object.contains(key))
         return;

@@ -31,6 +31,34 @@ public:
     // Fails on a key outside the list (and "note", a remark allowed anywhere), which catches
     // misspelt keys.
     bool only(const Json& object, const std::string& path, std::initializer_list<const char*> keys);
+
+    // The same check with the keys listed once, by the reads themselves: open a Members on an
+    // object, read its members through the reader (each read, and each Members opened on one of
+    // its values, counts its key as known; so does has()), and close it after the last read,
+    // before any check of what was read, or let it close at the end of its scope. Closing fails
+    // on the first key of the object (in the object's order) that nothing counted.
+    class Members {
+    public:
+        // Fails unless the value is an object.
+        Members(JsonReader& reader, const Json& object, const std::string& path);
+        ~Members();
+        Members(const Members&) = delete;
+        Members& operator=(const Members&) = delete;
+
+        // Whether the object holds the key; counts it as known.
+        bool has(const char* key);
+        // False once the reader has failed, here or before.
+        bool close();
+
+        const Json& object() const { return m_object; }
+        const std::string& path() const { return m_path; }
+
+    private:
+        JsonReader& m_reader;
+        const Json& m_object;
+        std::string m_path;
+        bool m_open;
+    };
     bool isObject(const Json& value, const std::string& path);
     bool isArray(const Json& value, const std::string& path);
 
@@ -55,6 +83,7 @@ public:
     {
         if (!object.contains(key))
             return;
+        countKey(object, key);
         uint64_t value = 0;
         number(object, path, key, value, max);
         out = static_cast<T>(value);
@@ -71,8 +100,21 @@ public:
     static bool parseHex(const std::string& text, std::vector<uint8_t>& bytes);
 
 private:
+    // The keys counted for an open Members; kept for reuse once it closes.
+    struct Scope {
+        const Json* object = nullptr;
+        std::vector<const char*> keys;
+    };
+
+    // Counts the key in the innermost open Members of the object, if any.
+    void countKey(const Json& object, const char* key);
+    // Counts the key under which an open Members' object holds the value, if any.
+    void countValue(const Json& value);
+
     std::string m_source;
     std::string m_error;
+    std::vector<Scope> m_scopes;
+    size_t m_open = 0;
 };
 
 } // namespace Emu

@@ -1,7 +1,6 @@
 #include "operations/registration/StorageRegistrations.h"
 
 #include "commands/SCSIStatus.h"
-#include "commands/transports/TransportInstallation.h"
 #include "core/OperationRegistrations.h"
 #include "core/vocabulary/StorageMod.h"
 #include "core/vocabulary/ZOLTMod.h"
@@ -258,7 +257,4 @@ void registerBaseOperations()
     SCSIStatus::addStatusMessage(COMMAND_STATUS, CHECK_CONDITION, ILLEGAL_REQUEST,
         INVALID_FIELD_IN_PARAMETER_LIST, ANY_QUALIFIER,
         SM::OperationReturn::ATTR_VALUE_STATUS_INVALID_FIELD_IN_PARAMETER_LIST);
-
-    // From here on the device kinds' commands reach the operating system through the reply cache.
-    Transports::installCommandTransports();
 }

@@ -138,3 +138,14 @@ QV_VOCABULARY(ATTR_NAME_PARITY_INITIALIZATION_PERCENTAGE_EXTENDED);
 } // namespace LogicalDrive
 } // namespace StorageMod
 } // namespace Interface
+
+// What the controller could do to transform a logical drive, as its expansion ability tells.
+namespace Interface {
+namespace StorageMod {
+namespace LogicalDrive {
+QV_VOCABULARY(ATTR_NAME_TRANSFORMATION_CAPABILITY_STATUS);
+QV_VOCABULARY(ATTR_VALUE_ARRAY_ACCELERATOR_ENABLED);
+QV_VOCABULARY(ATTR_VALUE_ARRAY_ACCELERATOR_DISABLED);
+} // namespace LogicalDrive
+} // namespace StorageMod
+} // namespace Interface

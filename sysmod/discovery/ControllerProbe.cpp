@@ -42,7 +42,7 @@ void ReadSerialNumber(OsNode& node, DeviceAddressFields& fields)
 {
     std::uint8_t reply[96] = {};
     std::uint32_t status = 0;
-    if (!NodeCommands::InquireVpdPage(node, Address::KIND_ARRAY_CONTROLLER, NodeCommands::VPD_SERIAL_NUMBER, reply, &status)) {
+    if (!NodeCommands::InquireVpdPage(node, NodeCommands::VPD_SERIAL_NUMBER, reply, &status)) {
         DebugLogPrintf(LOG_DISCOVERY, "SCSI Inquiry command failed. Code: %d. BaseID: %s. Node: %s",
                        static_cast<int>(status), fields[Address::FIELD_SYSFS_PATH].c_str(),
                        fields[Address::FIELD_NODE].c_str());

@@ -53,7 +53,7 @@ void Complete(DeviceAddressFields& fields, const std::string& node, const std::u
     fields[Address::FIELD_FIRMWARE_REVISION] = Revision(config, Config::MAJOR_REVISION, "%u.%u-%u.%u");
     fields[Address::FIELD_BIOS_REVISION] = Revision(config, Config::BIOS_MAJOR_REVISION, "%u.%u-%u.%u");
     CsmiDriverInfoBuffer driver;
-    if (CsmiGetDriverInfo(driver, opened) && driver.returnCode == 0)
+    if (CsmiGetDriverInfo(driver, opened) && driver.status.returnCode == 0)
         fields[Address::FIELD_DRIVER_VERSION] = Revision(driver.bytes, Driver::MAJOR_REVISION, "%u.%u.%u.%u");
     fields[Address::FIELD_STATUS] = "OK";
 }
@@ -72,7 +72,7 @@ void MatchCsmiAdapters(CsmiCandidateMap& candidates, Common::list<std::string>& 
         const std::string node = CSMI_NODE + std::to_string(k);
         OsNode opened;
         CsmiControllerConfigBuffer config;
-        if (opened.Open(node, false) && CsmiGetControllerConfig(config, opened) && config.returnCode == 0) {
+        if (opened.Open(node, false) && CsmiGetControllerConfig(config, opened) && config.status.returnCode == 0) {
             CsmiCandidateMap::iterator candidate = candidates.find(Location(config.bytes));
             if (candidate != candidates.end()) {
                 DeviceAddressFields fields;

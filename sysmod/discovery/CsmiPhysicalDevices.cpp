@@ -53,22 +53,21 @@ std::uint8_t OwnPhy(const std::uint8_t* entity)
     return entity[Phy::IDENTIFY_PHY_IDENTIFIER];
 }
 
-CSMIPhysicalDeviceInfo Describe(const std::uint8_t* entity, std::uint8_t kind, bool behind, const std::uint8_t* parent,
-                                std::uint8_t phyIndex)
+CSMIPhysicalDeviceInfo Describe(const std::uint8_t* entity, std::uint8_t kind, const CsmiPhySite& site)
 {
     CSMIPhysicalDeviceInfo info = {};
     info.bytes[0] = kind;
     info.bytes[1] = OwnPhy(entity);
     std::memcpy(info.bytes + 2, AttachedSasAddress(entity), 8);
-    if (behind && parent != nullptr)
-        std::memcpy(info.bytes + 10, parent, 9);
-    info.bytes[19] = phyIndex;
+    if (site.parent != nullptr)
+        std::memcpy(info.bytes + 10, site.parent, 9);
+    info.bytes[19] = site.phyIndex;
     return info;
 }
 
 // An SMP request to the expander the entity reaches; the response frame stays in the buffer.
-bool SmpExchange(PassThroughContext& context, const OsNode& node, const std::uint8_t* entity,
-                 std::vector<std::uint8_t>& buffer, const std::vector<std::uint8_t>& frame)
+bool SmpExchange(const OsNode& node, const std::uint8_t* entity, std::vector<std::uint8_t>& buffer,
+                 const std::vector<std::uint8_t>& frame)
 {
     std::fill(buffer.begin(), buffer.end(), 0);
     buffer[Smp::PHY_IDENTIFIER] = OwnPhy(entity);
@@ -76,10 +75,9 @@ bool SmpExchange(PassThroughContext& context, const OsNode& node, const std::uin
     std::memcpy(&buffer[Smp::SAS_ADDRESS], AttachedSasAddress(entity), 8);
     BlockBytes::putLittle32(&buffer[Smp::REQUEST_LENGTH], static_cast<std::uint32_t>(frame.size()));
     std::copy(frame.begin(), frame.end(), buffer.begin() + Smp::REQUEST);
-    std::uint32_t returnCode = 0;
-    return CsmiIoctl(context, node, CsmiLayout::SMP_PASSTHRU, buffer.data(), static_cast<std::uint32_t>(buffer.size()),
-                     returnCode) &&
-           returnCode == 0;
+    const PassThroughStatus status =
+        CsmiIoctl(node, CsmiLayout::SMP_PASSTHRU, buffer.data(), static_cast<std::uint32_t>(buffer.size()));
+    return status.delivered && status.returnCode == 0;
 }
 
 // The entity of what a DISCOVER response names on the expander's phy.
@@ -96,11 +94,11 @@ void AttachedEntity(const std::uint8_t* expander, const std::uint8_t* response, 
     }
 }
 
-void DiscoverExpanderPhy(PassThroughContext& context, const OsNode& node, const std::uint8_t* expander,
-                         std::vector<std::uint8_t>& buffer, std::uint8_t phy, CsmiDeviceMap& devices)
+void DiscoverExpanderPhy(const OsNode& node, const std::uint8_t* expander, std::vector<std::uint8_t>& buffer,
+                         std::uint8_t phy, CsmiDeviceMap& devices)
 {
     SleepMilliseconds(EXPANDER_PHY_PAUSE_MS);
-    if (!SmpExchange(context, node, expander, buffer, {0x40, 0x10, 0, 0, 0, 0, 0, 0, 0, phy, 0, 0}))
+    if (!SmpExchange(node, expander, buffer, {0x40, 0x10, 0, 0, 0, 0, 0, 0, 0, phy, 0, 0}))
         return;
     const std::uint8_t* response = &buffer[Smp::RESPONSE];
     if (std::memcmp(response + 24, AttachedSasAddress(expander), 8) == 0)
@@ -111,10 +109,11 @@ void DiscoverExpanderPhy(PassThroughContext& context, const OsNode& node, const 
     parent[0] = OwnPhy(expander);
     std::memcpy(parent + 1, AttachedSasAddress(expander), 8);
     const unsigned type = (response[12] >> 4) & 0x07;
+    const CsmiPhySite site = {parent, phy};
     if (type == 2 || type == 3) {
-        Interface::SysMod::Discovery::DiscoverExpanderPhys(context, node, entity, true, parent, devices, phy);
+        Interface::SysMod::Discovery::DiscoverExpanderPhys(node, entity, site, devices);
     } else if (type == 1 && ((response[43] & 0x80) != 0 || (response[15] & (PROTOCOL_SSP | PROTOCOL_SATA)) != 0)) {
-        Interface::SysMod::Discovery::ClassifyInquiryDevice(context, node, entity, true, parent, devices, phy);
+        Interface::SysMod::Discovery::ClassifyInquiryDevice(node, entity, site, devices);
     }
 }
 
@@ -164,16 +163,15 @@ int Records(const DeviceAddressFields& adapter, const CsmiDeviceMap& found, Phys
     return count;
 }
 
-void WalkPhys(PassThroughContext& context, const OsNode& node, CsmiDeviceMap& found)
+void WalkPhys(const OsNode& node, CsmiDeviceMap& found)
 {
     CsmiPhyInfoBuffer phys;
     std::memset(phys.bytes, 0, sizeof phys.bytes);
-    std::uint32_t returnCode = 0;
-    if (!CsmiIoctl(context, node, CsmiLayout::GET_PHY_INFO, phys.bytes, sizeof phys.bytes, returnCode) ||
-        returnCode != 0) {
+    phys.status = CsmiIoctl(node, CsmiLayout::GET_PHY_INFO, phys.bytes, sizeof phys.bytes);
+    if (!phys.status.delivered || phys.status.returnCode != 0) {
         DebugLogPrintf(LOG_DISCOVERY,
                        "CSMI GetPhyInfo failed in DiscoverCSMIPhysicalDevices. ReturnCode: 0x%08X, llError: 0x%08X",
-                       returnCode, context.lowLevelStatus);
+                       phys.status.returnCode, phys.status.lowLevel);
         return;
     }
     const unsigned count = phys.bytes[Phy::NUMBER_OF_PHYS];
@@ -185,10 +183,10 @@ void WalkPhys(PassThroughContext& context, const OsNode& node, CsmiDeviceMap& fo
         const std::uint8_t index = static_cast<std::uint8_t>(i);
         if (type == END_DEVICE && (protocols & (PROTOCOL_SSP | PROTOCOL_SATA)) != 0) {
             DebugLogPrintf(LOG_DISCOVERY, "Phy %d: End device.", static_cast<int>(i));
-            Interface::SysMod::Discovery::ClassifyInquiryDevice(context, node, entity, false, nullptr, found, index);
+            Interface::SysMod::Discovery::ClassifyInquiryDevice(node, entity, CsmiPhySite{nullptr, index}, found);
         } else if ((type == EDGE_EXPANDER || type == FANOUT_EXPANDER) && (protocols & PROTOCOL_SMP) != 0) {
             DebugLogPrintf(LOG_DISCOVERY, "Phy %d: Expander.", static_cast<int>(i));
-            Interface::SysMod::Discovery::DiscoverExpanderPhys(context, node, entity, false, nullptr, found, index);
+            Interface::SysMod::Discovery::DiscoverExpanderPhys(node, entity, CsmiPhySite{nullptr, index}, found);
         } else {
             DebugLogPrintf(LOG_DISCOVERY, "Phy %d: Unknown or not connected.", static_cast<int>(i));
         }
@@ -217,9 +215,8 @@ int DiscoverCSMIPhysicalDevices(const std::string& adapterRecord, PhysicalDevice
         DebugLogPrintf(LOG_DISCOVERY, "Node open failed in DiscoverCSMIPhysicalDevices. Code: 0x%08X",
                        static_cast<unsigned>(node.error));
     } else {
-        PassThroughContext context;
         CsmiDeviceMap found;
-        WalkPhys(context, node, found);
+        WalkPhys(node, found);
         count = Records(adapter, found, devices);
     }
     DebugLogPrintf(LOG_DISCOVERY, "DiscoverCSMIPhysicalDevices discovered %d devices", count);
@@ -231,8 +228,8 @@ namespace Interface {
 namespace SysMod {
 namespace Discovery {
 
-void ClassifyInquiryDevice(PassThroughContext& context, const OsNode& node, const std::uint8_t* entity, bool behind,
-                           const std::uint8_t* parent, CsmiDeviceMap& devices, std::uint8_t phyIndex)
+void ClassifyInquiryDevice(const OsNode& node, const std::uint8_t* entity, const CsmiPhySite& site,
+                           CsmiDeviceMap& devices)
 {
     if (entity == nullptr || AttachedType(entity) != END_DEVICE)
         return;
@@ -242,11 +239,16 @@ void ClassifyInquiryDevice(PassThroughContext& context, const OsNode& node, cons
     const std::uint8_t cdb[6] = {0x12, 0x00, 0x00, 0x00, INQUIRY_LENGTH, 0x00};
     std::uint8_t reply[INQUIRY_LENGTH] = {};
     std::uint8_t sense[SENSE_LENGTH] = {};
-    std::uint32_t length = sizeof reply;
-    std::uint8_t status = 0;
-    if (!CsmiSspPassThrough(context, node, Command::DIRECTION_IN, destination, cdb, sizeof cdb, reply, length, sense,
-                            sizeof sense, status) ||
-        status != 0)
+    Command::SCSIRequest request = {};
+    request.direction = Command::DIRECTION_IN;
+    request.cdb = cdb;
+    request.cdbLength = sizeof cdb;
+    request.data = reply;
+    request.dataLength = sizeof reply;
+    request.sense = sense;
+    request.senseLength = sizeof sense;
+    const PassThroughStatus status = CsmiSspPassThrough(node, destination, request);
+    if (!status.delivered || status.scsiStatus.value_or(0) != 0)
         return;
     const char* product = reinterpret_cast<const char*>(reply + PRODUCT_ID);
     const std::string productId(product, std::find(product, reinterpret_cast<const char*>(reply) + sizeof reply, '\0'));
@@ -267,26 +269,26 @@ void ClassifyInquiryDevice(PassThroughContext& context, const OsNode& node, cons
     default:
         return;
     }
-    const CSMIPhysicalDeviceInfo info = Describe(entity, kind, behind, parent, phyIndex);
+    const CSMIPhysicalDeviceInfo info = Describe(entity, kind, site);
     devices[CsmiDeviceKey(info)] = info;
 }
 
-void DiscoverExpanderPhys(PassThroughContext& context, const OsNode& node, const std::uint8_t* entity, bool behind,
-                          const std::uint8_t* parent, CsmiDeviceMap& devices, std::uint8_t phyIndex)
+void DiscoverExpanderPhys(const OsNode& node, const std::uint8_t* entity, const CsmiPhySite& site,
+                          CsmiDeviceMap& devices)
 {
-    const CSMIPhysicalDeviceInfo info = Describe(entity, AttachedType(entity), behind, parent, phyIndex);
+    const CSMIPhysicalDeviceInfo info = Describe(entity, AttachedType(entity), site);
     const unsigned long long key = CsmiDeviceKey(info);
     if (devices.find(key) != devices.end())
         return;
     devices[key] = info;
     std::vector<std::uint8_t> buffer(Smp::SIZE);
-    if (!SmpExchange(context, node, entity, buffer, {0x40, 0x00, 0, 0}) ||
+    if (!SmpExchange(node, entity, buffer, {0x40, 0x00, 0, 0}) ||
         BlockBytes::little32(&buffer[Smp::RESPONSE_BYTES]) == 0)
         return;
     const unsigned phys = buffer[Smp::RESPONSE + 9];
     DebugLogPrintf(LOG_DISCOVERY, "Expander reports %d phys", static_cast<int>(phys));
     for (unsigned j = 0; j < phys; ++j)
-        DiscoverExpanderPhy(context, node, entity, buffer, static_cast<std::uint8_t>(j), devices);
+        DiscoverExpanderPhy(node, entity, buffer, static_cast<std::uint8_t>(j), devices);
 }
 
 } // namespace Discovery

@@ -15,21 +15,22 @@ const std::size_t VPD_HEADER = 4;
 
 } // namespace
 
-bool ReadScsi(OsNode& node, const char* kind, const std::uint8_t* cdb, std::uint8_t cdbLength, void* data,
-              std::uint32_t length, std::uint32_t* status)
+bool ReadScsi(OsNode& node, const std::uint8_t* cdb, std::uint8_t cdbLength, void* data, std::uint32_t length,
+              std::uint32_t* status)
 {
-    std::uint32_t lowLevel = 0;
-    std::uint32_t dataLength = length;
-    std::uint32_t senseLength = 0;
-    std::uint8_t scsiStatus = 0;
-    const bool completed =
-        SgioPassThrough(lowLevel, node, DeviceAddress::ACCESS_SCSI_GENERIC, "", "", kind,
-                        Interface::SysMod::Command::DIRECTION_IN, cdb, cdbLength, data, dataLength, DISCOVERY_TIMEOUT,
-                        nullptr, senseLength, scsiStatus) &&
-        scsiStatus == 0;
+    Interface::SysMod::Command::SCSIRequest request = {};
+    request.direction = Interface::SysMod::Command::DIRECTION_IN;
+    request.timeout = DISCOVERY_TIMEOUT;
+    request.cdb = cdb;
+    request.cdbLength = cdbLength;
+    request.data = data;
+    request.dataLength = length;
+    const std::string none;
+    const PassThroughStatus result =
+        SgioPassThrough(node, PassThroughTarget{DeviceAddress::ACCESS_SCSI_GENERIC, none, none}, request);
     if (status != nullptr)
-        *status = lowLevel;
-    return completed;
+        *status = result.lowLevel;
+    return result.delivered && result.scsiStatus.value_or(0) == 0;
 }
 
 bool Ioctl(OsNode& node, unsigned long request, void* argument)
@@ -38,10 +39,10 @@ bool Ioctl(OsNode& node, unsigned long request, void* argument)
     return node.IsOpen() && IoctlChecked(node.fd, static_cast<std::uint32_t>(request), argument, error);
 }
 
-bool InquireVpdPage(OsNode& node, const char* kind, std::uint8_t page, std::uint8_t (&reply)[96], std::uint32_t* status)
+bool InquireVpdPage(OsNode& node, std::uint8_t page, std::uint8_t (&reply)[96], std::uint32_t* status)
 {
     const std::uint8_t cdb[6] = {0x12, 0x01, page, 0x00, sizeof reply, 0x00};
-    return ReadScsi(node, kind, cdb, sizeof cdb, reply, sizeof reply, status);
+    return ReadScsi(node, cdb, sizeof cdb, reply, sizeof reply, status);
 }
 
 bool VpdSerialNumber(const std::uint8_t (&reply)[96], std::string& serial)

@@ -9,8 +9,6 @@
 namespace NodeCommands {
 
 const unsigned DISCOVERY_TIMEOUT = 1; // seconds
-// The device type text of the commands to volumes.
-const char* const VOLUME_KIND = "STORAGE_VOLUME";
 
 // The legacy controller driver's information requests and the block devices' requests.
 const std::uint32_t TCISS_GETDRIVVER = 0x80044209;
@@ -21,8 +19,8 @@ const std::uint32_t HDIO_GET_IDENTITY_REQUEST = 0x030D;
 
 // One data-in SCSI command through SCSI generic (no sense data); true when it completed. The
 // low-level status of a failure goes to status when given.
-bool ReadScsi(OsNode& node, const char* kind, const std::uint8_t* cdb, std::uint8_t cdbLength, void* data,
-              std::uint32_t length, std::uint32_t* status = nullptr);
+bool ReadScsi(OsNode& node, const std::uint8_t* cdb, std::uint8_t cdbLength, void* data, std::uint32_t length,
+              std::uint32_t* status = nullptr);
 
 // One ioctl on the node; true when it succeeded.
 bool Ioctl(OsNode& node, unsigned long request, void* argument);
@@ -31,8 +29,7 @@ const std::uint8_t VPD_SUPPORTED_PAGES = 0x00;
 const std::uint8_t VPD_SERIAL_NUMBER = 0x80;
 
 // INQUIRY of a vital product data page (allocation length 96).
-bool InquireVpdPage(OsNode& node, const char* kind, std::uint8_t page, std::uint8_t (&reply)[96],
-                    std::uint32_t* status = nullptr);
+bool InquireVpdPage(OsNode& node, std::uint8_t page, std::uint8_t (&reply)[96], std::uint32_t* status = nullptr);
 
 // The trimmed unit serial number of a page 0x80 reply, whose length is bounded by the reply it
 // came in; false when the page announces 4 bytes or fewer.

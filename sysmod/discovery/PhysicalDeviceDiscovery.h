@@ -1,7 +1,6 @@
 #pragma once
 
 #include "common/Containers.h"
-#include "sysmod/transport/ControllerPassThrough.h"
 #include "sysmod/transport/OsNode.h"
 
 #include <cstdint>
@@ -31,6 +30,14 @@ struct CSMIPhysicalDeviceInfo {
 typedef Common::map<unsigned long long, Core::SysMod::CSMIPhysicalDeviceInfo> CsmiDeviceMap;
 unsigned long long CsmiDeviceKey(const Core::SysMod::CSMIPhysicalDeviceInfo& info);
 
+// Where the CSMI walk saw a phy entity: parent, when the entity lies behind an expander, is the
+// adapter phy and the 8-byte SAS address of that expander (null for an entity on the adapter's
+// own phy); phyIndex is the phy the entity was seen on.
+struct CsmiPhySite {
+    const std::uint8_t* parent;
+    std::uint8_t phyIndex;
+};
+
 // Through the controller's physical LUN report for an array controller, else by walking the
 // adapter's phys through CSMI. Empties the map first; returns the number of records.
 int DiscoverUnmaskedPhysicalDevices(const std::string& adapter, PhysicalDeviceMap& devices);
@@ -49,12 +56,11 @@ bool MakeControllerBmicAddress(const std::string& adapter, unsigned short number
 
 // The CSMI walk's steps for one phy entity (the 64-byte layout of the phy information): an end
 // device is identified by an inquiry, an expander is walked phy by phy (once, which also ends
-// loops in the topology). parent, when the entity lies behind an expander, is the adapter phy
-// and the 8-byte SAS address of that expander; phyIndex is the phy the entity was seen on.
-void ClassifyInquiryDevice(PassThroughContext& context, const OsNode& node, const std::uint8_t* entity, bool behind,
-                           const std::uint8_t* parent, CsmiDeviceMap& devices, std::uint8_t phyIndex);
-void DiscoverExpanderPhys(PassThroughContext& context, const OsNode& node, const std::uint8_t* entity, bool behind,
-                          const std::uint8_t* parent, CsmiDeviceMap& devices, std::uint8_t phyIndex);
+// loops in the topology).
+void ClassifyInquiryDevice(const OsNode& node, const std::uint8_t* entity, const CsmiPhySite& site,
+                           CsmiDeviceMap& devices);
+void DiscoverExpanderPhys(const OsNode& node, const std::uint8_t* entity, const CsmiPhySite& site,
+                          CsmiDeviceMap& devices);
 
 } // namespace Discovery
 } // namespace SysMod

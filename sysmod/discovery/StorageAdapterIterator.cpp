@@ -1,6 +1,7 @@
 #include "sysmod/discovery/StorageAdapterIterator.h"
 
 #include "common/NumberParsing.h"
+#include "core/transports/TransportRoute.h"
 #include "identity/ControllerNameLookup.h"
 #include "sysmod/discovery/AllowedControllers.h"
 
@@ -8,19 +9,13 @@
 
 namespace Discovery = Interface::SysMod::Discovery;
 
-StorageAdapterIterator::Discoverer StorageAdapterIterator::sm_route = Discovery::DiscoverStorageAdapters;
-
 StorageAdapterIterator::StorageAdapterIterator()
 {
+    TransportRoute* route = TransportRoute::current();
+    if (route != nullptr && route->listStorageAdapters(*this))
+        return;
     IteratorDiscoveryPredicate predicate;
-    sm_route(m_controllers, m_csmiHbas, m_nvmeDevices, m_otherAdapters, predicate);
-}
-
-StorageAdapterIterator::Discoverer StorageAdapterIterator::InstallRoute(Discoverer route)
-{
-    const Discoverer previous = sm_route;
-    sm_route = route != nullptr ? route : Discovery::DiscoverStorageAdapters;
-    return previous;
+    Discovery::DiscoverStorageAdapters(m_controllers, m_csmiHbas, m_nvmeDevices, m_otherAdapters, predicate);
 }
 
 bool StorageAdapterIterator::IteratorDiscoveryPredicate::Evaluate(const DeviceAddressFields& fields,

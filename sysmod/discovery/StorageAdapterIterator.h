@@ -18,23 +18,13 @@ public:
                       Interface::SysMod::Discovery::EnStorageAdapterType& kind) override;
     };
 
-    typedef void (*Discoverer)(Common::list<std::string>& controllers, Common::list<std::string>& csmiHbas,
-                               Common::list<std::string>& nvmeDevices, Common::list<std::string>& otherAdapters,
-                               Interface::SysMod::Discovery::StorageAdapterDiscoveryPredicate& predicate);
-
-    // Fills the lists through the installed route with a predicate of its own.
+    // Fills the lists through the installed transport route when the route keeps lists of its
+    // own (the reply cache, which lives above this layer, keeps and replays them), else straight
+    // from the operating system with the predicate above.
     StorageAdapterIterator();
-
-    // The route the lists are filled through: the discovery itself unless the command reply
-    // cache, which lives above this layer, installed itself to keep and replay the result.
-    // Returns the previous route.
-    static Discoverer InstallRoute(Discoverer route);
 
     Common::list<std::string> m_controllers;
     Common::list<std::string> m_csmiHbas;
     Common::list<std::string> m_nvmeDevices;
     Common::list<std::string> m_otherAdapters;
-
-private:
-    static Discoverer sm_route;
 };

@@ -134,12 +134,12 @@ bool ListsPage(const std::uint8_t (&reply)[96], std::uint8_t page)
 bool InquireSerialNumber(OsNode& node, DeviceAddressFields& volume)
 {
     std::uint8_t reply[96] = {};
-    if (!NodeCommands::InquireVpdPage(node, NodeCommands::VOLUME_KIND, NodeCommands::VPD_SUPPORTED_PAGES, reply))
+    if (!NodeCommands::InquireVpdPage(node, NodeCommands::VPD_SUPPORTED_PAGES, reply))
         return false;
     if (ListsPage(reply, NodeCommands::VPD_SERIAL_NUMBER)) {
         std::memset(reply, 0, sizeof reply);
         std::string serial;
-        if (NodeCommands::InquireVpdPage(node, NodeCommands::VOLUME_KIND, NodeCommands::VPD_SERIAL_NUMBER, reply) &&
+        if (NodeCommands::InquireVpdPage(node, NodeCommands::VPD_SERIAL_NUMBER, reply) &&
             NodeCommands::VpdSerialNumber(reply, serial))
             volume[Address::FIELD_SERIAL_NUMBER] = serial;
     }

@@ -36,7 +36,7 @@ bool ModeSense(OsNode& node, std::uint8_t page, std::uint8_t (&reply)[REPLY_LENG
 {
     const std::uint8_t cdb[10] = {0x5A, 0x08, page, 0, 0, 0, 0, 0, REPLY_LENGTH, 0};
     std::memset(reply, 0, sizeof reply);
-    return NodeCommands::ReadScsi(node, NodeCommands::VOLUME_KIND, cdb, sizeof cdb, reply, sizeof reply) &&
+    return NodeCommands::ReadScsi(node, cdb, sizeof cdb, reply, sizeof reply) &&
            (reply[8] & 0x3F) == page;
 }
 
@@ -55,7 +55,7 @@ void ProbeScsiGeometry(OsNode& node, VolumeGeometry& geometry)
     }
     const std::uint8_t readCapacity[16] = {0x9E, 0x10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, REPLY_LENGTH, 0, 0};
     std::memset(reply, 0, sizeof reply);
-    if (NodeCommands::ReadScsi(node, NodeCommands::VOLUME_KIND, readCapacity, sizeof readCapacity, reply, sizeof reply)) {
+    if (NodeCommands::ReadScsi(node, readCapacity, sizeof readCapacity, reply, sizeof reply)) {
         const std::uint32_t exponent = reply[13] & 0x0F;
         if (exponent >= 1) {
             geometry.nativeBlockSize = static_cast<std::uint64_t>(big32(reply + 8)) << exponent;

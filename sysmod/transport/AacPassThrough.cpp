@@ -24,7 +24,7 @@ const uint32_t CARRIER_TIMEOUT = 60;
 const uint32_t SSP_CONTROL_CODE = 24;
 const uint32_t CSMI_CARRIER_TARGET = 0x18;
 const uint8_t CSMI_CARRIER_OPCODE = 0x68;
-const uint32_t SSP_SENSE_SIZE = 32;
+const uint32_t SRB_SENSE_SIZE = 32;
 
 // Offsets inside the SSP carrier (the CSMI SSP block behind a 28-byte header).
 const size_t SSP_LUN = 40;
@@ -90,76 +90,71 @@ void logSrbFailure(int32_t error)
 
 } // namespace
 
-void ParseScsiAddress(const std::string& address, uint8_t& bus, uint8_t& target, uint8_t& lun)
+ScsiBusAddress ParseScsiAddress(const std::string& address)
 {
+    ScsiBusAddress device;
     const std::string rest = address.compare(0, AddressForm::PREFIX_LENGTH, AddressForm::SCSI) == 0
                                  ? address.substr(AddressForm::PREFIX_LENGTH)
                                  : address;
     const std::string::size_type first = rest.find(':');
     if (first == std::string::npos)
-        return;
-    bus = ToNumber<unsigned char>(rest.substr(0, first));
+        return device;
+    device.bus = ToNumber<unsigned char>(rest.substr(0, first));
     const std::string::size_type second = rest.find(':', first + 1);
     if (second == std::string::npos)
-        return;
-    target = ToNumber<unsigned char>(rest.substr(first + 1, second - first - 1));
-    lun = ToNumber<unsigned char>(rest.substr(second + 1));
+        return device;
+    device.target = ToNumber<unsigned char>(rest.substr(first + 1, second - first - 1));
+    device.lun = ToNumber<unsigned char>(rest.substr(second + 1));
+    return device;
 }
 
-bool AacRawSrb(const OsNode& node, uint8_t bus, uint8_t target, uint8_t lun, uint8_t cdbLength, const uint8_t* cdb,
-               uint32_t& transferred, void* data, uint32_t dataLength, uint32_t direction, uint32_t& senseLength,
-               void* sense, uint32_t senseSize, uint8_t& scsiStatus, uint8_t& srbStatus, uint32_t& lowLevel)
+PassThroughStatus AacRawSrb(const OsNode& node, const ScsiBusAddress& device, const SCSIRequest& request)
 {
-    const bool withData = direction != DIRECTION_NONE;
-    if (cdbLength > sizeof(AacSrbBlock::cdb) || cdb == nullptr || (withData && (data == nullptr || dataLength == 0))) {
-        lowLevel = EINVAL;
-        return false;
-    }
+    const bool withData = request.direction != DIRECTION_NONE;
+    if (request.cdbLength > sizeof(AacSrbBlock::cdb) || request.cdb == nullptr ||
+        (withData && (request.data == nullptr || request.dataLength == 0)))
+        return PassThroughStatus::failure(EINVAL);
     const uint32_t count = withData ? AAC_SRB_WITH_DATA : AAC_SRB_WITHOUT_DATA;
     std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[count + sizeof(AacSrbReply)]());
-    if (!buffer) {
-        lowLevel = ENOMEM;
-        return false;
-    }
+    if (!buffer)
+        return PassThroughStatus::failure(ENOMEM);
     AacSrbBlock block;
     std::memset(&block, 0, sizeof block);
-    block.channel = bus;
-    block.id = target;
-    block.lun = lun;
-    block.flags = srbFlags(direction);
+    block.channel = device.bus;
+    block.id = device.target;
+    block.lun = device.lun;
+    block.flags = srbFlags(request.direction);
     block.count = count;
-    block.cdbSize = cdbLength;
-    std::memcpy(block.cdb, cdb, cdbLength);
+    block.cdbSize = request.cdbLength;
+    std::memcpy(block.cdb, request.cdb, request.cdbLength);
     if (withData) {
         block.entryCount = 1;
-        block.entry.address = reinterpret_cast<uintptr_t>(data);
-        block.entry.length = dataLength;
+        block.entry.address = reinterpret_cast<uintptr_t>(request.data);
+        block.entry.length = request.dataLength;
     }
     std::memcpy(buffer.get(), &block, count);
     int32_t error = 0;
     if (!IoctlChecked(node.fd, FSACTL_SEND_RAW_SRB, buffer.get(), error)) {
         logSrbFailure(error);
-        lowLevel = static_cast<uint32_t>(error);
-        return false;
+        return PassThroughStatus::failure(static_cast<uint32_t>(error));
     }
     AacSrbReply reply;
     std::memcpy(&reply, buffer.get() + count, sizeof reply);
     if (reply.status != 0) {
         DebugLogPrintf(LOG_SCSI, "SCSI command not sent, Firmware Status: %d\n", static_cast<int>(reply.status));
-        lowLevel = EIO;
-        return false;
+        return PassThroughStatus::failure(EIO);
     }
-    transferred = reply.dataTransferLength;
-    scsiStatus = static_cast<uint8_t>(reply.scsiStatus);
-    srbStatus = static_cast<uint8_t>(reply.srbStatus);
-    DebugLogPrintf(LOG_SCSI, "SCSI Status: %d, SRB Status: %d\n", scsiStatus, srbStatus);
-    if (sense != nullptr && senseSize != 0) {
+    PassThroughStatus status;
+    status.delivered = true;
+    status.transferred = reply.dataTransferLength;
+    status.scsiStatus = static_cast<uint8_t>(reply.scsiStatus);
+    DebugLogPrintf(LOG_SCSI, "SCSI Status: %d, SRB Status: %d\n", *status.scsiStatus, static_cast<uint8_t>(reply.srbStatus));
+    if (request.sense != nullptr && request.senseLength != 0) {
         // The reply holds 32 sense bytes whatever size it reports.
-        senseLength = std::min<uint32_t>({reply.senseDataSize, senseSize, sizeof reply.sense});
-        std::memcpy(sense, reply.sense, senseLength);
+        status.senseLength = std::min<uint32_t>({reply.senseDataSize, request.senseLength, sizeof reply.sense});
+        std::memcpy(request.sense, reply.sense, status.senseLength);
     }
-    lowLevel = 0;
-    return true;
+    return status;
 }
 
 void FillCarrierHeader(uint8_t* block, uint32_t controlCode, uint32_t total)
@@ -170,60 +165,62 @@ void FillCarrierHeader(uint8_t* block, uint32_t controlCode, uint32_t total)
     BlockBytes::putLittle32(block + 24, total - CARRIER_HEADER_LENGTH);
 }
 
-void FillCarrierCdb(uint8_t cdb[16], uint32_t controlCode, uint32_t total)
+PassThroughStatus SendCarrier(const OsNode& node, const ScsiBusAddress& controller, uint32_t carrierTarget,
+                              uint8_t* block, uint32_t total)
 {
-    std::memset(cdb, 0, 16);
+    uint8_t cdb[16] = {};
     cdb[0] = 0x27;
-    BlockBytes::putBig32(cdb + 2, controlCode);
+    BlockBytes::putBig32(cdb + 2, carrierTarget);
     cdb[6] = CSMI_CARRIER_OPCODE;
     BlockBytes::putBig16(cdb + 7, total);
+    uint8_t sense[SRB_SENSE_SIZE];
+    SCSIRequest request = {};
+    request.direction = DIRECTION_BOTH;
+    request.cdb = cdb;
+    request.cdbLength = sizeof cdb;
+    request.data = block;
+    request.dataLength = total;
+    request.sense = sense;
+    request.senseLength = sizeof sense;
+    PassThroughStatus status = AacRawSrb(node, controller, request);
+    status.senseLength = 0;
+    return status;
 }
 
-bool AacSspCarrier(uint32_t& lowLevel, const OsNode& node, const std::string& address, const std::string& parentAddress,
-                   uint32_t direction, const uint8_t* cdb, uint8_t cdbLength, void* data, uint32_t dataLength,
-                   void* sense, uint32_t senseSize, uint8_t& scsiStatus)
+PassThroughStatus AacSspCarrier(const OsNode& node, const PassThroughTarget& target, const SCSIRequest& request)
 {
     // The carrier's length travels in 16 bits: what it cannot hold is refused, not cut.
-    if (dataLength > AAC_CARRIER_MAX - AAC_SSP_CARRIER_OVERHEAD) {
-        lowLevel = EOVERFLOW;
-        return false;
-    }
-    uint8_t bus = 0, target = 0, lun = 0;
-    ParseScsiAddress(parentAddress, bus, target, lun);
-    const uint32_t total = dataLength + AAC_SSP_CARRIER_OVERHEAD;
+    if (request.dataLength > AAC_CARRIER_MAX - AAC_SSP_CARRIER_OVERHEAD)
+        return PassThroughStatus::failure(EOVERFLOW);
+    const uint32_t total = request.dataLength + AAC_SSP_CARRIER_OVERHEAD;
     std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[total]());
-    if (!block) {
-        lowLevel = ENOMEM;
-        return false;
-    }
+    if (!block)
+        return PassThroughStatus::failure(ENOMEM);
     FillCarrierHeader(block.get(), SSP_CONTROL_CODE, total);
-    Common::hexToBytes(address.substr(AddressForm::PREFIX_LENGTH), block.get() + SSP_LUN, 8);
-    block[SSP_CDB_LENGTH] = cdbLength;
-    if (cdb != nullptr)
-        std::memcpy(block.get() + SSP_CDB, cdb, std::min<size_t>(cdbLength, 16));
-    BlockBytes::putLittle32(block.get() + SSP_FLAGS, sspFlags(direction));
-    BlockBytes::putLittle32(block.get() + SSP_DATA_LENGTH, dataLength);
-    if (sendsData(direction) && data != nullptr)
-        std::memcpy(block.get() + SSP_DATA, data, dataLength);
-    uint8_t carrierCdb[16];
-    FillCarrierCdb(carrierCdb, CSMI_CARRIER_TARGET, total);
-    uint8_t srbSense[SSP_SENSE_SIZE];
-    uint32_t transferred = 0, srbSenseLength = 0;
-    uint8_t srbStatus = 0;
-    if (!AacRawSrb(node, bus, target, lun, sizeof carrierCdb, carrierCdb, transferred, block.get(), total,
-                   DIRECTION_BOTH, srbSenseLength, srbSense, sizeof srbSense, scsiStatus, srbStatus, lowLevel))
-        return false;
-    if (receivesData(direction) && data != nullptr)
-        std::memcpy(data, block.get() + SSP_DATA, dataLength);
+    Common::hexToBytes(target.address.substr(AddressForm::PREFIX_LENGTH), block.get() + SSP_LUN, 8);
+    block[SSP_CDB_LENGTH] = request.cdbLength;
+    if (request.cdb != nullptr)
+        std::memcpy(block.get() + SSP_CDB, request.cdb, std::min<size_t>(request.cdbLength, 16));
+    BlockBytes::putLittle32(block.get() + SSP_FLAGS, sspFlags(request.direction));
+    BlockBytes::putLittle32(block.get() + SSP_DATA_LENGTH, request.dataLength);
+    if (sendsData(request.direction) && request.data != nullptr)
+        std::memcpy(block.get() + SSP_DATA, request.data, request.dataLength);
+    PassThroughStatus status =
+        SendCarrier(node, ParseScsiAddress(target.parentAddress), CSMI_CARRIER_TARGET, block.get(), total);
+    if (!status.delivered)
+        return status;
+    if (receivesData(request.direction) && request.data != nullptr)
+        std::memcpy(request.data, block.get() + SSP_DATA, request.dataLength);
     // The device's own status stands behind a carrier the controller accepted.
-    if (scsiStatus == 0)
-        scsiStatus = block[SSP_STATUS];
-    if (block[SSP_DATA_PRESENT] == RESPONSE_DATA_PRESENT && sense != nullptr && senseSize != 0) {
+    if (status.scsiStatus.value_or(0) == 0)
+        status.scsiStatus = block[SSP_STATUS];
+    if (block[SSP_DATA_PRESENT] == RESPONSE_DATA_PRESENT && request.sense != nullptr && request.senseLength != 0) {
         const uint32_t response = BlockBytes::big16(block.get() + SSP_RESPONSE_LENGTH);
-        const uint32_t wanted = response == 0 ? senseSize : std::min(response, senseSize);
-        std::memcpy(sense, block.get() + SSP_RESPONSE, std::min<size_t>(wanted, SSP_RESPONSE_AREA));
+        const uint32_t wanted = response == 0 ? request.senseLength : std::min(response, request.senseLength);
+        status.senseLength = static_cast<uint32_t>(std::min<size_t>(wanted, SSP_RESPONSE_AREA));
+        std::memcpy(request.sense, block.get() + SSP_RESPONSE, status.senseLength);
     }
-    return true;
+    return status;
 }
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include "sysmod/transport/DeviceAddress.h"
 #include "sysmod/transport/OsNode.h"
+#include "sysmod/transport/PassThrough.h"
+#include "sysmod/requests/Requests.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -50,28 +52,38 @@ static_assert(sizeof(AacSrbReply) == 52, "SRB reply");
 const uint32_t AAC_SRB_WITHOUT_DATA = offsetof(AacSrbBlock, entry);
 const uint32_t AAC_SRB_WITH_DATA = sizeof(AacSrbBlock);
 
-// The parts of a "SCSI:" address: nothing is set without a colon after the bus, only the bus
-// without one after the target.
-void ParseScsiAddress(const std::string& address, uint8_t& bus, uint8_t& target, uint8_t& lun);
+// A device on an aacraid adapter's bus.
+struct ScsiBusAddress {
+    uint8_t bus = 0;
+    uint8_t target = 0;
+    uint8_t lun = 0;
+};
 
-// One raw SRB. lowLevel is the ioctl's error number, EIO when the firmware did not run the
-// command, EINVAL for a request that cannot be sent; 0 on success.
-bool AacRawSrb(const OsNode& node, uint8_t bus, uint8_t target, uint8_t lun, uint8_t cdbLength, const uint8_t* cdb,
-               uint32_t& transferred, void* data, uint32_t dataLength, uint32_t direction, uint32_t& senseLength,
-               void* sense, uint32_t senseSize, uint8_t& scsiStatus, uint8_t& srbStatus, uint32_t& lowLevel);
+// The parts of a "SCSI:" address (the prefix may be left out): nothing is set without a colon
+// after the bus, only the bus without one after the target.
+ScsiBusAddress ParseScsiAddress(const std::string& address);
 
-// A SCSI command to a CISS-addressed device behind an aacraid controller, carried as a CSMI
-// SSP block in a controller write; the controller is the "SCSI:" parent address.
-bool AacSspCarrier(uint32_t& lowLevel, const OsNode& node, const std::string& address, const std::string& parentAddress,
-                   uint32_t direction, const uint8_t* cdb, uint8_t cdbLength, void* data, uint32_t dataLength,
-                   void* sense, uint32_t senseSize, uint8_t& scsiStatus);
+// One raw SRB of the request to the device. The low-level code is the ioctl's error number, EIO
+// when the firmware did not run the command, EINVAL for a request that cannot be sent; the
+// status tells the bytes the device moved and the sense bytes copied.
+PassThroughStatus AacRawSrb(const OsNode& node, const ScsiBusAddress& device,
+                            const Interface::SysMod::Command::SCSIRequest& request);
+
+// A SCSI request to a CISS-addressed device behind an aacraid controller, carried as a CSMI
+// SSP block in a controller write; the controller is the target's "SCSI:" parent address.
+PassThroughStatus AacSspCarrier(const OsNode& node, const PassThroughTarget& target,
+                                const Interface::SysMod::Command::SCSIRequest& request);
 
 // The carrier's header and size rule, shared by the SSP and SMP carriers.
 const uint32_t CARRIER_HEADER_LENGTH = 28;
 const uint32_t AAC_SSP_CARRIER_OVERHEAD = 372;
 const uint32_t AAC_CARRIER_MAX = 0xFFFF; // the controller command's 16-bit length
 void FillCarrierHeader(uint8_t* block, uint32_t controlCode, uint32_t total);
-void FillCarrierCdb(uint8_t cdb[16], uint32_t controlCode, uint32_t total);
+// A carrier block, its header filled, to the aacraid controller: a raw SRB of a controller write
+// (opcode 0x68) to the carrier's target, the block going out and its answer coming back in its
+// place. The SRB's own sense is not kept.
+PassThroughStatus SendCarrier(const OsNode& node, const ScsiBusAddress& controller, uint32_t carrierTarget,
+                              uint8_t* block, uint32_t total);
 
 // Completes an aacraid controller's record from its adapter: fields 21 and 24 (its "SCSI:"
 // address) and 13 (the driver's revision).

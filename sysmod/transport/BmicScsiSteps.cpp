@@ -27,6 +27,13 @@ bool refuseAddress(SCSIRequest& request, const char* message)
     return false;
 }
 
+bool keep(SCSIRequest& request, const PassThroughStatus& status)
+{
+    KeepStatus(request, status);
+    request.residual = status.residual;
+    return status.delivered;
+}
+
 // A "CISS:" LUN or a "BMIC:" logical-drive number, sent through the controller pass-through.
 bool sendToControllerAddress(const OsNode& node, const std::string& address, SCSIRequest& request)
 {
@@ -42,20 +49,11 @@ bool sendToControllerAddress(const OsNode& node, const std::string& address, SCS
     } else {
         Common::hexToBytes(rest, lun, sizeof lun);
     }
-    PassThroughContext context;
-    bool sent;
-    if (request.direction == DIRECTION_MESSAGE_READ || request.direction == DIRECTION_MESSAGE_WRITE) {
-        sent = CissMessagePassThrough(context, node, lun, request.direction, request.cdb, request.cdbLength,
-                                      request.timeout, request.commandStatus);
-        request.scsiStatus = 0;
-    } else {
-        sent = CissPassThrough(context, node, lun, request.direction, request.cdb, request.cdbLength, request.timeout,
-                               request.data, request.dataLength, request.sense, request.senseLength,
-                               request.scsiStatus, request.commandStatus);
-    }
-    request.lowLevelStatus = context.lowLevelStatus;
-    request.residual = context.residual;
-    return sent;
+    if (request.direction != DIRECTION_MESSAGE_READ && request.direction != DIRECTION_MESSAGE_WRITE)
+        return keep(request, CissPassThrough(node, lun, request));
+    PassThroughStatus status = CissMessagePassThrough(node, lun, request);
+    status.scsiStatus = 0;
+    return keep(request, status);
 }
 
 bool sendToCsmiAddress(const OsNode& node, const std::string& address, SCSIRequest& request)
@@ -66,13 +64,11 @@ bool sendToCsmiAddress(const OsNode& node, const std::string& address, SCSIReque
         return false;
     if (port.empty())
         return refuseAddress(request, "Invalid or empty CSMI address. Command failed.");
-    PassThroughContext context;
-    const bool sent = CsmiSspPassThrough(context, node, request.direction, destination, request.cdb, request.cdbLength,
-                                         request.data, request.dataLength, request.sense, request.senseLength,
-                                         request.scsiStatus);
-    request.commandStatus = 0;
-    request.lowLevelStatus = context.lowLevelStatus;
-    return sent;
+    PassThroughStatus status = CsmiSspPassThrough(node, destination, request);
+    if (status.delivered)
+        request.dataLength = status.transferred;
+    status.commandStatus = 0;
+    return keep(request, status);
 }
 
 bool sendByAddress(const OsNode& node, const DeviceAddressFields& fields, SCSIRequest& request)
@@ -80,14 +76,10 @@ bool sendByAddress(const OsNode& node, const DeviceAddressFields& fields, SCSIRe
     const uint16_t code = accessCodeOf(fields);
     const std::string& address = fields[DeviceAddress::FIELD_ADDRESS];
     if (code == DeviceAddress::ACCESS_SCSI_GENERIC || code == DeviceAddress::ACCESS_AACRAID) {
-        uint32_t lowLevel = 0;
-        const bool sent = SgioPassThrough(lowLevel, node, code, address, fields[DeviceAddress::FIELD_PARENT_ADDRESS],
-                                          fields[DeviceAddress::FIELD_KIND], request.direction, request.cdb,
-                                          request.cdbLength, request.data, request.dataLength, request.timeout,
-                                          request.sense, request.senseLength, request.scsiStatus);
-        request.commandStatus = 0;
-        request.lowLevelStatus = lowLevel;
-        return sent;
+        PassThroughStatus status =
+            SgioPassThrough(node, PassThroughTarget{code, address, fields[DeviceAddress::FIELD_PARENT_ADDRESS]}, request);
+        status.commandStatus = 0;
+        return keep(request, status);
     }
     const std::string form = address.substr(0, 4);
     if (form == "CISS" || form == "BMIC")
@@ -102,33 +94,16 @@ bool sendByAddress(const OsNode& node, const DeviceAddressFields& fields, SCSIRe
 namespace Interface {
 namespace SysMod {
 
-bool SendBMICRequest(uint32_t& lowLevel, const OsNode& node, uint16_t accessCode, const std::string& address,
-                     Command::BMICRequest& request)
+PassThroughStatus SendBMICRequest(const OsNode& node, const PassThroughTarget& target, const Command::BMICRequest& request)
 {
-    lowLevel = 0;
     uint8_t cdb[BMIC_CDB_LENGTH];
     BuildBmicCdb(request, cdb);
-    if (accessCode == DeviceAddress::ACCESS_CONTROLLER_PASS_THROUGH) {
-        PassThroughContext context;
-        const bool sent = CissPassThrough(context, node, CONTROLLER_LUN, request.direction, cdb, sizeof cdb,
-                                          request.timeout, request.data, request.dataLength, request.sense,
-                                          request.senseLength, request.scsiStatus, request.commandStatus);
-        lowLevel = context.lowLevelStatus;
-        return sent;
-    }
-    uint32_t dataLength = request.dataLength;
-    if (accessCode == DeviceAddress::ACCESS_CSMI_BMIC) {
-        PassThroughContext context;
-        const bool sent = CsmiSspPassThrough(context, node, request.direction, CsmiDestination(), cdb, sizeof cdb,
-                                             request.data, dataLength, request.sense, request.senseLength,
-                                             request.scsiStatus);
-        lowLevel = context.lowLevelStatus;
-        return sent;
-    }
-    uint32_t senseLength = request.senseLength;
-    return SgioPassThrough(lowLevel, node, accessCode, address, address, DeviceAddress::KIND_ARRAY_CONTROLLER,
-                           request.direction, cdb, sizeof cdb, request.data, dataLength, request.timeout, request.sense,
-                           senseLength, request.scsiStatus);
+    const SCSIRequest carried = CarriedAsScsi(request, cdb, sizeof cdb);
+    if (target.accessCode == DeviceAddress::ACCESS_CONTROLLER_PASS_THROUGH)
+        return CissPassThrough(node, CONTROLLER_LUN, carried);
+    if (target.accessCode == DeviceAddress::ACCESS_CSMI_BMIC)
+        return CsmiSspPassThrough(node, CsmiDestination(), carried);
+    return SgioPassThrough(node, target, carried);
 }
 
 } // namespace SysMod
@@ -138,13 +113,13 @@ bool SendBMICOnNode(const OsNode& node, const DeviceAddressFields& fields, BMICR
 {
     if (isCommandTraceOn())
         traceBMICRequest(request);
-    uint32_t lowLevel = 0;
-    const bool sent = Interface::SysMod::SendBMICRequest(lowLevel, node, accessCodeOf(fields),
-                                                         fields[DeviceAddress::FIELD_ADDRESS], request);
-    request.lowLevelStatus = lowLevel;
+    const std::string& address = fields[DeviceAddress::FIELD_ADDRESS];
+    const PassThroughStatus status =
+        Interface::SysMod::SendBMICRequest(node, PassThroughTarget{accessCodeOf(fields), address, address}, request);
+    KeepStatus(request, status);
     if (isCommandTraceOn())
-        traceBMICResult(sent, request);
-    return sent;
+        traceBMICResult(status.delivered, request);
+    return status.delivered;
 }
 
 bool SendSCSIOnNode(const OsNode& node, const DeviceAddressFields& fields, SCSIRequest& request)

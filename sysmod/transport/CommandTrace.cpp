@@ -82,33 +82,32 @@ void traceSCSIResult(bool success, const SCSIRequest& request)
                                   formatHex32(request.lowLevelStatus));
 }
 
-void traceSCSIPassThroughRequest(uint32_t direction, const uint8_t* cdb, unsigned cdbLength, uint32_t dataLength,
-                                 uint32_t senseLength)
+void traceSCSIPassThroughRequest(const SCSIRequest& request)
 {
-    writeLine(LOG_TRACE_SCSI, "SCSIPT(" + hexRun(cdb, cdbLength) + ") Dir:" + directionText(direction) + ",DBS:" +
-                                  decimal(dataLength) + ",SBS:" + decimal(senseLength));
+    writeLine(LOG_TRACE_SCSI, "SCSIPT(" + hexRun(request.cdb, request.cdbLength) + ") Dir:" +
+                                  directionText(request.direction) + ",DBS:" + decimal(request.dataLength) +
+                                  ",SBS:" + decimal(request.senseLength));
 }
 
-void traceSCSIPassThroughResult(bool success, const uint8_t* cdb, unsigned cdbLength, uint32_t dataLength,
-                                uint32_t lowLevelCode)
+void traceSCSIPassThroughResult(const SCSIRequest& request, const PassThroughStatus& status)
 {
-    const std::string code = success ? std::string() : ",LLCode:0x" + formatHex32(lowLevelCode);
-    writeLine(LOG_TRACE_SCSI,
-              "SCSIPT(" + hexRun(cdb, cdbLength) + ") Status:" + outcome(success) + code + ",DBS:" + decimal(dataLength));
+    const std::string code = status.delivered ? std::string() : ",LLCode:0x" + formatHex32(status.lowLevel);
+    writeLine(LOG_TRACE_SCSI, "SCSIPT(" + hexRun(request.cdb, request.cdbLength) + ") Status:" +
+                                  outcome(status.delivered) + code + ",DBS:" + decimal(request.dataLength));
 }
 
-void traceCSMIPassThroughRequest(uint8_t portIdentifier, const uint8_t* sasAddress, uint32_t direction,
-                                 const uint8_t* cdb, unsigned cdbLength, uint32_t dataLength, uint32_t senseLength)
+void traceCSMIPassThroughRequest(uint8_t portIdentifier, const uint8_t* sasAddress, const SCSIRequest& request)
 {
-    writeLine(LOG_TRACE_CSMI, "CSMIPT(" + hexRun(cdb, cdbLength) + ") Address:" + Common::toHexString(portIdentifier) +
-                                  "," + hexRun(sasAddress, 8) + ",Dir:" + directionText(direction) + ",DBS:" +
-                                  decimal(dataLength) + ",SBS:" + decimal(senseLength));
+    writeLine(LOG_TRACE_CSMI, "CSMIPT(" + hexRun(request.cdb, request.cdbLength) + ") Address:" +
+                                  Common::toHexString(portIdentifier) + "," + hexRun(sasAddress, 8) +
+                                  ",Dir:" + directionText(request.direction) + ",DBS:" +
+                                  decimal(request.dataLength) + ",SBS:" + decimal(request.senseLength));
 }
 
-void traceCSMIPassThroughResult(bool success, const uint8_t* cdb, unsigned cdbLength, uint32_t dataLength,
-                                uint8_t scsiStatus, uint32_t lowLevelCode)
+void traceCSMIPassThroughResult(const SCSIRequest& request, const PassThroughStatus& status)
 {
-    writeLine(LOG_TRACE_CSMI, "CSMIPT(" + hexRun(cdb, cdbLength) + "),Status:" + outcome(success) + ",DBS:" +
-                                  decimal(dataLength) + ",bStatus:" + decimal(scsiStatus) + ",LLCode:" +
-                                  formatHex32(lowLevelCode));
+    const uint32_t dataLength = status.delivered ? status.transferred : request.dataLength;
+    writeLine(LOG_TRACE_CSMI, "CSMIPT(" + hexRun(request.cdb, request.cdbLength) + "),Status:" +
+                                  outcome(status.delivered) + ",DBS:" + decimal(dataLength) + ",bStatus:" +
+                                  decimal(status.scsiStatus.value_or(request.scsiStatus)) + ",LLCode:" + formatHex32(status.lowLevel));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sysmod/transport/PassThrough.h"
 #include "sysmod/requests/Requests.h"
 
 #include <cstdint>
@@ -15,14 +16,14 @@ void traceBMICRequest(const Interface::SysMod::Command::BMICRequest& request);
 void traceBMICResult(bool success, const Interface::SysMod::Command::BMICRequest& request);
 void traceSCSIRequest(const Interface::SysMod::Command::SCSIRequest& request);
 void traceSCSIResult(bool success, const Interface::SysMod::Command::SCSIRequest& request);
-void traceSCSIPassThroughRequest(uint32_t direction, const uint8_t* cdb, unsigned cdbLength, uint32_t dataLength,
-                                 uint32_t senseLength);
-void traceSCSIPassThroughResult(bool success, const uint8_t* cdb, unsigned cdbLength, uint32_t dataLength,
-                                uint32_t lowLevelCode);
-void traceCSMIPassThroughRequest(uint8_t portIdentifier, const uint8_t* sasAddress, uint32_t direction,
-                                 const uint8_t* cdb, unsigned cdbLength, uint32_t dataLength, uint32_t senseLength);
-void traceCSMIPassThroughResult(bool success, const uint8_t* cdb, unsigned cdbLength, uint32_t dataLength,
-                                uint8_t scsiStatus, uint32_t lowLevelCode);
+void traceSCSIPassThroughRequest(const Interface::SysMod::Command::SCSIRequest& request);
+void traceSCSIPassThroughResult(const Interface::SysMod::Command::SCSIRequest& request,
+                                const PassThroughStatus& status);
+void traceCSMIPassThroughRequest(uint8_t portIdentifier, const uint8_t* sasAddress,
+                                 const Interface::SysMod::Command::SCSIRequest& request);
+// The data length is the bytes returned when the request was delivered, else the length asked for.
+void traceCSMIPassThroughResult(const Interface::SysMod::Command::SCSIRequest& request,
+                                const PassThroughStatus& status);
 
 // Eight upper-case hexadecimal digits, most significant first, on any host.
 std::string formatHex32(const uint32_t* value);

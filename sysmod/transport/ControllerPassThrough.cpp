@@ -48,77 +48,73 @@ uint32_t bigMallocSize(uint32_t dataLength)
 }
 
 template <typename Block>
-void fillCommand(Block& block, const uint8_t lun[8], const uint8_t* cdb, uint8_t cdbLength, uint8_t type,
-                 uint32_t timeout, void* data)
+void fillCommand(Block& block, const uint8_t lun[8], const SCSIRequest& request, uint8_t type, void* data)
 {
     std::memset(&block, 0, sizeof block);
     std::memcpy(block.lun, lun, sizeof block.lun);
-    block.cdbLength = std::min<uint8_t>(cdbLength, sizeof block.cdb);
-    if (cdb != nullptr)
-        std::memcpy(block.cdb, cdb, block.cdbLength);
+    block.cdbLength = std::min<uint8_t>(request.cdbLength, sizeof block.cdb);
+    if (request.cdb != nullptr)
+        std::memcpy(block.cdb, request.cdb, block.cdbLength);
     block.type = type;
-    block.timeout = clampedTimeout(timeout);
+    block.timeout = clampedTimeout(request.timeout);
     block.buffer = data;
 }
 
 template <typename Block>
-void readCompletion(const Block& block, void* sense, uint32_t senseLength, uint8_t& scsiStatus, uint16_t& commandStatus)
+void readCompletion(const Block& block, const SCSIRequest& request, PassThroughStatus& status)
 {
-    scsiStatus = block.scsiStatus;
-    commandStatus = block.commandStatus;
+    status.delivered = true;
+    status.scsiStatus = block.scsiStatus;
+    status.commandStatus = block.commandStatus;
+    status.residual = block.residual;
     // The block holds 32 sense bytes whatever length the driver reports.
-    if (sense != nullptr)
-        std::memcpy(sense, block.sense, std::min<size_t>(senseLength, sizeof block.sense));
+    if (request.sense != nullptr) {
+        status.senseLength = std::min<uint32_t>(request.senseLength, sizeof block.sense);
+        std::memcpy(request.sense, block.sense, status.senseLength);
+    }
 }
 
-bool bsgPassThrough(PassThroughContext& context, const OsNode& node, uint32_t direction, const uint8_t* cdb,
-                    uint8_t cdbLength, uint32_t timeout, void* data, uint32_t dataLength, void* sense,
-                    uint32_t senseLength, uint8_t& scsiStatus, uint16_t& commandStatus)
+PassThroughStatus bsgPassThrough(const OsNode& node, const SCSIRequest& request)
 {
     sg_io_v4 header;
-    FillSgioVersion4(header, direction, cdb, cdbLength, data, dataLength, sense, senseLength,
-                     std::max(SgioTimeoutMilliseconds(timeout), MIN_BSG_TIMEOUT_MS));
+    FillSgioVersion4(header, request, std::max(SgioTimeoutMilliseconds(request.timeout), MIN_BSG_TIMEOUT_MS));
     int32_t error = 0;
-    if (!IoctlChecked(node.fd, SG_IO, &header, error)) {
-        context.lowLevelStatus = static_cast<uint32_t>(error);
-        return false;
-    }
-    scsiStatus = static_cast<uint8_t>(header.device_status);
-    commandStatus = static_cast<uint16_t>(header.transport_status);
-    context.residual = header.din_resid > 0 ? static_cast<uint32_t>(header.din_resid) : 0;
-    return true;
+    if (!IoctlChecked(node.fd, SG_IO, &header, error))
+        return PassThroughStatus::failure(static_cast<uint32_t>(error));
+    PassThroughStatus status;
+    status.delivered = true;
+    status.scsiStatus = static_cast<uint8_t>(header.device_status);
+    status.commandStatus = static_cast<uint16_t>(header.transport_status);
+    status.senseLength = header.response_len;
+    status.residual = header.din_resid > 0 ? static_cast<uint32_t>(header.din_resid) : 0;
+    return status;
 }
 
-bool characterPassThrough(PassThroughContext& context, const OsNode& node, const uint8_t lun[8], uint32_t direction,
-                          const uint8_t* cdb, uint8_t cdbLength, uint32_t timeout, void* data, uint32_t dataLength,
-                          void* sense, uint32_t senseLength, uint8_t& scsiStatus, uint16_t& commandStatus)
+template <typename Block>
+PassThroughStatus sendBlock(const OsNode& node, uint32_t ioctlRequest, Block& block, const SCSIRequest& request)
 {
-    const uint8_t type = static_cast<uint8_t>(TYPE_COMMAND + 64 * transferOf(direction, dataLength));
     int32_t error = 0;
-    bool sent;
-    if (dataLength <= TCISS_PASSTHRU_MAX_DATA) {
+    if (!IoctlChecked(node.fd, ioctlRequest, &block, error))
+        return PassThroughStatus::failure(static_cast<uint32_t>(error));
+    PassThroughStatus status;
+    readCompletion(block, request, status);
+    return status;
+}
+
+PassThroughStatus characterPassThrough(const OsNode& node, const uint8_t lun[8], const SCSIRequest& request)
+{
+    const uint8_t type = static_cast<uint8_t>(TYPE_COMMAND + 64 * transferOf(request.direction, request.dataLength));
+    if (request.dataLength <= TCISS_PASSTHRU_MAX_DATA) {
         TcissPassThroughBlock block;
-        fillCommand(block, lun, cdb, cdbLength, type, timeout, data);
-        block.bufferSize = static_cast<uint16_t>(dataLength);
-        sent = IoctlChecked(node.fd, TCISS_PASSTHRU, &block, error);
-        if (sent) {
-            readCompletion(block, sense, senseLength, scsiStatus, commandStatus);
-            context.residual = block.residual;
-        }
-    } else {
-        TcissBigPassThroughBlock block;
-        fillCommand(block, lun, cdb, cdbLength, type, timeout, data);
-        block.bufferSize = dataLength;
-        block.mallocSize = bigMallocSize(dataLength);
-        sent = IoctlChecked(node.fd, TCISS_BIG_PASSTHRU, &block, error);
-        if (sent) {
-            readCompletion(block, sense, senseLength, scsiStatus, commandStatus);
-            context.residual = block.residual;
-        }
+        fillCommand(block, lun, request, type, request.data);
+        block.bufferSize = static_cast<uint16_t>(request.dataLength);
+        return sendBlock(node, TCISS_PASSTHRU, block, request);
     }
-    if (!sent)
-        context.lowLevelStatus = static_cast<uint32_t>(error);
-    return sent;
+    TcissBigPassThroughBlock block;
+    fillCommand(block, lun, request, type, request.data);
+    block.bufferSize = request.dataLength;
+    block.mallocSize = bigMallocSize(request.dataLength);
+    return sendBlock(node, TCISS_BIG_PASSTHRU, block, request);
 }
 
 } // namespace
@@ -134,46 +130,33 @@ void BuildBmicCdb(const BMICRequest& request, uint8_t cdb[BMIC_CDB_LENGTH])
     cdb[9] = static_cast<uint8_t>(request.index >> 8);
 }
 
-bool CissPassThrough(PassThroughContext& context, const OsNode& node, const uint8_t lun[8], uint32_t direction,
-                     const uint8_t* cdb, uint8_t cdbLength, uint32_t timeout, void* data, uint32_t dataLength,
-                     void* sense, uint32_t senseLength, uint8_t& scsiStatus, uint16_t& commandStatus)
+PassThroughStatus CissPassThrough(const OsNode& node, const uint8_t lun[8], const SCSIRequest& request)
 {
-    if (!node.IsOpen()) {
-        context.lowLevelStatus = static_cast<uint32_t>(node.error);
-        return false;
-    }
-    context.lowLevelStatus = 0;
-    context.residual = 0;
+    if (!node.IsOpen())
+        return PassThroughStatus::failure(static_cast<uint32_t>(node.error));
     if (isCommandTraceOn())
-        traceSCSIPassThroughRequest(direction, cdb, cdbLength, dataLength, senseLength);
+        traceSCSIPassThroughRequest(request);
     // The bsg node is the target itself: the LUN is not used on that path.
-    const bool sent = node.bsg ? bsgPassThrough(context, node, direction, cdb, cdbLength, timeout, data, dataLength,
-                                                sense, senseLength, scsiStatus, commandStatus)
-                               : characterPassThrough(context, node, lun, direction, cdb, cdbLength, timeout, data,
-                                                      dataLength, sense, senseLength, scsiStatus, commandStatus);
+    const PassThroughStatus status = node.bsg ? bsgPassThrough(node, request) : characterPassThrough(node, lun, request);
     if (isCommandTraceOn())
-        traceSCSIPassThroughResult(sent, cdb, cdbLength, dataLength, context.lowLevelStatus);
-    return sent;
+        traceSCSIPassThroughResult(request, status);
+    return status;
 }
 
-bool CissMessagePassThrough(PassThroughContext& context, const OsNode& node, const uint8_t lun[8], uint32_t direction,
-                            const uint8_t* cdb, uint8_t cdbLength, uint32_t timeout, uint16_t& commandStatus)
+PassThroughStatus CissMessagePassThrough(const OsNode& node, const uint8_t lun[8], const SCSIRequest& request)
 {
-    if (!node.IsOpen()) {
-        context.lowLevelStatus = static_cast<uint32_t>(node.error);
-        return false;
-    }
-    context.lowLevelStatus = 0;
+    if (!node.IsOpen())
+        return PassThroughStatus::failure(static_cast<uint32_t>(node.error));
     uint8_t byte = 0;
-    const uint8_t transfer = direction == DIRECTION_MESSAGE_READ ? TRANSFER_READ : TRANSFER_WRITE;
+    const uint8_t transfer = request.direction == DIRECTION_MESSAGE_READ ? TRANSFER_READ : TRANSFER_WRITE;
     TcissPassThroughBlock block;
-    fillCommand(block, lun, cdb, cdbLength, static_cast<uint8_t>(TYPE_MESSAGE + 64 * transfer), timeout, &byte);
+    fillCommand(block, lun, request, static_cast<uint8_t>(TYPE_MESSAGE + 64 * transfer), &byte);
     block.bufferSize = 1;
     int32_t error = 0;
-    if (!IoctlChecked(node.fd, TCISS_PASSTHRU, &block, error)) {
-        context.lowLevelStatus = static_cast<uint32_t>(error);
-        return false;
-    }
-    commandStatus = block.commandStatus;
-    return true;
+    if (!IoctlChecked(node.fd, TCISS_PASSTHRU, &block, error))
+        return PassThroughStatus::failure(static_cast<uint32_t>(error));
+    PassThroughStatus status;
+    status.delivered = true;
+    status.commandStatus = block.commandStatus;
+    return status;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sysmod/transport/OsNode.h"
+#include "sysmod/transport/PassThrough.h"
 #include "sysmod/requests/Requests.h"
 
 #include <sys/ioctl.h>
@@ -10,14 +11,6 @@
 
 // Controller (BMIC) requests and the pass-through that reaches a controller of the family, and
 // any CISS LUN behind it, through its legacy character node or its block SCSI generic node.
-
-// The low-level status of one transport call: the ioctl's error number, or the node's open
-// error; 0 at the start of every call.
-struct PassThroughContext {
-    uint32_t lowLevelStatus = 0;
-    // The bytes of data in that did not arrive, as the driver reports them (0 when it does not).
-    uint32_t residual = 0;
-};
 
 const unsigned BMIC_CDB_LENGTH = 10;
 const uint8_t BMIC_READ = 0x26;
@@ -73,10 +66,11 @@ const uint32_t TCISS_REGNEWD = _IO('B', 14);
 // take the big block.
 const uint32_t TCISS_PASSTHRU_MAX_DATA = 0xFFFF;
 
-bool CissPassThrough(PassThroughContext& context, const OsNode& node, const uint8_t lun[8], uint32_t direction,
-                     const uint8_t* cdb, uint8_t cdbLength, uint32_t timeout, void* data, uint32_t dataLength,
-                     void* sense, uint32_t senseLength, uint8_t& scsiStatus, uint16_t& commandStatus);
+// The request to the LUN; its low-level code is the node's open error or the ioctl's error.
+PassThroughStatus CissPassThrough(const OsNode& node, const uint8_t lun[8],
+                                  const Interface::SysMod::Command::SCSIRequest& request);
 
-// A SCSI request of direction 1 or 3 to a controller address, sent as a controller message.
-bool CissMessagePassThrough(PassThroughContext& context, const OsNode& node, const uint8_t lun[8], uint32_t direction,
-                            const uint8_t* cdb, uint8_t cdbLength, uint32_t timeout, uint16_t& commandStatus);
+// A SCSI request of direction 1 or 3 to a controller address, sent as a controller message: its
+// CDB, direction and timeout only.
+PassThroughStatus CissMessagePassThrough(const OsNode& node, const uint8_t lun[8],
+                                         const Interface::SysMod::Command::SCSIRequest& request);

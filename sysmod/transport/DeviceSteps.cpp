@@ -31,13 +31,7 @@ bool ataByAddress(const OsNode& node, const DeviceAddressFields& fields, ATARequ
     uint8_t cdb[ATA_PASS_THROUGH_CDB_LENGTH];
     BuildAtaPassThroughCdb(request, cdb, sizeof cdb);
     uint8_t sense[ATA_SENSE_SIZE] = {};
-    SCSIRequest scsi = {};
-    scsi.direction = request.direction;
-    scsi.timeout = request.timeout;
-    scsi.cdb = cdb;
-    scsi.cdbLength = sizeof cdb;
-    scsi.data = request.data;
-    scsi.dataLength = request.dataLength;
+    SCSIRequest scsi = CarriedAsScsi(request, cdb, sizeof cdb);
     scsi.sense = sense;
     scsi.senseLength = sizeof sense;
     const bool sent = SendSCSIOnNode(node, fields, scsi);
@@ -63,13 +57,14 @@ bool SendATAOnNode(const OsNode& node, const DeviceAddressFields& fields, ATAReq
     if (bus == "SCSI" || bus == "SCSIPT") {
         uint8_t cdb[ATA_PASS_THROUGH_CDB_LENGTH];
         BuildAtaPassThroughCdb(request, cdb, sizeof cdb);
-        uint32_t lowLevel = 0, dataLength = request.dataLength, senseLength = request.senseLength;
-        const bool sent = SgioPassThrough(lowLevel, node, DeviceAddress::ACCESS_SCSI_GENERIC, address,
-                                          fields[DeviceAddress::FIELD_PARENT_ADDRESS], fields[DeviceAddress::FIELD_KIND],
-                                          request.direction, cdb, sizeof cdb, request.data, dataLength, request.timeout,
-                                          request.sense, senseLength, request.scsiStatus);
-        request.lowLevelStatus = lowLevel;
-        return sent;
+        const PassThroughStatus status =
+            SgioPassThrough(node, PassThroughTarget{DeviceAddress::ACCESS_SCSI_GENERIC, address,
+                                                    fields[DeviceAddress::FIELD_PARENT_ADDRESS]},
+                            CarriedAsScsi(request, cdb, sizeof cdb));
+        if (status.scsiStatus)
+            request.scsiStatus = *status.scsiStatus;
+        request.lowLevelStatus = status.lowLevel;
+        return status.delivered;
     }
     request.scsiStatus = 0;
     request.lowLevelStatus = node.IsOpen() ? 0 : static_cast<uint32_t>(node.error);
@@ -78,13 +73,14 @@ bool SendATAOnNode(const OsNode& node, const DeviceAddressFields& fields, ATAReq
 
 bool SendSMPOnNode(const OsNode& node, const DeviceAddressFields& fields, SMPRequest& request)
 {
-    uint32_t lowLevel = 0;
-    const bool sent = AacCsmiSmpPassThrough(lowLevel, node, accessCodeOf(fields), fields[DeviceAddress::FIELD_ADDRESS],
-                                            fields[DeviceAddress::FIELD_PARENT_ADDRESS],
-                                            fields[DeviceAddress::FIELD_KIND], request);
+    // The carrier goes to the controller's "SCSI:" address: its own, or its parent's for a
+    // device behind it.
+    const bool controller = fields[DeviceAddress::FIELD_KIND] == DeviceAddress::KIND_ARRAY_CONTROLLER;
+    const std::string& address = fields[controller ? DeviceAddress::FIELD_ADDRESS : DeviceAddress::FIELD_PARENT_ADDRESS];
+    const PassThroughStatus status = AacCsmiSmpPassThrough(node, PassThroughTarget{accessCodeOf(fields), address, address}, request);
     // A raw SRB that failed leaves its own error, so the failure cannot read as success.
-    request.lowLevelStatus = node.IsOpen() ? lowLevel : static_cast<uint32_t>(node.error);
-    return sent;
+    request.lowLevelStatus = status.lowLevel;
+    return status.delivered;
 }
 
 bool SendCSMIOnNode(const OsNode& node, const DeviceAddressFields& fields, const unsigned char& action)
@@ -93,8 +89,7 @@ bool SendCSMIOnNode(const OsNode& node, const DeviceAddressFields& fields, const
     std::string port;
     if (!ParseCsmiAddress(fields[DeviceAddress::FIELD_ADDRESS], destination, port))
         return false;
-    PassThroughContext context;
-    return CsmiPauseResume(context, node, destination, action != 0);
+    return CsmiPauseResume(node, destination, action != 0).delivered;
 }
 
 bool RescanOnNode(const OsNode& node, const DeviceAddressFields& fields)

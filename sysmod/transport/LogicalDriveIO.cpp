@@ -19,7 +19,6 @@ const uint8_t CONTROLLER_READ = 0x26;
 const uint8_t CONTROLLER_WRITE = 0x27;
 const uint8_t OPCODE_READ = 0x20;
 const uint8_t OPCODE_WRITE = 0x30;
-const char* const LOGICAL_DRIVE = "LOGICAL_DRIVE";
 
 // LUN byte 0 and byte 1 of a CISS address, least significant first; 0 for other forms.
 uint16_t logicalDriveNumber(const std::string& address)
@@ -33,62 +32,62 @@ uint16_t logicalDriveNumber(const std::string& address)
 
 } // namespace
 
-bool BuildLogicalDriveCdb(uint16_t accessCode, const std::string& address, uint32_t direction, uint64_t lba,
-                          uint32_t dataLength, uint8_t cdb[LOGICAL_IO_CDB_LENGTH])
+bool BuildLogicalDriveCdb(const PassThroughTarget& target, const LogicalIORequest& request,
+                          uint8_t cdb[LOGICAL_IO_CDB_LENGTH])
 {
     std::memset(cdb, 0, LOGICAL_IO_CDB_LENGTH);
-    const uint32_t blocks = dataLength / BLOCK_SIZE;
-    const bool read = direction == DIRECTION_IN;
-    if (accessCode == DeviceAddress::ACCESS_CONTROLLER_PASS_THROUGH) {
+    const uint32_t blocks = request.dataLength / BLOCK_SIZE;
+    const bool read = request.direction == DIRECTION_IN;
+    if (target.accessCode == DeviceAddress::ACCESS_CONTROLLER_PASS_THROUGH) {
         cdb[0] = read ? READ_16 : WRITE_16;
-        BlockBytes::putBig64(cdb + 2, lba);
+        BlockBytes::putBig64(cdb + 2, request.lba);
         BlockBytes::putBig32(cdb + 10, blocks & 0xFFFFFF);
         return true;
     }
-    if (accessCode == DeviceAddress::ACCESS_AACRAID) {
-        const uint16_t number = logicalDriveNumber(address);
+    if (target.accessCode == DeviceAddress::ACCESS_AACRAID) {
+        const uint16_t number = logicalDriveNumber(target.address);
         cdb[0] = read ? CONTROLLER_READ : CONTROLLER_WRITE;
         cdb[1] = static_cast<uint8_t>(number);
-        BlockBytes::putBig32(cdb + 2, static_cast<uint32_t>(lba));
+        BlockBytes::putBig32(cdb + 2, static_cast<uint32_t>(request.lba));
         cdb[6] = read ? OPCODE_READ : OPCODE_WRITE;
         BlockBytes::putBig16(cdb + 7, blocks);
         cdb[9] = static_cast<uint8_t>(number >> 8);
-        BlockBytes::putBig32(cdb + 10, static_cast<uint32_t>(lba >> 32));
+        BlockBytes::putBig32(cdb + 10, static_cast<uint32_t>(request.lba >> 32));
         cdb[15] = static_cast<uint8_t>(blocks >> 16);
         return true;
     }
     return false;
 }
 
-bool LogicalDriveBlockIO(uint32_t& lowLevel, const OsNode& node, uint16_t accessCode, const std::string& address,
-                         const std::string& parentAddress, uint32_t direction, uint64_t lba, void* data,
-                         uint32_t& dataLength)
+PassThroughStatus LogicalDriveBlockIO(const OsNode& node, const PassThroughTarget& target,
+                                      const LogicalIORequest& request)
 {
-    if (!node.IsOpen()) {
-        lowLevel = static_cast<uint32_t>(node.error);
-        return false;
-    }
+    if (!node.IsOpen())
+        return PassThroughStatus::failure(static_cast<uint32_t>(node.error));
     uint8_t cdb[LOGICAL_IO_CDB_LENGTH];
-    if (!BuildLogicalDriveCdb(accessCode, address, direction, lba, dataLength, cdb))
-        return false;
-    uint32_t senseLength = 0;
-    uint8_t scsiStatus = 0;
-    if (accessCode == DeviceAddress::ACCESS_CONTROLLER_PASS_THROUGH)
-        return SgioPassThrough(lowLevel, node, accessCode, address, parentAddress, LOGICAL_DRIVE, direction, cdb,
-                               sizeof cdb, data, dataLength, TIMEOUT, nullptr, senseLength, scsiStatus);
-    const bool sent = SgioPassThrough(lowLevel, node, accessCode, parentAddress, parentAddress,
-                                      DeviceAddress::KIND_ARRAY_CONTROLLER, direction, cdb, sizeof cdb, data,
-                                      dataLength, TIMEOUT, nullptr, senseLength, scsiStatus);
-    return sent && scsiStatus == 0;
+    if (!BuildLogicalDriveCdb(target, request, cdb))
+        return PassThroughStatus();
+    SCSIRequest carried = {};
+    carried.direction = request.direction;
+    carried.timeout = TIMEOUT;
+    carried.cdb = cdb;
+    carried.cdbLength = sizeof cdb;
+    carried.data = request.data;
+    carried.dataLength = request.dataLength;
+    if (target.accessCode == DeviceAddress::ACCESS_CONTROLLER_PASS_THROUGH)
+        return SgioPassThrough(node, target, carried);
+    // The controller itself reads or writes the drive's blocks.
+    PassThroughStatus status =
+        SgioPassThrough(node, PassThroughTarget{target.accessCode, target.parentAddress, target.parentAddress}, carried);
+    status.delivered = status.delivered && status.scsiStatus.value_or(0) == 0;
+    return status;
 }
 
 bool SendLogicalIOOnNode(const OsNode& node, const DeviceAddressFields& fields, LogicalIORequest& request)
 {
-    uint32_t lowLevel = 0;
-    const bool sent = LogicalDriveBlockIO(
-        lowLevel, node, ToNumber<unsigned short>(fields[DeviceAddress::FIELD_ACCESS_CODE]),
-        fields[DeviceAddress::FIELD_ADDRESS], fields[DeviceAddress::FIELD_PARENT_ADDRESS], request.direction,
-        request.lba, request.data, request.dataLength);
-    request.lowLevelStatus = lowLevel;
-    return sent;
+    const PassThroughTarget target{ToNumber<unsigned short>(fields[DeviceAddress::FIELD_ACCESS_CODE]),
+                                   fields[DeviceAddress::FIELD_ADDRESS], fields[DeviceAddress::FIELD_PARENT_ADDRESS]};
+    const PassThroughStatus status = LogicalDriveBlockIO(node, target, request);
+    request.lowLevelStatus = status.lowLevel;
+    return status.delivered;
 }

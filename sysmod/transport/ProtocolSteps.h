@@ -2,6 +2,7 @@
 
 #include "sysmod/transport/DeviceAddress.h"
 #include "sysmod/transport/OsNode.h"
+#include "sysmod/transport/PassThrough.h"
 #include "sysmod/requests/Requests.h"
 
 #include <cstdint>
@@ -13,13 +14,29 @@
 namespace Interface {
 namespace SysMod {
 
-// The BMIC CDB sent by the access code's transport; lowLevel and the status fields of the
-// request as the path writes them.
-bool SendBMICRequest(uint32_t& lowLevel, const OsNode& node, uint16_t accessCode, const std::string& address,
-                     Command::BMICRequest& request);
+// The BMIC CDB sent by the target's transport.
+PassThroughStatus SendBMICRequest(const OsNode& node, const PassThroughTarget& target,
+                                  const Command::BMICRequest& request);
 
 } // namespace SysMod
 } // namespace Interface
+
+// The SCSI request that carries another family's request as the CDB given, with its direction,
+// timeout, data and sense buffers.
+template <typename Request>
+Interface::SysMod::Command::SCSIRequest CarriedAsScsi(const Request& request, const uint8_t* cdb, uint8_t cdbLength)
+{
+    Interface::SysMod::Command::SCSIRequest carried = {};
+    carried.direction = request.direction;
+    carried.timeout = request.timeout;
+    carried.cdb = cdb;
+    carried.cdbLength = cdbLength;
+    carried.data = request.data;
+    carried.dataLength = request.dataLength;
+    carried.sense = request.sense;
+    carried.senseLength = request.senseLength;
+    return carried;
+}
 
 bool SendBMICOnNode(const OsNode& node, const DeviceAddressFields& fields,
                     Interface::SysMod::Command::BMICRequest& request);
@@ -36,17 +53,18 @@ bool SendLogicalIOOnNode(const OsNode& node, const DeviceAddressFields& fields,
 bool SendCSMIOnNode(const OsNode& node, const DeviceAddressFields& fields, const unsigned char& action);
 bool RescanOnNode(const OsNode& node, const DeviceAddressFields& fields);
 
-// The NVMe admin pass-through of a 72-byte command block; true only for a completion of 0.
-bool NvmeAdminIoctl(uint32_t& lowLevel, const OsNode& node, uint8_t* command);
+// The NVMe admin pass-through of a 72-byte command block; delivered only for a completion of 0
+// (a positive result is the completion's NVMe status: the command reached the controller and
+// failed there).
+PassThroughStatus NvmeAdminIoctl(const OsNode& node, uint8_t* command);
 
 // A block read (direction 0) or write of a logical drive: READ(16)/WRITE(16) to its CISS LUN
 // through the controller pass-through (code 0), or a 16-byte controller read or write through
-// aacraid (code 1). dataLength / 512 blocks.
-bool LogicalDriveBlockIO(uint32_t& lowLevel, const OsNode& node, uint16_t accessCode, const std::string& address,
-                         const std::string& parentAddress, uint32_t direction, uint64_t lba, void* data,
-                         uint32_t& dataLength);
+// aacraid (code 1) to the controller, the target's parent. dataLength / 512 blocks.
+PassThroughStatus LogicalDriveBlockIO(const OsNode& node, const PassThroughTarget& target,
+                                      const Interface::SysMod::Command::LogicalIORequest& request);
 
 const unsigned LOGICAL_IO_CDB_LENGTH = 16;
 // The CDB LogicalDriveBlockIO sends; false for an access code it has no CDB for.
-bool BuildLogicalDriveCdb(uint16_t accessCode, const std::string& address, uint32_t direction, uint64_t lba,
-                          uint32_t dataLength, uint8_t cdb[LOGICAL_IO_CDB_LENGTH]);
+bool BuildLogicalDriveCdb(const PassThroughTarget& target, const Interface::SysMod::Command::LogicalIORequest& request,
+                          uint8_t cdb[LOGICAL_IO_CDB_LENGTH]);

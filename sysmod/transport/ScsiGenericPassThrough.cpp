@@ -43,106 +43,86 @@ void logStatus(const char* name, uint32_t value, bool wide)
     DebugLogWrite(LOG_SCSI, text.c_str(), true, true);
 }
 
-bool version3(uint32_t& lowLevel, const OsNode& node, uint32_t direction, const uint8_t* cdb, uint8_t cdbLength,
-              void* data, uint32_t dataLength, uint32_t timeout, void* sense, uint32_t senseLength, uint8_t& scsiStatus)
+PassThroughStatus version3(const OsNode& node, const SCSIRequest& request)
 {
     sg_io_hdr_t header;
     std::memset(&header, 0, sizeof header);
     header.interface_id = 'S';
-    header.dxfer_direction = direction == DIRECTION_IN    ? SG_DXFER_FROM_DEV
-                             : direction == DIRECTION_OUT  ? SG_DXFER_TO_DEV
-                             : direction == DIRECTION_BOTH ? SG_DXFER_TO_FROM_DEV
-                                                           : SG_DXFER_NONE;
-    header.cmd_len = cdbLength;
-    header.mx_sb_len = static_cast<unsigned char>(sense != nullptr ? std::min(senseLength, MAX_SENSE_ROOM) : 0);
-    header.dxfer_len = header.dxfer_direction == SG_DXFER_NONE ? 0 : dataLength;
-    header.dxferp = header.dxfer_direction == SG_DXFER_NONE ? nullptr : data;
-    header.cmdp = const_cast<uint8_t*>(cdb);
-    header.sbp = static_cast<unsigned char*>(sense);
-    header.timeout = SgioTimeoutMilliseconds(timeout);
+    header.dxfer_direction = request.direction == DIRECTION_IN    ? SG_DXFER_FROM_DEV
+                             : request.direction == DIRECTION_OUT  ? SG_DXFER_TO_DEV
+                             : request.direction == DIRECTION_BOTH ? SG_DXFER_TO_FROM_DEV
+                                                                   : SG_DXFER_NONE;
+    header.cmd_len = request.cdbLength;
+    header.mx_sb_len =
+        static_cast<unsigned char>(request.sense != nullptr ? std::min(request.senseLength, MAX_SENSE_ROOM) : 0);
+    header.dxfer_len = header.dxfer_direction == SG_DXFER_NONE ? 0 : request.dataLength;
+    header.dxferp = header.dxfer_direction == SG_DXFER_NONE ? nullptr : request.data;
+    header.cmdp = const_cast<uint8_t*>(request.cdb);
+    header.sbp = static_cast<unsigned char*>(request.sense);
+    header.timeout = SgioTimeoutMilliseconds(request.timeout);
     int32_t error = 0;
     const bool sent = IoctlChecked(node.fd, SG_IO, &header, error);
-    lowLevel = sent ? transportFailure(header.host_status, header.driver_status) : static_cast<uint32_t>(error);
-    scsiStatus = header.status;
-    if (lowLevel != 0) {
+    PassThroughStatus status;
+    status.lowLevel = sent ? transportFailure(header.host_status, header.driver_status) : static_cast<uint32_t>(error);
+    status.delivered = status.lowLevel == 0;
+    status.scsiStatus = header.status;
+    status.senseLength = std::min<uint32_t>(header.sb_len_wr, header.mx_sb_len);
+    if (status.lowLevel != 0) {
         logStatus("host_status", header.host_status, false);
         logStatus("driver_status", header.driver_status, false);
     }
-    return lowLevel == 0;
+    return status;
 }
 
-bool version4(uint32_t& lowLevel, const OsNode& node, uint32_t direction, const uint8_t* cdb, uint8_t cdbLength,
-              void* data, uint32_t dataLength, uint32_t timeout, void* sense, uint32_t senseLength, uint8_t& scsiStatus)
+PassThroughStatus version4(const OsNode& node, const SCSIRequest& request)
 {
     sg_io_v4 header;
-    FillSgioVersion4(header, direction, cdb, cdbLength, data, dataLength, sense, senseLength,
-                     SgioTimeoutMilliseconds(timeout));
+    FillSgioVersion4(header, request, SgioTimeoutMilliseconds(request.timeout));
     int32_t error = 0;
     const bool sent = IoctlChecked(node.fd, SG_IO, &header, error);
-    lowLevel = sent ? transportFailure(header.transport_status, header.driver_status) : static_cast<uint32_t>(error);
-    scsiStatus = static_cast<uint8_t>(header.device_status);
-    if (lowLevel != 0) {
+    PassThroughStatus status;
+    status.lowLevel = sent ? transportFailure(header.transport_status, header.driver_status) : static_cast<uint32_t>(error);
+    status.delivered = status.lowLevel == 0;
+    status.scsiStatus = static_cast<uint8_t>(header.device_status);
+    status.senseLength = std::min(header.response_len, header.max_response_len);
+    if (status.lowLevel != 0) {
         logStatus("transport_status", header.transport_status, true);
         logStatus("driver_status", header.driver_status, true);
     }
-    return lowLevel == 0;
+    return status;
 }
 
-bool controllerRoute(uint32_t& lowLevel, const OsNode& node, const std::string& address, uint32_t direction,
-                     const uint8_t* cdb, uint8_t cdbLength, void* data, uint32_t dataLength, uint32_t timeout,
-                     void* sense, uint32_t senseLength, uint8_t& scsiStatus)
+// A CISS address through the controller pass-through; any other form is not sent.
+PassThroughStatus controllerRoute(const OsNode& node, const PassThroughTarget& target, const SCSIRequest& request)
 {
-    if (!AddressForm::Has(address, AddressForm::CISS))
-        return false;
+    if (!AddressForm::Has(target.address, AddressForm::CISS))
+        return PassThroughStatus();
     uint8_t lun[8] = {};
-    Common::hexToBytes(address.substr(AddressForm::PREFIX_LENGTH), lun, sizeof lun);
-    PassThroughContext context;
-    uint16_t commandStatus = 0;
-    const bool sent = CissPassThrough(context, node, lun, direction, cdb, cdbLength, timeout, data, dataLength, sense,
-                                      senseLength, scsiStatus, commandStatus);
-    lowLevel = context.lowLevelStatus;
-    return sent;
+    Common::hexToBytes(target.address.substr(AddressForm::PREFIX_LENGTH), lun, sizeof lun);
+    return CissPassThrough(node, lun, request);
 }
 
-bool aacraidRoute(uint32_t& lowLevel, const OsNode& node, const std::string& address, const std::string& parentAddress,
-                  uint32_t direction, const uint8_t* cdb, uint8_t cdbLength, void* data, uint32_t dataLength,
-                  void* sense, uint32_t senseLength, uint8_t& scsiStatus)
+PassThroughStatus aacraidRoute(const OsNode& node, const PassThroughTarget& target, const SCSIRequest& request)
 {
-    if (AddressForm::Has(address, AddressForm::SCSI)) {
-        uint8_t bus = 0, target = 0, lun = 0, srbStatus = 0;
-        ParseScsiAddress(address, bus, target, lun);
-        uint32_t transferred = 0, returnedSense = 0;
-        return AacRawSrb(node, bus, target, lun, cdbLength, cdb, transferred, data, dataLength, direction, returnedSense,
-                         sense, senseLength, scsiStatus, srbStatus, lowLevel);
-    }
-    if (AddressForm::Has(address, AddressForm::CISS))
-        return AacSspCarrier(lowLevel, node, address, parentAddress, direction, cdb, cdbLength, data, dataLength, sense,
-                             senseLength, scsiStatus);
-    return false;
+    if (AddressForm::Has(target.address, AddressForm::SCSI))
+        return AacRawSrb(node, ParseScsiAddress(target.address), request);
+    if (AddressForm::Has(target.address, AddressForm::CISS))
+        return AacSspCarrier(node, target, request);
+    return PassThroughStatus();
 }
 
 } // namespace
 
-bool SgioPassThrough(uint32_t& lowLevel, const OsNode& node, uint16_t accessCode, const std::string& address,
-                     const std::string& parentAddress, const std::string&, uint32_t direction, const uint8_t* cdb,
-                     uint8_t cdbLength, void* data, uint32_t& dataLength, uint32_t timeout, void* sense,
-                     uint32_t& senseLength, uint8_t& scsiStatus)
+PassThroughStatus SgioPassThrough(const OsNode& node, const PassThroughTarget& target, const SCSIRequest& request)
 {
-    if (!node.IsOpen()) {
-        lowLevel = static_cast<uint32_t>(node.error);
-        return false;
-    }
-    switch (accessCode) {
+    if (!node.IsOpen())
+        return PassThroughStatus::failure(static_cast<uint32_t>(node.error));
+    switch (target.accessCode) {
     case DeviceAddress::ACCESS_CONTROLLER_PASS_THROUGH:
-        return controllerRoute(lowLevel, node, address, direction, cdb, cdbLength, data, dataLength, timeout, sense,
-                               senseLength, scsiStatus);
+        return controllerRoute(node, target, request);
     case DeviceAddress::ACCESS_AACRAID:
-        return aacraidRoute(lowLevel, node, address, parentAddress, direction, cdb, cdbLength, data, dataLength, sense,
-                            senseLength, scsiStatus);
+        return aacraidRoute(node, target, request);
     default:
-        return node.bsg ? version4(lowLevel, node, direction, cdb, cdbLength, data, dataLength, timeout, sense,
-                                   senseLength, scsiStatus)
-                        : version3(lowLevel, node, direction, cdb, cdbLength, data, dataLength, timeout, sense,
-                                   senseLength, scsiStatus);
+        return node.bsg ? version4(node, request) : version3(node, request);
     }
 }

@@ -12,22 +12,21 @@ uint32_t SgioTimeoutMilliseconds(uint32_t seconds)
     return milliseconds > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(milliseconds);
 }
 
-void FillSgioVersion4(sg_io_v4& header, uint32_t direction, const uint8_t* cdb, uint8_t cdbLength, void* data,
-                      uint32_t dataLength, void* sense, uint32_t senseLength, uint32_t timeoutMilliseconds)
+void FillSgioVersion4(sg_io_v4& header, const SCSIRequest& request, uint32_t timeoutMilliseconds)
 {
     std::memset(&header, 0, sizeof header);
     header.guard = 'Q';
-    header.request = reinterpret_cast<uintptr_t>(cdb);
-    header.request_len = cdbLength;
-    header.response = reinterpret_cast<uintptr_t>(sense);
-    header.max_response_len = sense != nullptr ? senseLength : 0;
-    if (direction == DIRECTION_IN || direction == DIRECTION_BOTH) {
-        header.din_xferp = reinterpret_cast<uintptr_t>(data);
-        header.din_xfer_len = dataLength;
+    header.request = reinterpret_cast<uintptr_t>(request.cdb);
+    header.request_len = request.cdbLength;
+    header.response = reinterpret_cast<uintptr_t>(request.sense);
+    header.max_response_len = request.sense != nullptr ? request.senseLength : 0;
+    if (request.direction == DIRECTION_IN || request.direction == DIRECTION_BOTH) {
+        header.din_xferp = reinterpret_cast<uintptr_t>(request.data);
+        header.din_xfer_len = request.dataLength;
     }
-    if (direction == DIRECTION_OUT || direction == DIRECTION_BOTH) {
-        header.dout_xferp = reinterpret_cast<uintptr_t>(data);
-        header.dout_xfer_len = dataLength;
+    if (request.direction == DIRECTION_OUT || request.direction == DIRECTION_BOTH) {
+        header.dout_xferp = reinterpret_cast<uintptr_t>(request.data);
+        header.dout_xfer_len = request.dataLength;
     }
     header.timeout = timeoutMilliseconds;
 }

@@ -12,6 +12,7 @@
 #include "FakeLibrary.h"
 #include "common/Clock.h"
 #include "cli/Usage.h"
+#include "commands/transports/CommandTransportRoute.h"
 #include "common/TempDirectory.h"
 #include "report/library/ArchiveSupport.h"
 
@@ -88,6 +89,15 @@ TEST_F(MainDriverTest, WithoutArgumentsTheUsageIsFollowedByTheControllers)
     EXPECT_EQ(0, Run({}));
     EXPECT_EQ(UsageText() + "Diagnosable devices:\nVeltra R410 in Slot 1\nTorvex 8 in Slot 3\n", m_output);
     EXPECT_EQ("Initialize 2.40.13.0", m_library.calls.front());
+}
+
+// The program's start installs the route through the reply cache, the one every command and
+// adapter list of the run takes, whatever the command line asks.
+TEST_F(MainDriverTest, TheStartInstallsTheCommandRoute)
+{
+    TransportRoute::install(nullptr);
+    EXPECT_EQ(1, Run({"-x"}));
+    EXPECT_NE(nullptr, dynamic_cast<CommandTransportRoute*>(TransportRoute::current()));
 }
 
 // Standard output is the usage text, unchanged; standard error names the one problem.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <regex>
 #include <sstream>
@@ -147,8 +149,15 @@ TEST_P(ViewerPagesTest, KRUViewerPageShowsTheReportsDevices)
         EXPECT_NE(std::string::npos, page.dom.find("No supported controllers were detected"));
         return;
     }
+    // The listing labels a controller "in Slot n", the report names it "in slot n".
+    const auto folded = [](std::string text) {
+        std::transform(text.begin(), text.end(), text.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return text;
+    };
+    const std::string shownText = folded(page.dom);
     for (const std::string& label : labels)
-        EXPECT_NE(std::string::npos, page.dom.find(label)) << label;
+        EXPECT_NE(std::string::npos, shownText.find(folded(label))) << label;
 }
 
 TEST_P(ViewerPagesTest, WearGaugeViewerPageLoadsItsData)

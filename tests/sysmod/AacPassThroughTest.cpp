@@ -26,20 +26,20 @@ TEST(AacPassThroughTest, ScsiAddressesGiveBusTargetAndLun)
 {
     const struct {
         std::string address;
-        int bus, target, lun; // -1: left as it was
+        int bus, target, lun; // a part the address does not spell stays 0
     } rows[] = {
         {"SCSI:0:5:0", 0, 5, 0},
         {"SCSI:2:15:7", 2, 15, 7},
-        {"SCSI:3:4", 3, -1, -1},
-        {"SCSI:3", -1, -1, -1},
+        {"SCSI:3:4", 3, 0, 0},
+        {"SCSI:3", 0, 0, 0},
         {"SCSI:300:1:2", 44, 1, 2},
+        {"2:15:7", 2, 15, 7},
     };
     for (const auto& row : rows) {
-        uint8_t bus = 0xEE, target = 0xEE, lun = 0xEE;
-        ParseScsiAddress(row.address, bus, target, lun);
-        EXPECT_EQ(row.bus < 0 ? 0xEE : row.bus, bus) << row.address;
-        EXPECT_EQ(row.target < 0 ? 0xEE : row.target, target) << row.address;
-        EXPECT_EQ(row.lun < 0 ? 0xEE : row.lun, lun) << row.address;
+        const ScsiBusAddress device = ParseScsiAddress(row.address);
+        EXPECT_EQ(row.bus, device.bus) << row.address;
+        EXPECT_EQ(row.target, device.target) << row.address;
+        EXPECT_EQ(row.lun, device.lun) << row.address;
     }
 }
 
@@ -163,24 +163,30 @@ TEST(AacPassThroughTest, RawSrbsCarryTheirCdbDataAndSenseWithinTheirAreas)
     ASSERT_TRUE(node.Open(std::string(NODE), false));
     const uint8_t inquiry[6] = {0x12, 0, 0, 0, 36, 0};
     std::vector<uint8_t> data(36), sense(96, 0xEE);
-    uint32_t transferred = 0, senseLength = 0, lowLevel = 99;
-    uint8_t status = 0, srbStatus = 0;
-    ASSERT_TRUE(AacRawSrb(node, 1, 2, 3, sizeof inquiry, inquiry, transferred, data.data(), 36, DIRECTION_IN,
-                          senseLength, sense.data(), 96, status, srbStatus, lowLevel));
-    EXPECT_EQ(0u, lowLevel);
-    EXPECT_EQ(0x02, status);
-    EXPECT_EQ(36u, transferred);
-    EXPECT_EQ(32u, senseLength);
+    SCSIRequest request = scsiRequest(inquiry, sizeof inquiry, DIRECTION_IN, data, sense);
+    ScsiBusAddress device;
+    device.bus = 1;
+    device.target = 2;
+    device.lun = 3;
+    PassThroughStatus status = AacRawSrb(node, device, request);
+    ASSERT_TRUE(status.delivered);
+    EXPECT_EQ(0u, status.lowLevel);
+    EXPECT_EQ(0x02, status.scsiStatus.value_or(0));
+    EXPECT_EQ(36u, status.transferred);
+    EXPECT_EQ(32u, status.senseLength);
     EXPECT_EQ(0xEE, sense[32]);
     EXPECT_EQ(std::vector<uint8_t>(36, 0x44), data);
 
     // Nothing is sent for a data direction without data, nor for a CDB over 16 bytes.
     server.kernel().clearLog();
-    EXPECT_FALSE(AacRawSrb(node, 1, 2, 3, sizeof inquiry, inquiry, transferred, nullptr, 36, DIRECTION_IN, senseLength,
-                           sense.data(), 96, status, srbStatus, lowLevel));
-    EXPECT_EQ(static_cast<uint32_t>(EINVAL), lowLevel);
-    EXPECT_FALSE(AacRawSrb(node, 1, 2, 3, 17, inquiry, transferred, data.data(), 36, DIRECTION_IN, senseLength,
-                           sense.data(), 96, status, srbStatus, lowLevel));
+    SCSIRequest noData = request;
+    noData.data = nullptr;
+    status = AacRawSrb(node, device, noData);
+    EXPECT_FALSE(status.delivered);
+    EXPECT_EQ(static_cast<uint32_t>(EINVAL), status.lowLevel);
+    SCSIRequest longCdb = request;
+    longCdb.cdbLength = 17;
+    EXPECT_FALSE(AacRawSrb(node, device, longCdb).delivered);
     EXPECT_TRUE(server.ioctls().empty());
 }
 

@@ -216,13 +216,20 @@ TEST(LogicalDriveIoTest, CdbsByAccessCode)
         {1, "CISS:0201004000000000", 2, 5, 512 * 0x123456, "27020000000530345601000000000012"},
         {1, "SCSI:0:1:0", 0, 5, 512, "26000000000520000100000000000000"},
     };
+    const std::string none;
     for (const auto& row : rows) {
+        LogicalIORequest request = {};
+        request.direction = row.direction;
+        request.lba = row.lba;
+        request.dataLength = row.length;
         uint8_t cdb[LOGICAL_IO_CDB_LENGTH];
-        ASSERT_TRUE(BuildLogicalDriveCdb(row.access, row.address, row.direction, row.lba, row.length, cdb));
+        ASSERT_TRUE(BuildLogicalDriveCdb(PassThroughTarget{row.access, row.address, none}, request, cdb));
         EXPECT_EQ(row.cdb, hexOf(cdb, sizeof cdb)) << row.address;
     }
+    LogicalIORequest request = {};
+    request.dataLength = 512;
     uint8_t cdb[LOGICAL_IO_CDB_LENGTH];
-    EXPECT_FALSE(BuildLogicalDriveCdb(5, "", 0, 0, 512, cdb));
+    EXPECT_FALSE(BuildLogicalDriveCdb(PassThroughTarget{5, none, none}, request, cdb));
 }
 
 TEST(LogicalDriveIoTest, ReadsGoToTheLunOrThroughTheAacraidController)

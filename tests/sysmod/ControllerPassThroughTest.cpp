@@ -68,15 +68,16 @@ protected:
         OsNode node;
         node.Open(path, false);
         server.kernel().clearLog();
-        PassThroughContext context;
         const uint8_t lun[8] = {0x00, 0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00};
         const uint8_t cdb[10] = {0x26, 0, 0, 0, 0, 0, 0x11, 0x02, 0x00, 0};
-        status = 0xEE;
-        commandStatus = 0xEEEE;
-        sent = CissPassThrough(context, node, lun, direction, cdb, sizeof cdb, timeout, data.data(),
-                               static_cast<uint32_t>(data.size()), sense.data(), static_cast<uint32_t>(sense.size()),
-                               status, commandStatus);
-        lowLevel = context.lowLevelStatus;
+        SCSIRequest request = scsiRequest(cdb, sizeof cdb, direction, data, sense);
+        request.timeout = timeout;
+        const PassThroughStatus result = CissPassThrough(node, lun, request);
+        sent = result.delivered;
+        status = result.scsiStatus.value_or(0xEE);
+        commandStatus = result.commandStatus.value_or(0xEEEE);
+        lowLevel = result.lowLevel;
+        senseLength = result.senseLength;
         const std::vector<Emu::LogEntry> ioctls = server.ioctls();
         return ioctls.empty() ? Emu::LogEntry() : ioctls.back();
     }
@@ -86,6 +87,7 @@ protected:
     uint8_t status = 0;
     uint16_t commandStatus = 0;
     uint32_t lowLevel = 0;
+    uint32_t senseLength = 0;
 };
 
 TEST_F(ControllerPassThroughTest, TimeoutsAreHeldBetween30And600SecondsOnTheCharacterNode)
@@ -181,6 +183,7 @@ TEST_F(ControllerPassThroughTest, StatusesAndSenseComeBackFromTheBlock)
         EXPECT_EQ(0u, lowLevel);
         EXPECT_EQ(std::vector<uint8_t>(512, 0x5A), data) << path;
         const size_t written = std::string(path) == "/dev/bsg/c0" ? 40 : 32;
+        EXPECT_EQ(written, senseLength) << path;
         EXPECT_EQ(std::vector<uint8_t>(written, 0x71), std::vector<uint8_t>(sense.begin(), sense.begin() + written));
         EXPECT_EQ(std::vector<uint8_t>(96 - written, 0xEE), std::vector<uint8_t>(sense.begin() + written, sense.end()));
     }
@@ -233,22 +236,26 @@ TEST_F(ControllerPassThroughTest, MessagesGoAsMessageTypeWithAByteOfTheirOwn)
         OsNode node;
         node.Open(std::string(row.path), false);
         server.kernel().clearLog();
-        PassThroughContext context;
         const uint8_t lun[8] = {};
         const uint8_t cdb[6] = {0x0B, 0, 0, 0, 0, 0};
-        uint16_t status = 0;
-        const bool sent = CissMessagePassThrough(context, node, lun, row.direction, cdb, sizeof cdb, 5000, status);
+        SCSIRequest request = {};
+        request.direction = row.direction;
+        request.timeout = 5000;
+        request.cdb = cdb;
+        request.cdbLength = sizeof cdb;
+        const PassThroughStatus result = CissMessagePassThrough(node, lun, request);
+        const bool sent = result.delivered;
         const std::vector<Emu::LogEntry> ioctls = server.ioctls();
         ASSERT_EQ(1u, ioctls.size());
         EXPECT_EQ(row.type, ioctls[0].get("type")) << row.path;
         if (std::string(row.path) == "/dev/bsg/c0") {
             // The legacy request is sent on any node; a bsg node does not know it.
             EXPECT_FALSE(sent);
-            EXPECT_EQ(static_cast<uint32_t>(ENOTTY), context.lowLevelStatus);
+            EXPECT_EQ(static_cast<uint32_t>(ENOTTY), result.lowLevel);
             continue;
         }
         EXPECT_TRUE(sent);
-        EXPECT_EQ(3, status);
+        EXPECT_EQ(3, result.commandStatus.value_or(0));
         EXPECT_EQ("600000", ioctls[0].get("timeoutMs"));
         EXPECT_EQ("yes", ioctls[0].get("message"));
         EXPECT_EQ("1", ioctls[0].get("lengthField"));

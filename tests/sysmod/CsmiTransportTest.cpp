@@ -113,13 +113,18 @@ TEST(CsmiTransportTest, SizesThatWouldWrapAreRefused)
     server.node(CONTROL_NODE, Emu::NodeKind::Csmi);
     OsNode node;
     ASSERT_TRUE(node.Open(std::string(CONTROL_NODE) + ":CSMIDEVID:0", false));
-    PassThroughContext context;
     CsmiDestination destination;
     const uint8_t cdb[6] = {};
-    uint8_t byte = 0, status = 0;
-    uint32_t length = 0xFFFFFF00u;
-    EXPECT_FALSE(CsmiSspPassThrough(context, node, DIRECTION_IN, destination, cdb, 6, &byte, length, nullptr, 0, status));
-    EXPECT_EQ(static_cast<uint32_t>(EOVERFLOW), context.lowLevelStatus);
+    uint8_t byte = 0;
+    SCSIRequest request = {};
+    request.direction = DIRECTION_IN;
+    request.cdb = cdb;
+    request.cdbLength = sizeof cdb;
+    request.data = &byte;
+    request.dataLength = 0xFFFFFF00u;
+    const PassThroughStatus status = CsmiSspPassThrough(node, destination, request);
+    EXPECT_FALSE(status.delivered);
+    EXPECT_EQ(static_cast<uint32_t>(EOVERFLOW), status.lowLevel);
     EXPECT_TRUE(server.ioctls().empty());
 }
 
@@ -143,11 +148,11 @@ TEST(CsmiTransportTest, InformationRequestsNameTheirAdapter)
     EXPECT_EQ(3, configuration.bytes[CsmiLayout::ControllerConfig::SLOT_NUMBER]);
     CsmiControllerStatusBuffer state;
     ASSERT_TRUE(CsmiGetControllerStatus(state, node));
-    EXPECT_EQ(5u, state.returnCode);
+    EXPECT_EQ(5u, state.status.returnCode);
     EXPECT_EQ(1, state.bytes[CsmiLayout::ControllerStatus::STATUS]);
     CsmiDriverInfoBuffer driver;
     EXPECT_FALSE(CsmiGetDriverInfo(driver, node));
-    EXPECT_EQ(static_cast<uint32_t>(ENOTTY), driver.context.lowLevelStatus);
+    EXPECT_EQ(static_cast<uint32_t>(ENOTTY), driver.status.lowLevel);
     const std::vector<Emu::LogEntry> ioctls = server.ioctls();
     ASSERT_EQ(3u, ioctls.size());
     EXPECT_EQ("7", ioctls[0].get("controller"));
@@ -158,7 +163,7 @@ TEST(CsmiTransportTest, InformationRequestsNameTheirAdapter)
     OsNode closed;
     closed.Open(std::string("/dev/none:CSMIDEVID:1"), false);
     EXPECT_FALSE(CsmiGetDriverInfo(driver, closed));
-    EXPECT_EQ(static_cast<uint32_t>(ENOENT), driver.context.lowLevelStatus);
+    EXPECT_EQ(static_cast<uint32_t>(ENOENT), driver.status.lowLevel);
 }
 
 TEST(CsmiTransportTest, PauseAndResumeNameTheDeviceBySasAddress)

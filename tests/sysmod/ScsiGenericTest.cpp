@@ -17,6 +17,7 @@ struct Outcome {
     bool sent;
     uint32_t lowLevel;
     uint8_t status;
+    uint32_t senseLength;
     Emu::LogEntry entry;
 };
 
@@ -26,11 +27,22 @@ Outcome inquiry(RootedMachine& server, const std::string& path, uint32_t timeout
     node.Open(path, false);
     server.kernel().clearLog();
     std::vector<uint8_t> data(96);
-    uint32_t length = static_cast<uint32_t>(data.size()), senseLength = static_cast<uint32_t>(sense.size());
+    SCSIRequest request = {};
+    request.direction = DIRECTION_IN;
+    request.timeout = timeout;
+    request.cdb = INQUIRY;
+    request.cdbLength = sizeof INQUIRY;
+    request.data = data.data();
+    request.dataLength = static_cast<uint32_t>(data.size());
+    request.sense = sense.data();
+    request.senseLength = static_cast<uint32_t>(sense.size());
+    const std::string none;
+    const PassThroughStatus status = SgioPassThrough(node, PassThroughTarget{5, none, none}, request);
     Outcome outcome = {};
-    outcome.status = 0xEE;
-    outcome.sent = SgioPassThrough(outcome.lowLevel, node, 5, "", "", "", DIRECTION_IN, INQUIRY, sizeof INQUIRY,
-                                   data.data(), length, timeout, sense.data(), senseLength, outcome.status);
+    outcome.sent = status.delivered;
+    outcome.lowLevel = status.lowLevel;
+    outcome.status = status.scsiStatus.value_or(0xEE);
+    outcome.senseLength = status.senseLength;
     const std::vector<Emu::LogEntry> ioctls = server.ioctls();
     if (!ioctls.empty())
         outcome.entry = ioctls.back();
@@ -99,6 +111,8 @@ TEST(ScsiGenericTest, HostAndDriverFailuresAreTransportFailures)
         EXPECT_EQ(row.sent, outcome.sent) << row.name;
         EXPECT_EQ(row.lowLevel, outcome.lowLevel) << row.name;
         EXPECT_EQ(row.status, outcome.status) << row.name;
+        // The status tells how much sense the device left, whether or not the transport carried the command.
+        EXPECT_EQ(row.status != 0 ? 14u : 0u, outcome.senseLength) << row.name;
         std::vector<std::string> lines;
         for (const std::string& line : sink->lines())
             lines.push_back(line.substr(line.find("] ") + 2));

@@ -41,6 +41,14 @@ TEST(MachineLoader, BadFilesAreRefusedWithTheFileTheKeyPathAndTheReason)
     } cases[] = {
         {"not JSON", "{\"name\": ", "m.json: (top): not JSON"},
         {"misspelt key", R"({"controlers": []})", "m.json: controlers: unknown key"},
+        {"misspelt key of a part", withDrives(R"([{"id": "d0", "box": 1, "bay": 1, "blcoks": 5}])"),
+         "m.json: controllers[0].drives[0].blcoks: unknown key"},
+        {"misspelt key inside a part", withDrives(R"([{"id": "d0", "box": 1, "bay": 1, "errors": {"meda": 1}}])"),
+         "m.json: controllers[0].drives[0].errors.meda: unknown key"},
+        {"misspelt key before the checks of what was read", withDrives(R"([{"Id": "d0", "box": 1, "bay": 1}])"),
+         "m.json: controllers[0].drives[0].Id: unknown key"},
+        {"misspelt key of a controller", withDrives("[]", R"(, "limit": {"maxPhysical": 3})"),
+         "m.json: controllers[0].limit: unknown key"},
         {"wrong type", withDrives(R"([{"id": "d0", "box": 1, "bay": "x"}])"),
          "m.json: controllers[0].drives[0].bay: expected a decimal or 0x number, got \"x\""},
         {"negative number", withDrives(R"([{"id": "d0", "box": 1, "bay": -1}])"),
@@ -108,6 +116,24 @@ TEST(MachineLoader, ControllerNamesFillTheFourIdentifiers)
     EXPECT_EQ(0x028D, pci.device);
     EXPECT_EQ(0x9005, pci.subsystemVendor);
     EXPECT_EQ(0x0650, pci.subsystemDevice);
+}
+
+// A key counts as known when a part reads it, opens a part on its value or asks whether it is
+// there, however deep.
+TEST(MachineLoader, KeysReadThroughNestedPartsAreKnown)
+{
+    const std::string text = R"({"name": "t", "host": {"agentLibrary": null, "bios": {"ipl": [{"type": 1}]}},
+        "controllers": [{)" + CONTROLLER_HEAD + R"(, "cache": {"mb": 1024}, "drives": [{"id": "d0", "box": 1,
+        "bay": 1, "errors": {"media": 2}, "os": {"block": "sdb", "partitions": [{"n": 1, "size": 8}]}}]}]})";
+    Machine machine;
+    std::string error;
+    ASSERT_TRUE(Emu::loadMachineText(text, "m.json", LoadOptions(), machine, error)) << error;
+    const Emu::Model::Drive& drive = machine.controllers[0].drives[0];
+    EXPECT_EQ(2u, drive.errors.media);
+    ASSERT_TRUE(drive.os.has_value());
+    EXPECT_EQ("sdb", drive.os->name);
+    ASSERT_EQ(1u, drive.os->partitions.size());
+    EXPECT_EQ(1024u, machine.controllers[0].cache.mb);
 }
 
 TEST(MachineLoader, TextsMayHoldAnyBytes)

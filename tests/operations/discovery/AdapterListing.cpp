@@ -1,9 +1,8 @@
 #include "AdapterListing.h"
 
-namespace DiscoveryTest {
+#include "sysmod/discovery/StorageAdapterIterator.h"
 
-std::vector<std::string> ScopedAdapterListing::s_controllers;
-std::vector<std::string> ScopedAdapterListing::s_others;
+namespace DiscoveryTest {
 
 std::string recordOf(const RecordFields& values)
 {
@@ -15,27 +14,18 @@ std::string recordOf(const RecordFields& values)
 
 ScopedAdapterListing::ScopedAdapterListing(const std::vector<std::string>& controllers,
                                            const std::vector<std::string>& others)
+    : m_controllers(controllers), m_others(others),
+      m_installed(std::shared_ptr<TransportRoute>(this, [](TransportRoute*) {}))
 {
-    s_controllers = controllers;
-    s_others = others;
-    m_previous = StorageAdapterIterator::InstallRoute(&ScopedAdapterListing::list);
 }
 
-ScopedAdapterListing::~ScopedAdapterListing()
+bool ScopedAdapterListing::listStorageAdapters(StorageAdapterIterator& adapters)
 {
-    StorageAdapterIterator::InstallRoute(m_previous);
-    s_controllers.clear();
-    s_others.clear();
-}
-
-void ScopedAdapterListing::list(Common::list<std::string>& controllers, Common::list<std::string>&,
-                                Common::list<std::string>&, Common::list<std::string>& otherAdapters,
-                                Interface::SysMod::Discovery::StorageAdapterDiscoveryPredicate&)
-{
-    for (const std::string& record : s_controllers)
-        controllers.push_back(record);
-    for (const std::string& record : s_others)
-        otherAdapters.push_back(record);
+    for (const std::string& record : m_controllers)
+        adapters.m_controllers.push_back(record);
+    for (const std::string& record : m_others)
+        adapters.m_otherAdapters.push_back(record);
+    return true;
 }
 
 } // namespace DiscoveryTest

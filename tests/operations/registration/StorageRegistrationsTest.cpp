@@ -6,6 +6,7 @@
 #include "core/OperationReturn.h"
 #include "core/vocabulary/StorageMod.h"
 #include "core/vocabulary/StorageModOperations.h"
+#include "core/transports/TransportRoute.h"
 #include "core/vocabulary/ZOLTMod.h"
 #include "operations/control/AssociationArrayControllerPhysicalDrive.h"
 #include "operations/control/AssociationArrayPhysicalDrive.h"
@@ -279,6 +280,14 @@ TEST_F(StorageRegistrationsTest, EachKindHoldsItsDefaultOperationsInOrder)
     EXPECT_EQ(78, OperationRegistrations::process().registrationCount());
     EXPECT_EQ(17, OperationRegistrations::process().deviceTypeCount());
     EXPECT_EQ(49u, OperationRegistrations::process().creators().size());
+}
+
+// Registering operations reaches no machine: the program's start-up installs the route.
+TEST_F(StorageRegistrationsTest, RegistrationInstallsNoTransportRoute)
+{
+    TransportRoute::install(nullptr);
+    bringUp();
+    EXPECT_EQ(nullptr, TransportRoute::current());
 }
 
 TEST_F(StorageRegistrationsTest, SecondRunChangesNothing)

@@ -1,0 +1,223 @@
+#include "emulator/devices/BmicTable.h"
+#include "emulator/devices/ControllerReplies.h"
+#include "emulator/devices/EmuController.h"
+
+// The controller's diagnostic pages: cache configuration status, expansion ability, drive erase
+// progress, maintenance state, surface analysis, MNP status and power mode. Replies of controllers
+// beyond 32 logical or 128 physical drives carry their extended per-drive arrays after the fixed
+// part and announce the longer total, so a first read of the fixed size is followed by a second
+// of the whole length.
+namespace Emu {
+
+namespace {
+
+const uint16_t BATTERY_LOW = 1;
+const unsigned CACHE_READ_PERCENT = 10;
+const unsigned SURFACE_DELAY = 30; // tenths of the controller's unit
+const unsigned MNP_DELAY = 30;     // minutes; not the operation's default, so tests tell them apart
+
+std::vector<uint8_t> logicalMap(const ControllerModel& m, bool (*selected)(const LogicalDriveInfo&))
+{
+    std::vector<uint8_t> map((m.config().limits.maxLogical + 7) / 8, 0);
+    for (const auto& ld : m.logicalDrives())
+        if (ld.first / 8 < map.size() && selected(ld.second))
+            map[ld.first / 8] |= static_cast<uint8_t>(1u << (ld.first % 8));
+    return map;
+}
+
+bool everyDrive(const LogicalDriveInfo&)
+{
+    return true;
+}
+
+} // namespace
+
+// Memory sizes in KiB, in 16-bit members with the shift that makes the total fit.
+BmicReply cacheConfigStatusReply(const ControllerModel& m)
+{
+    const Model::Controller& c = m.config();
+    const size_t fixed = registeredSize("CACHE_CONFIG_STATUS");
+    const bool cache = c.cache.mb != 0;
+    const bool battery = cache && c.cache.battery != "absent";
+    const bool batteryFailed = cache && c.cache.battery == "failed";
+    // Without a cache module, or with its battery failed, no logical drive is cached.
+    const std::vector<uint8_t> disabled = cache && !batteryFailed ? std::vector<uint8_t>(logicalMap(m, everyDrive).size(), 0)
+                                                                  : logicalMap(m, everyDrive);
+    BmicReply r("CACHE_CONFIG_STATUS", m.extendedLogical() ? fixed + disabled.size() : fixed);
+    r.set("dwCacheDisabledMap", mapWord(disabled));
+    r.set("bMaxErrorLogEntries", 16);
+    r.set("wMaximumLogicalDevicesSupported", c.limits.maxLogical);
+    r.set("dwFixedStructureLength", fixed);
+    if (m.extendedLogical()) {
+        r.set("wOffsetToExtendedCacheDisabledMap", fixed);
+        r.setAt(fixed, disabled);
+    }
+    r.set("dwTotalStructureLength", r.size());
+    if (!cache)
+        return r;
+    uint64_t total = static_cast<uint64_t>(c.cache.mb) * 1024;
+    unsigned shift = 0;
+    while ((total >> shift) > 0xFFFF)
+        ++shift;
+    total >>= shift;
+    r.set("bBoardPresent", 1);
+    r.set("bMemorySizeShiftFactor", shift);
+    r.set("wTotalMemorySize", total);
+    r.set("wTotalAvailableMemorySize", total);
+    r.set("wReadCacheSize", total * CACHE_READ_PERCENT / 100);
+    r.set("wWriteCacheSize", total - total * CACHE_READ_PERCENT / 100);
+    r.set("bPercentReadCache", CACHE_READ_PERCENT);
+    r.set("bPercentWriteCache", 100 - CACHE_READ_PERCENT);
+    r.set("bDefaultPercentReadCache", CACHE_READ_PERCENT);
+    r.set("bDefaultPercentWriteCache", 100 - CACHE_READ_PERCENT);
+    r.set("bCacheSupportFlags", 0x24);
+    r.set("bCacheAutoRev", 1);
+    uint32_t flags = 0x10000; // a flash-backed module
+    if (!batteryFailed && !m.logicalDrives().empty())
+        flags |= 0x1;
+    if (batteryFailed) {
+        flags |= 0x2;
+        r.set("wCacheDisableCode", BATTERY_LOW);
+    }
+    r.set("dwCacheFlags", flags);
+    if (!battery) {
+        r.set("wNonBatteryBackedMemorySize", total);
+        return r;
+    }
+    r.set("wBatteryCount", 1);
+    r.set("wInstalledBatteries", 1);
+    r.set("wBatteryStatus", c.cache.battery == "ok" ? 1 : 0);
+    r.set("wFailedBatteries", batteryFailed ? 1 : 0);
+    return r;
+}
+
+BmicReply expansionAbilityReply(const ControllerModel& m)
+{
+    const Model::Controller& c = m.config();
+    const size_t fixed = registeredSize("SENSE_EXPANSION_ABILITY");
+    // One status per logical drive: 0 for a configured drive, 1 for a number without one.
+    std::vector<uint8_t> statuses(c.limits.maxLogical, 1);
+    for (const auto& ld : m.logicalDrives())
+        if (ld.first < statuses.size())
+            statuses[ld.first] = ld.second.ld->status == "failed" ? 2 : 0;
+    BmicReply r("SENSE_EXPANSION_ABILITY", m.extendedLogical() ? fixed + statuses.size() : fixed);
+    // Bit 5: transformations survive a power loss, which takes a cache module with its battery.
+    const bool backed = c.cache.mb != 0 && c.cache.battery != "absent";
+    r.set("dwSupportFlags", 0x1F | (backed ? 0x20 : 0));
+    r.set("dwExpansionMemorySize", static_cast<uint64_t>(c.cache.mb) * 1024); // KiB, as the cache sizes
+    r.setBytes("pbTransformationCapabilityStatus", statuses);
+    r.set("wMaximumLogicalDevicesSupported", c.limits.maxLogical);
+    r.set("dwFixedStructureLength", fixed);
+    if (m.extendedLogical()) {
+        r.set("wOffsetToExtendedTransformationCapabilityStatus", fixed);
+        r.setAt(fixed, statuses);
+    }
+    r.set("dwTotalStructureLength", r.size());
+    return r;
+}
+
+// The two erase-state arrays always follow the fixed part, one word per drive the controller
+// supports; no drive of the models is being erased.
+BmicReply eraseStateReply(const ControllerModel& m)
+{
+    const Model::Limits& limits = m.config().limits;
+    const size_t fixed = registeredSize("ERASE_STATE");
+    BmicReply r("ERASE_STATE", fixed + 2 * limits.maxPhysical + 2 * limits.maxLogical);
+    r.set("wOffsetToPhysicalDriveEraseState", fixed);
+    r.set("wOffsetToLogicalDriveEraseState", fixed + 2 * limits.maxPhysical);
+    r.set("wMaximumPhysicalDevicesSupported", limits.maxPhysical);
+    r.set("wMaximumLogicalDevicesSupported", limits.maxLogical);
+    r.set("dwTotalStructureLength", r.size());
+    r.set("dwFixedStructureLength", 22);
+    r.set("bSupportFlags", 0x03);
+    return r;
+}
+
+BmicReply maintenanceReply(const ControllerModel& m)
+{
+    const size_t fixed = registeredSize("MAINTENANCE_OPERATION");
+    const unsigned count = m.config().limits.maxPhysical;
+    BmicReply r("MAINTENANCE_OPERATION", m.extendedPhysical() ? fixed + count : fixed);
+    r.set("wMaximumPhysicalDevicesSupported", count);
+    r.set("dwFixedStructureLength", 276);
+    if (m.extendedPhysical())
+        r.set("wOffsetToExtendedMaintenanceFlags", fixed);
+    r.set("dwTotalStructureLength", r.size());
+    return r;
+}
+
+BmicReply surfaceStatusReply(const ControllerModel& m)
+{
+    const Model::Limits& limits = m.config().limits;
+    const size_t fixed = registeredSize("SURFACE_STATUS");
+    const size_t logical = m.extendedLogical() ? limits.maxLogical : 0;
+    const size_t physical = m.extendedPhysical() ? limits.maxPhysical : 0;
+    // Status words, pass times, pass counts, reset words, reassigned blocks, inconsistent blocks.
+    const size_t logicalBytes = logical * (2 + 4 + 4 + 2 + 4 + 8);
+    BmicReply r("SURFACE_STATUS", fixed + logicalBytes + physical * 8);
+    for (const auto& ld : m.logicalDrives())
+        if (ld.first < 32)
+            r.set("pdwSurfaceAnalysisPassCount[" + std::to_string(ld.first) + "]", 1);
+    r.set("wSurfaceDelay", SURFACE_DELAY);
+    r.set("wMaximumLogicalDevicesSupported", limits.maxLogical);
+    r.set("wMaximumPhysicalDevicesSupported", limits.maxPhysical);
+    // Older firmware's fixed part ends before the parallel scan members.
+    r.set("dwFixedStructureLength", m.currentFirmware() ? 1448 : 1400);
+    r.set("bMaxParallelScanLimit", 4);
+    r.set("bCurrentParallelScanLimit", 2);
+    size_t at = fixed;
+    if (logical != 0) {
+        const char* const offsets[] = {"dwOffsetToExtendedSurfaceAnalysisStatus", "dwOffsetToExtendedSurfaceAnalysisPassTime",
+                                       "dwOffsetToExtendedSurfaceAnalysisPassCount", "dwOffsetToExtendedControllerResets",
+                                       "dwOffsetToExtendedBlocksReassigned", "dwOffsetToExtendedInconsistentBlock"};
+        const size_t widths[] = {2, 4, 4, 2, 4, 8};
+        for (size_t i = 0; i < 6; ++i) {
+            r.set(offsets[i], at);
+            at += logical * widths[i];
+        }
+    }
+    if (physical != 0)
+        r.set("dwOffsetToExtendedCurrentBlock", at);
+    r.set("dwTotalStructureLength", r.size());
+    return r;
+}
+
+BmicReply mnpStatusReply(const ControllerModel&)
+{
+    BmicReply r("MNP_STATUS");
+    r.set("wMNPDelay", MNP_DELAY);
+    return r;
+}
+
+BmicReply powerModeReply(const ControllerModel&)
+{
+    const uint32_t PERFORMANT = 0x4;
+    BmicReply r("GET_POWER_MODE");
+    r.set("dwPowerModeOperational", PERFORMANT);
+    r.set("dwPowerModeConfigured", PERFORMANT);
+    return r;
+}
+
+void addDiagnosticPageCommands(BmicTable& table)
+{
+    typedef BmicReply (*Builder)(const ControllerModel&);
+    const struct {
+        uint8_t opcode;
+        Builder build;
+    } pages[] = {
+        {0x17, maintenanceReply}, {0x59, expansionAbilityReply}, {0x70, surfaceStatusReply},
+        {0x72, mnpStatusReply},   {0xE5, eraseStateReply},       {0xEE, powerModeReply},
+    };
+    for (const auto& page : pages) {
+        const Builder build = page.build;
+        table.on(page.opcode, [build](EmuController& c, const BmicCall& call, ScsiReply& reply) {
+            return senseReply(call, reply, build(c.model()).bytes());
+        });
+    }
+    // Page 0 of 0xC1; its other pages are the per-volume cache pages.
+    table.on(0xC1, [](EmuController& c, const BmicCall& call, ScsiReply& reply) {
+        return (call.fields.index & 0xFF) == 0 && senseReply(call, reply, cacheConfigStatusReply(c.model()).bytes());
+    });
+}
+
+} // namespace Emu

@@ -1,0 +1,108 @@
+#pragma once
+
+// What the structure dumpers share: running a command and recording its failure, converting a
+// reply into its structure node, the annotation nodes, and the drives present in the tree.
+
+#include "core/transports/Transports.h"
+#include "common/CompoundValueList.h"
+#include "common/CopyPtr.h"
+#include "core/vocabulary/DiagnosticMod.h"
+#include "operations/diagnostics/engine/CommandStatusDump.h"
+#include "operations/diagnostics/engine/DiagnosticTree.h"
+#include "operations/diagnostics/engine/ReadDeviceDiagnosticInfo.h"
+#include "operations/diagnostics/engine/ReplyBytes.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <set>
+#include <string>
+
+namespace DiagnosticDump {
+
+using DiagnosticTree::NodePtr;
+
+const char* const INFORMATIONAL = Interface::DiagnosticMod::AttributeComposite::ATTR_VALUE_STATUS_INFORMATIONAL;
+const char* const WARNING = Interface::DiagnosticMod::AttributeComposite::ATTR_VALUE_STATUS_WARNING;
+const char* const CRITICAL = Interface::DiagnosticMod::AttributeComposite::ATTR_VALUE_STATUS_CRITICAL;
+
+// Runs the command; when it fails, records its status under the structure's name and says so.
+template <class Command, class Device>
+bool executeOrRecord(Command& command, Device& device, const char* structure, const NodePtr& parent)
+{
+    if (command.execute(device))
+        return true;
+    dumpCommandStatus(command, structure, parent);
+    return false;
+}
+
+// The structure node of a reply, appended to the parent and then filled by the converter.
+template <class Payload>
+NodePtr dumpReply(const char* structure, const Common::copy_ptr<Payload>& reply, const NodePtr& parent)
+{
+    const NodePtr node = DiagnosticTree::addStructure(parent, structure);
+    Operations::ReadDeviceDiagnosticInfo::dumpStructure(structure, reply.get(), reply.byteSize(), node);
+    return node;
+}
+
+// The member node of that name under a structure (detached when there is none).
+NodePtr member(const NodePtr& structure, const char* name);
+
+// One bit of a flag field and what it means when set.
+struct BitMeaning {
+    std::uint8_t bit;
+    const char* value;
+    const char* severity;
+};
+
+// A bit node for each row whose bit is set in the value, in the table's order.
+template <std::size_t N>
+void addSetBits(const NodePtr& member, std::uint64_t value, const char* name, const BitMeaning (&rows)[N])
+{
+    for (const BitMeaning& row : rows)
+        if ((value >> row.bit & 1) != 0)
+            DiagnosticTree::addBit(member, row.bit, DiagnosticTree::meaning(name, row.value), row.severity);
+}
+
+// A bit node whose meaning depends on the bit's state; always added.
+void addStateBit(const NodePtr& member, std::uint64_t value, std::uint8_t bit, const char* name, const char* setValue,
+                 const char* setSeverity, const char* clearValue, const char* clearSeverity);
+
+// A severity on the member node itself, its other keys kept.
+void setSeverity(const NodePtr& member, const char* severity);
+
+// An index node for entry `index`: with the association key of the device it is about, and
+// with a meaning and its severity where the entry is a code.
+NodePtr addIndex(const NodePtr& member, std::uint16_t index, const Core::AttributeMap* association,
+                 const Core::AttributeValue* metaValue = nullptr, const char* severity = nullptr);
+// An index node whose number is eight bits wide (module counts).
+NodePtr addByteIndex(const NodePtr& member, std::uint8_t index, const Core::AttributeValue& metaValue);
+
+// A bit node of a drive map: the drive's number (16 bits) and its association key, with a
+// meaning where the dump gives the bit's state one.
+NodePtr addDriveBit(const NodePtr& member, std::uint16_t bit, const Core::AttributeMap& association,
+                    const Core::AttributeValue* metaValue = nullptr);
+
+// A member appended by hand after the converted ones: "BYTE []" and the like with its size and
+// offset as given and the value text.
+NodePtr addMember(const NodePtr& structure, const char* type, const Core::AttributeValue& size,
+                  const Core::AttributeValue& offset, const char* name, const std::string& value);
+
+// The decimal text of a drive number, as drive-number attributes read.
+std::string decimal(unsigned number);
+
+// The drive-number texts of a list, asked by number: a drive is present when the list holds
+// exactly the decimal text of its number.
+class DriveNumbers {
+public:
+    explicit DriveNumbers(const CompoundValueList& texts);
+    bool has(unsigned number) const { return m_numbers.count(number) != 0; }
+
+private:
+    std::set<unsigned> m_numbers; // the numbers whose decimal text the list holds
+};
+
+// The texts of `attribute` of every device of `kind` at or below the owning controller of the
+// tree device that the transport is (none when it is none), without duplicates.
+CompoundValueList presentDrives(BMICDevice& device, const char* kind, const char* attribute);
+
+} // namespace DiagnosticDump

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "core/transports/Transports.h"
+#include "common/CompoundValueList.h"
+#include "common/SharedPtr.h"
+#include "core/AttributeComposite.h"
+#include "core/DeviceOperation.h"
+#include "core/OperationReturn.h"
+#include "schema/Visitors.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Core {
+class Device;
+}
+
+namespace Operations {
+
+// The diagnostic-information operation: for one device it reads the controller's diagnostic
+// structures and the device's standard SCSI pages and hands them back as one attribute tree
+// under ATTR_NAME_DIAGNOSTIC_DATA (see docs/architecture.md, "Diagnostic dumps").
+//
+// The class is declared once, here, and defined in three libraries that depend on each other
+// in this order: the engine (the tree's converter and child search), the dumpers (one static
+// function per structure) and the visits (the operation object, its registration of the type
+// formatters and one visit per device kind).
+class ReadDeviceDiagnosticInfo : public Schema::VisitorArray,
+                                 public Schema::VisitorArrayController,
+                                 public Schema::VisitorExternalArrayController,
+                                 public Schema::VisitorDriveCage,
+                                 public Schema::VisitorExpander,
+                                 public Schema::VisitorHostBusAdapter,
+                                 public Schema::VisitorLogicalDrive,
+                                 public Schema::VisitorPhysicalDrive,
+                                 public Schema::VisitorNonVeltraPhysicalDrive,
+                                 public Schema::VisitorSEP,
+                                 public Schema::VisitorStorageEnclosure,
+                                 public Schema::VisitorTapeDrive,
+                                 public Core::DeviceOperation,
+                                 public Core::AttributeCompositePublisher {
+public:
+    typedef Common::shared_ptr<Core::AttributeComposite> NodePtr;
+
+    ReadDeviceDiagnosticInfo();
+    ~ReadDeviceDiagnosticInfo() override;
+
+    using Core::DeviceOperation::visit;
+    Core::OperationReturn visit(Schema::Array& device) override;
+    Core::OperationReturn visit(Schema::ArrayController& device) override;
+    Core::OperationReturn visit(Schema::ExternalArrayController& device) override;
+    Core::OperationReturn visit(Schema::DriveCage& device) override;
+    Core::OperationReturn visit(Schema::Expander& device) override;
+    Core::OperationReturn visit(Schema::HostBusAdapter& device) override;
+    Core::OperationReturn visit(Schema::LogicalDrive& device) override;
+    Core::OperationReturn visit(Schema::PhysicalDrive& device) override;
+    Core::OperationReturn visit(Schema::NonVeltraPhysicalDrive& device) override;
+    Core::OperationReturn visit(Schema::SEP& device) override;
+    Core::OperationReturn visit(Schema::StorageEnclosure& device) override;
+    Core::OperationReturn visit(Schema::TapeDrive& device) override;
+
+    std::string pNameImpl() const override;
+    int pTypeImpl() const override;
+
+    // Engine. Converts `held` bytes of a reply, laid out as the registered structure, into
+    // member, member-structure and instance nodes appended to the parent, and sets the parent's
+    // ATTR_NAME_SIZE to the registered size. Members (or their bytes) beyond `held` are
+    // converted as far as they are held; reserved members get no node.
+    static void dumpStructure(const char* structureName, const void* data, std::uint32_t held, NodePtr parent);
+    // The first direct child whose ATTR_NAME_NAME is the name; a new node attached to nothing
+    // when none is.
+    static NodePtr findChild(NodePtr parent, const char* name);
+
+    // Dumpers of the controller's own structures. Each appends one structure node to the parent
+    // (or, when its command fails, the command's status in its place) and never fails.
+    static void dumpKeyRecords(BMICDevice& device, NodePtr& parent);
+    static void dumpSenseExpansionAbility(BMICDevice& device, NodePtr& parent, const CompoundValueList& logicalDrives);
+    static void dumpEraseState(BMICDevice& device, NodePtr& parent);
+    static void dumpControllerParameters(Core::Device& controller, BMICDevice& device, NodePtr& parent);
+    static void dumpCacheConfigStatus(BMICDevice& device, NodePtr& parent);
+    static void dumpPowerMode(BMICDevice& device, NodePtr& parent);
+    static void dumpSurfaceStatus(BMICDevice& device, NodePtr& parent);
+    static void dumpSubsystemParameters(BMICDevice& device, NodePtr& parent);
+    static void dumpMnpStatus(BMICDevice& device, NodePtr& parent);
+    static void dumpMaintenanceOperation(BMICDevice& device, NodePtr& parent);
+
+    // Dumpers of boxes and devices behind a controller. A box is read at high * 256 + low.
+    static void dumpSenseBusParameters(BMICDevice& device, NodePtr& parent, const unsigned char& high,
+                                       const unsigned char& low);
+    static void dumpPhysicalDriveStatus(BMICDevice& device, NodePtr& parent, const std::uint16_t* deviceNumber);
+
+    // Dumpers of SCSI pages, sent to the device itself.
+    static void dumpSubcomponentVersions(SCSIDevice& device, NodePtr& parent);
+    static void dumpSubcomponentVersions2(SCSIDevice& device, NodePtr& parent);
+    static void dumpVpdPage83(SCSIDevice& device, NodePtr& parent);
+    static void dumpVpdPage80(SCSIDevice& device, NodePtr& parent);
+    static void dumpModeSense10(SCSIDevice& device, NodePtr& parent);
+
+    // Structures made of a device's attributes instead of a reply.
+    static void dumpWearGauge(Core::Device& drive, NodePtr parent);
+    static void dumpTotalBoardPower(Core::Device& controller, NodePtr parent);
+};
+
+} // namespace Operations
