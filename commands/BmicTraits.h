@@ -62,7 +62,7 @@ struct SenseSubsystemInformationTrait
 struct CLIPassThroughTrait : BmicTrait<0x6A, _CHAR_PAYLOAD> {};
 // Image downloads; CDB byte 3 says which image: 0x00 cache module, 0x01 drive carrier, 0x02 backplane.
 struct FlashDriveDrazelTrait : BmicTrait<0x6C, _FLASH_DRIVE_DRAZEL_PAYLOAD> {};
-struct FlashFBCMTrait : BmicTrait<0x6C, _FLASH_FBCM_PAYLOAD> {};
+struct FlashCacheModuleTrait : BmicTrait<0x6C, _FLASH_CACHE_MODULE_PAYLOAD> {};
 struct FlashKorthBackplaneTrait : BmicTrait<0x6C, _DUMMY_PAYLOAD> {};
 struct SenseSurfaceStatusTrait
     : BmicTrait<0x70, _SURFACE_STATUS, CONVERTED, QV_SIZE_PROBE(SURFACE_STATUS)> {};

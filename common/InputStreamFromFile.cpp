@@ -25,6 +25,11 @@ bool InputStreamFromFile::isEnd()
     return m_file == nullptr || std::feof(m_file) != 0;
 }
 
+long long InputStreamFromFile::remainingSize()
+{
+    return m_file != nullptr ? RemainingBytes(m_file) : -1;
+}
+
 void InputStreamFromFile::readChar(std::string& text)
 {
     text.clear();

@@ -18,6 +18,8 @@ public:
     void readChar(std::string& text) override;
     void readLine(std::string& text) override;
     void readAll(std::string& text) override;
+    // Bytes from the current position to the end; -1 when the file is not open or cannot seek.
+    long long remainingSize();
     using InputStream::readChar;
     using InputStream::readLine;
 

@@ -61,12 +61,15 @@ void addIdentifyControllerCommand(BmicTable& table);   // 0x11
 void addControllerParameterCommands(BmicTable& table); // 0x64, 0x66
 void addBusParameterCommand(BmicTable& table);         // 0x65
 void addLogicalDriveCommands(BmicTable& table);        // 0x10, 0x12, 0x50, 0x55, 0x5D
-void addPhysicalDeviceCommands(BmicTable& table);      // 0x15, 0x92
+void addPhysicalDeviceCommands(BmicTable& table);      // 0x15, 0x92, 0xA6
+void addDriveHealthCommands(BmicTable& table);         // 0xA0
 void addKeyRecordsCommand(BmicTable& table);           // 0x73
 void addConsoleCommands(BmicTable& table);             // 0x6A, 0xD0, 0xD1
 void addDebugLogCommand(BmicTable& table);             // 0x77
 void addControllerInfoCommands(BmicTable& table);      // 0x1E, 0xC1 page 3, 0xED
 void addDiagnosticPageCommands(BmicTable& table);      // 0x17, 0x59, 0x70, 0x72, 0xC1 page 0, 0xE5, 0xEE
+// 0x98, 0x99, 0xD2, 0xD3, 0xF7, 0x40, 0xFC, 0x6C, 0x46, 0x27
+void addFlashCommands(BmicTable& table);
 
 // Data in for a controller command: the reply cut to the length its CDB carries and to the
 // caller's room; command status 0.

@@ -8,6 +8,7 @@ namespace {
 
 const uint8_t ALARM_FAN_FAILED = 0x01;
 const uint8_t ALARM_POWER_DEGRADED = 0x08;
+const uint8_t BACKPLANE_PIC = 5;
 const uint8_t VALID_FAN = 0x01, VALID_TEMPERATURE = 0x02, VALID_POWER = 0x08;
 
 bool any(const std::vector<std::string>& states, const char* state)
@@ -74,11 +75,20 @@ bool busParametersReply(const ControllerModel& m, unsigned bus, BmicReply& r)
         r.setBit("pbZonedInEnclosureBayMap", bay);
     r.set("bExpanderCount", e->expander ? 1 : 0);
     r.setText("sChassisSerialNumber", e->serial, '\0');
+    unsigned processors = 0;
     if (e->sep) {
-        r.set("bSEPCount", 1);
         r.set("bSEPDeviceTypes[0]", 6);
         r.set("wSEPDeviceNumbers[0]", e->sep->number);
+        ++processors;
     }
+    if (e->picFirmware) {
+        r.set("bSEPDeviceTypes[" + std::to_string(processors++) + "]", BACKPLANE_PIC);
+        r.set("korthBackplaneInfo.bApplicationFWVersion", *e->picFirmware);
+        r.set("korthBackplaneInfo.bBootloaderFWVersion", 1);
+        r.setText("korthBackplaneInfo.sProductString", "QVBP BACKPLANE");
+    }
+    if (processors != 0)
+        r.set("bSEPCount", processors);
     if (e->expander)
         r.set("wExpanderDeviceNumbers[0]", e->expander->number);
     r.set("bRedundantPathPresentMap", 0x01);

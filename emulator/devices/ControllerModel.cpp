@@ -117,6 +117,26 @@ void ControllerModel::addLogicalDrives()
         }
 }
 
+void ControllerModel::setDeviceFirmware(unsigned number, const std::string& version)
+{
+    for (Model::Drive& d : m_config.drives)
+        if (d.number == number)
+            d.firmware = version;
+    for (Model::Tape& t : m_config.tapes)
+        if (t.number == number)
+            t.firmware = version;
+    for (Model::Enclosure& e : m_config.enclosures)
+        if (e.sep && e.sep->number == number)
+            e.sep->firmware = version;
+}
+
+void ControllerModel::setBackplaneFirmware(unsigned bus, unsigned version)
+{
+    for (Model::Enclosure& e : m_config.enclosures)
+        if (e.bus == bus && e.picFirmware)
+            e.picFirmware = version;
+}
+
 const PhysicalDevice* ControllerModel::device(unsigned number) const
 {
     const auto found = m_byNumber.find(number);

@@ -40,7 +40,8 @@ struct LogicalDriveInfo {
 
 // What a controller knows of itself and its devices, derived once from its model: device
 // numbers and LUNs, logical drives with their members, enclosures by bus, drive maps, its
-// identity in the product tables. Read-only after construction.
+// identity in the product tables. Read-only after construction, but for the firmware versions
+// that a flash activates.
 class ControllerModel {
 public:
     explicit ControllerModel(const Model::Controller& controller, time_t start);
@@ -52,6 +53,12 @@ public:
     const std::string& name() const { return m_name; }
     const std::string& family() const { return m_family; }
     uint32_t boardId() const;
+
+    // Firmware a flash activated: the controller's own, and a drive's, tape's or enclosure
+    // processor's by its device number (what the controller reports of it).
+    void setFirmware(const std::string& version) { m_config.firmware = version; }
+    void setDeviceFirmware(unsigned number, const std::string& version);
+    void setBackplaneFirmware(unsigned bus, unsigned version);
 
     const std::vector<PhysicalDevice>& devices() const { return m_devices; }
     const PhysicalDevice* device(unsigned number) const;

@@ -1,5 +1,7 @@
 #include "emulator/devices/EmuController.h"
 
+#include "common/Clock.h"
+#include "emulator/devices/DeviceFirmware.h"
 #include "emulator/devices/EmuDisk.h"
 #include "emulator/devices/ScsiAnswer.h"
 #include "emulator/replies/ByteFields.h"
@@ -134,7 +136,18 @@ EmuController::EmuController(const Model::Controller& controller, time_t start)
     addConsoleCommands(m_commands);
     addDebugLogCommand(m_commands);
     addControllerInfoCommands(m_commands);
+    addFlashCommands(m_commands);
     addDiagnosticPageCommands(m_commands);
+    addDriveHealthCommands(m_commands);
+    m_flash.reset(new ControllerFlash(m_model));
+    for (const PhysicalDevice& p : m_model.devices()) {
+        const unsigned number = p.number;
+        if (p.kind == PhysicalDevice::Drive || p.kind == PhysicalDevice::Tape || p.kind == PhysicalDevice::Sep)
+            if (auto firmware = attachFirmware(p.scsi, [this, number](const std::string& version) {
+                    m_model.setDeviceFirmware(number, version);
+                }))
+                m_deviceFirmware[number] = firmware;
+    }
     m_own.reset(new ControllerScsi(*this));
     for (const auto& ld : m_model.logicalDrives())
         m_logical[ld.first] = std::make_shared<LogicalDriveDevice>(m_model, ld.first);
@@ -174,6 +187,12 @@ void EmuController::storeReservedAreas()
     }
 }
 
+std::shared_ptr<DeviceFirmware> EmuController::deviceFirmware(unsigned number) const
+{
+    const auto found = m_deviceFirmware.find(number);
+    return found != m_deviceFirmware.end() ? found->second : nullptr;
+}
+
 LogicalDriveDevice* EmuController::logicalDrive(unsigned number) const
 {
     const auto found = m_logical.find(number);
@@ -187,6 +206,11 @@ bool EmuController::isController(const std::string& address) const
 
 bool EmuController::scsi(const ScsiRequest& request, ScsiReply& reply)
 {
+    // After a soft reset the controller takes no command until its firmware has started.
+    if (m_flash->resetting(Common::Clock::current().now())) {
+        Answer::check(reply, 2, 0x04, 0x01);
+        return true;
+    }
     if (!isController(request.address))
         return toLun(request, reply);
     ScsiRequest::Bmic fields;

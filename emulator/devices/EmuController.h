@@ -1,6 +1,7 @@
 #pragma once
 
 #include "emulator/devices/BmicTable.h"
+#include "emulator/devices/ControllerFlash.h"
 #include "emulator/devices/ControllerConsole.h"
 #include "emulator/devices/ControllerModel.h"
 #include "emulator/devices/LogicalDriveDevice.h"
@@ -12,6 +13,8 @@
 #include <string>
 
 namespace Emu {
+
+class DeviceFirmware;
 
 // An array controller: the target behind its pass-through node (legacy controller node, sg
 // node or aacraid node). Controller commands (BMIC CDBs to the controller itself) are answered
@@ -28,6 +31,10 @@ public:
     bool control(const ControlRequest& request, ControlReply& reply) override;
 
     const ControllerModel& model() const { return m_model; }
+    // What the flash commands changed: images, firmware, background activity, NVRAM.
+    ControllerFlash& flash() { return *m_flash; }
+    // The firmware download of a drive, tape or enclosure processor, by its device number.
+    std::shared_ptr<DeviceFirmware> deviceFirmware(unsigned number) const;
     ControllerConsole& console() { return m_console; }
     LogicalDriveDevice* logicalDrive(unsigned number) const;
     // More commands, for later work and tests: a handler replaces the one of its opcode.
@@ -42,6 +49,8 @@ private:
     void storeReservedAreas();
 
     ControllerModel m_model;
+    std::unique_ptr<ControllerFlash> m_flash;
+    std::map<unsigned, std::shared_ptr<DeviceFirmware>> m_deviceFirmware;
     ControllerConsole m_console;
     BmicTable m_commands;
     std::unique_ptr<ScsiDevice> m_own;

@@ -24,6 +24,8 @@ public:
     bool control(const ControlRequest& request, ControlReply& reply) override;
 
     const Model::Drive& drive() const { return m_drive; }
+    // The firmware a download activated, from now on in every answer.
+    void setFirmware(const std::string& version) { m_drive.firmware = version; }
     bool sata() const { return m_drive.interface == "SATA"; }
     bool solidState() const { return m_drive.media == "SSD"; }
     uint32_t physicalBlockSize() const;

@@ -1,5 +1,6 @@
 #include "emulator/devices/EmuHba.h"
 
+#include "emulator/devices/DeviceFirmware.h"
 #include "emulator/machine/Derivation.h"
 
 #include <cerrno>
@@ -42,6 +43,8 @@ EmuHba::EmuHba(const Model::Hba& hba) : m_hba(hba)
         m_byId[x.id] = expander;
         m_byAddress[addressText(x.sasAddress)] = expander;
     }
+    for (const auto& device : m_byId)
+        attachFirmware(device.second);
 }
 
 void EmuHba::add(const std::string& id, uint64_t sasAddress, std::shared_ptr<Target> device, Attached how)

@@ -22,6 +22,8 @@ public:
 
     Scsi::Identity identity() const override;
     const Model::Sep& sep() const { return m_sep; }
+    // The firmware a download activated, from now on in every answer.
+    void setFirmware(const std::string& version) { m_sep.firmware = version; }
     std::vector<Ses::ElementType> elementTypes() const;
 
 private:

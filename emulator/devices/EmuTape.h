@@ -12,6 +12,8 @@ public:
 
     Scsi::Identity identity() const override;
     const Model::Tape& tape() const { return m_tape; }
+    // The firmware a download activated, from now on in every answer.
+    void setFirmware(const std::string& version) { m_tape.firmware = version; }
 
 private:
     Model::Tape m_tape;

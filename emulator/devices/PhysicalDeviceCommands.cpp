@@ -130,6 +130,30 @@ void setDriveFacts(BmicReply& r, const ControllerModel& m, const Model::Drive& d
         r.set("bLastFailureReason", HARDWARE_ERROR);
 }
 
+// The controller's log of a drive's SCSI errors: one medium error per media error the machine
+// gives the drive (the log keeps the last 64), on blocks spread over the drive.
+BmicReply errorLogReply(const Model::Drive& d)
+{
+    const unsigned kept = d.errors.media < 64 ? d.errors.media : 64;
+    BmicReply r("SERIAL_SCSI_PHYSICAL_DRIVE_ERROR_LOG");
+    r.set("bEntrySize", registeredSize("PHYSICAL_DRIVE_ERROR_LOG_ENTRY"));
+    r.set("wEntryCount", kept);
+    r.set("bNextEntryOffset", kept % 64);
+    r.set("dwErrorsLogged", d.errors.media);
+    for (unsigned i = 0; i < kept; ++i) {
+        const std::string entry = "PhysicalDriveErrorLogEntries[" + std::to_string(i) + "].";
+        r.set(entry + "bErrorType", 1);
+        r.set(entry + "bSCSIOperationCode", 0x28); // READ(10)
+        r.set(entry + "bSCSIStatus", 0x02);
+        r.set(entry + "bSenseKey", 0x03); // medium error
+        r.set(entry + "bSenseCode", 0x11); // unrecovered read error
+        r.set(entry + "bBlockValid", 1);
+        r.set(entry + "dwBlock", 0x10000u * (i + 1) + 0x2A);
+        r.set(entry + "dwReferenceTime", d.powerOnHours * 60 > 0xFFFFFFFFull ? 0xFFFFFFFFull : d.powerOnHours * 60);
+    }
+    return r;
+}
+
 } // namespace
 
 BmicReply physicalDeviceReply(const ControllerModel& m, const PhysicalDevice& p)
@@ -198,6 +222,16 @@ void addPhysicalDeviceCommands(BmicTable& table)
             reply.commandStatus = 4;
         else
             bmicData(call, reply, specialInquiryReply(*p).bytes());
+        return true;
+    });
+    table.on(0xA6, [](EmuController& c, const BmicCall& call, ScsiReply& reply) {
+        const PhysicalDevice* p = c.model().device(call.deviceNumber());
+        if (call.fields.write)
+            return false;
+        if (p == nullptr || p->drive == nullptr)
+            reply.commandStatus = 4;
+        else
+            bmicData(call, reply, errorLogReply(*p->drive).bytes());
         return true;
     });
 }

@@ -31,6 +31,12 @@ void ScsiDevice::onCommand(uint8_t opcode, Handler handler)
     m_commands[opcode] = std::move(handler);
 }
 
+ScsiDevice::Handler ScsiDevice::commandHandler(uint8_t opcode) const
+{
+    const auto handler = m_commands.find(opcode);
+    return handler != m_commands.end() ? handler->second : Handler();
+}
+
 void ScsiDevice::onVpdPage(uint8_t page, PageBuilder builder)
 {
     m_pages[page] = std::move(builder);

@@ -23,6 +23,9 @@ public:
     bool scsi(const ScsiRequest& request, ScsiReply& reply) override;
 
     void onCommand(uint8_t opcode, Handler handler);
+    // The handler of an operation code (empty when none), for one that answers some of its
+    // commands and hands the others on.
+    Handler commandHandler(uint8_t opcode) const;
     void onVpdPage(uint8_t page, PageBuilder builder);
     bool hasVpdPage(uint8_t page) const { return m_pages.count(page) != 0; }
 

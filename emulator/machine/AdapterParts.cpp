@@ -190,6 +190,7 @@ void readController(JsonReader& r, const Json& j, const std::string& path, Model
         JsonReader::Members cache(r, j["cache"], R::member(path, "cache"));
         r.number(j["cache"], R::member(path, "cache"), "mb", c.cache.mb);
         r.text(j["cache"], R::member(path, "cache"), "battery", c.cache.battery);
+        r.text(j["cache"], R::member(path, "cache"), "firmware", c.cache.firmware);
     }
     if (j.contains("info"))
         readControllerInfo(r, j["info"], R::member(path, "info"), c.info);

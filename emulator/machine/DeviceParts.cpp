@@ -198,6 +198,12 @@ void readEnclosure(JsonReader& r, const Json& j, const std::string& path, Model:
         enclosure.sep = Model::Sep();
         readSep(r, j["sep"], R::member(path, "sep"), *enclosure.sep);
     }
+    if (j.contains("pic")) {
+        JsonReader::Members pic(r, j["pic"], R::member(path, "pic"));
+        unsigned firmware = 1;
+        r.number(j["pic"], R::member(path, "pic"), "firmware", firmware, 255);
+        enclosure.picFirmware = firmware;
+    }
     if (j.contains("expander")) {
         enclosure.expander = Model::Expander();
         readExpander(r, j["expander"], R::member(path, "expander"), *enclosure.expander);

@@ -141,6 +141,8 @@ struct Enclosure {
     std::vector<int> temperaturesC;
     std::optional<Sep> sep;
     std::optional<Expander> expander;
+    // "pic": {"firmware": n}: a backplane microcontroller with that application firmware version.
+    std::optional<unsigned> picFirmware;
 };
 
 struct Tape {
@@ -227,6 +229,7 @@ struct PortDetail {
 struct Cache {
     unsigned mb = 0;              // 0: no cache module
     std::string battery = "ok";   // "ok", "charging", "failed", "absent"
+    std::string firmware = "M100"; // the cache module's own firmware
 };
 
 // Controller logs read by the log, crash-dump and configuration commands.

@@ -9,6 +9,7 @@
 #include "core/vocabulary/StorageModOperations.h"
 #include "core/vocabulary/ZOLTMod.h"
 #include "operations/diagnostics/DiagnosticRegistrations.h"
+#include "operations/flash/FlashRegistrations.h"
 #include "operations/registration/StorageRegistrations.h"
 #include "structures/StructureRegistry.h"
 
@@ -143,7 +144,10 @@ void initializeFramework()
     const bool off = false;
     initializeDeviceModule(off, off);
     Interface::CommandMod::initialize(off);
-    // The flash module registers its creators here once it exists; no list enables them.
+    // The flash module's creators, which no list enables; the second entry point finds the
+    // module registered and does nothing.
+    registerFlashOperations();
+    registerControllerFirmwareFlashOperation();
 }
 
 void registerReportOperationCreators()

@@ -131,7 +131,7 @@ const CatalogueRow catalogue[] = {
          c.setIndexHigh(physicalDriveIndexHigh(0x0105));
          c.setBlockCount(20000);
      }), "27 00 05 01 00 00 6C 4E 20 01", 20000},
-    {"FlashFBCM", carrying<Set<FlashFBCMTrait>>(40000, [](Set<FlashFBCMTrait>& c) { c.setBlockCount(40000); }),
+    {"FlashCacheModule", carrying<Set<FlashCacheModuleTrait>>(40000, [](Set<FlashCacheModuleTrait>& c) { c.setBlockCount(40000); }),
      "27 00 00 00 00 00 6C 9C 40 00", 40000},
     {"FlashKorthBackplane, box 2", carrying<Set<FlashKorthBackplaneTrait>>(300, [](Set<FlashKorthBackplaneTrait>& c) {
          c.setTarget((2u << 24) | 0x20000u);

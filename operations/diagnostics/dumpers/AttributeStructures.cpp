@@ -52,11 +52,9 @@ std::string withoutPrefix(const std::string& text, std::size_t prefix)
     return text.size() > prefix ? text.substr(prefix) : text;
 }
 
-void addText(const DiagnosticTree::NodePtr& structure, const char* name, const std::string& text)
+void addText(DiagnosticTree::NodePtr structure, const char* name, const std::string& text)
 {
-    DiagnosticTree::addNode(structure, Tree::ATTR_NAME_MEMBER,
-                            DiagnosticTree::memberMap("char []", Core::AttributeValue(static_cast<unsigned int>(text.size())),
-                                                      name, text));
+    ReadDeviceDiagnosticInfo::addTextMember(structure, name, text);
 }
 
 void addRow(const DiagnosticTree::NodePtr& structure, Core::Device& drive, const GaugeRow& row)
@@ -73,6 +71,25 @@ void addRows(const DiagnosticTree::NodePtr& structure, Core::Device& drive, cons
 }
 
 } // namespace
+
+ReadDeviceDiagnosticInfo::NodePtr ReadDeviceDiagnosticInfo::addPseudoStructure(NodePtr& parent, const char* name)
+{
+    return DiagnosticTree::addStructure(parent, name);
+}
+
+void ReadDeviceDiagnosticInfo::addTextMember(NodePtr& structure, const char* name, const std::string& text)
+{
+    DiagnosticTree::addNode(structure, Tree::ATTR_NAME_MEMBER,
+                            DiagnosticTree::memberMap("char []", Core::AttributeValue(static_cast<unsigned int>(text.size())),
+                                                      name, text));
+}
+
+void ReadDeviceDiagnosticInfo::addAttributeMember(NodePtr& structure, Core::AttributeSource& device,
+                                                  const char* attribute, const char* name)
+{
+    if (device.HasAttribute(attribute))
+        addTextMember(structure, name, device.GetAttributeString(attribute));
+}
 
 void ReadDeviceDiagnosticInfo::dumpWearGauge(Core::Device& drive, NodePtr parent)
 {

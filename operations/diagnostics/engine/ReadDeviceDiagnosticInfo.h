@@ -12,6 +12,7 @@
 #include <string>
 
 namespace Core {
+class AttributeSource;
 class Device;
 }
 
@@ -96,7 +97,14 @@ public:
     static void dumpVpdPage80(SCSIDevice& device, NodePtr& parent);
     static void dumpModeSense10(SCSIDevice& device, NodePtr& parent);
 
-    // Structures made of a device's attributes instead of a reply.
+    // Structures made of a device's attributes instead of a reply (pseudo-structures): a
+    // structure node {ATTR_NAME_NAME} appended to the parent at once, then text members
+    // ("char []", the text's length, the name, the text; no offset). An attribute member is
+    // added only when the device has the attribute.
+    static NodePtr addPseudoStructure(NodePtr& parent, const char* name);
+    static void addTextMember(NodePtr& structure, const char* name, const std::string& text);
+    static void addAttributeMember(NodePtr& structure, Core::AttributeSource& device, const char* attribute,
+                                   const char* name);
     static void dumpWearGauge(Core::Device& drive, NodePtr parent);
     static void dumpTotalBoardPower(Core::Device& controller, NodePtr parent);
 };

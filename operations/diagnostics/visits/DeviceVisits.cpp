@@ -1,36 +1,42 @@
 #include "operations/diagnostics/engine/ReadDeviceDiagnosticInfo.h"
 
+#include "commands/BmicLeafCommands.h"
+#include "commands/BmicTraits.h"
+#include "commands/ControllerCommand.h"
+#include "core/vocabulary/DiagnosticModOperations.h"
 #include "operations/OwningController.h"
+#include "operations/diagnostics/dumpers/DumpSupport.h"
 #include "operations/diagnostics/visits/VisitFrame.h"
 #include "schema/Array.h"
 #include "schema/Expander.h"
-#include "schema/ExternalArrayController.h"
-#include "schema/HostBusAdapter.h"
-#include "schema/LogicalDrive.h"
-#include "schema/NonVeltraPhysicalDrive.h"
 #include "schema/PhysicalDrive.h"
 #include "schema/SEP.h"
 #include "schema/TapeDrive.h"
 #include "schema/vocabulary/ArrayControllerNames.h"
-#include "schema/vocabulary/ExternalArrayControllerNames.h"
 #include "schema/vocabulary/PhysicalDriveNames.h"
+#include "schema/vocabulary/SEPNames.h"
 
-// The devices behind a controller and the controller's logical drives: the controller's status
-// record of each device, the device's own SCSI pages and, for solid-state drives, the wear gauge.
+// The devices behind a controller: the controller's records of each device, its own SCSI pages
+// and, for solid-state drives, the wear gauge.
 namespace Operations {
 
 namespace {
 
 namespace SM = Interface::StorageMod;
 namespace PD = Interface::StorageMod::PhysicalDrive;
+namespace Tree = Interface::DiagnosticMod::AttributeComposite;
 
-// The SCSI pages of devices behind a controller of this family are not read.
-bool pagesReadable(Core::Device& device)
+// The SCSI pages of devices behind a controller of this family are not read; a device without
+// an owning controller is read as one behind a controller without the family attribute.
+bool pagesReadable(const Common::shared_ptr<Core::Device>& controller)
 {
-    const Common::shared_ptr<Core::Device> parent = device.HasParent() ? device.GetParent() : Common::shared_ptr<Core::Device>();
-    const Common::shared_ptr<Core::Device> controller = getOwningController(parent);
     return !controller || !controller->HasAttributeValue(SM::ArrayController::ATTR_NAME_CONTROLLER_FIRMWARE_FAMILY,
                                                          SM::ArrayController::ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_NDX_ZUBIN);
+}
+
+Common::shared_ptr<Core::Device> parentOf(Core::Device& device)
+{
+    return device.HasParent() ? device.GetParent() : Common::shared_ptr<Core::Device>();
 }
 
 bool hasInterface(Core::Device& device, std::initializer_list<const char*> interfaces)
@@ -41,16 +47,83 @@ bool hasInterface(Core::Device& device, std::initializer_list<const char*> inter
     return false;
 }
 
+// A read the controller answers from values it cached instead of the drive: CHECK CONDITION,
+// ILLEGAL REQUEST, 0x3A/0x00. Its reply is dumped all the same.
+bool cachedValues(const SCSIStatus& command)
+{
+    return command.getScsiStatus() == 0x02 && command.getSenseKey() == 0x05 && command.getAsc() == 0x3A &&
+           command.getAscq() == 0x00;
+}
+
+// The node of a reply whose map holds only its name and variation.
+template <class Payload>
+void dumpVariation(const char* structure, const Common::copy_ptr<Payload>& reply, const char* variation,
+                   const DiagnosticTree::NodePtr& root)
+{
+    const DiagnosticTree::NodePtr node = DiagnosticDump::dumpReply(structure, reply, root);
+    Core::AttributeMap map;
+    map[Tree::ATTR_NAME_NAME] = DiagnosticTree::constantText(structure);
+    map[Tree::ATTR_NAME_VARIATION] = DiagnosticTree::constantText(variation);
+    node->second = Core::AttributeValue(map);
+}
+
+// The drive's monitoring statistics: since the factory (selector 0), then since the last reset.
+void dumpStatistics(BMICDevice& device, std::uint16_t number, const DiagnosticTree::NodePtr& root)
+{
+    const struct {
+        std::uint8_t selector;
+        const char* variation;
+        const char* cached;
+    } passes[] = {{0, Tree::ATTR_VALUE_VARIATION_MNP_SINCE_FACTORY, Tree::ATTR_VALUE_VARIATION_MNP_SINCE_FACTORY_CACHED},
+                  {1, Tree::ATTR_VALUE_VARIATION_MNP_SINCE_RESET, Tree::ATTR_VALUE_VARIATION_MNP_SINCE_RESET_CACHED}};
+    for (const auto& pass : passes) {
+        SenseMNPStatistics command(number, pass.selector, 2);
+        const bool ok = command.execute(device);
+        if (!ok)
+            dumpCommandStatus(command, "SENSE_MNP_STATISTICS", root, pass.variation);
+        if (ok || cachedValues(command))
+            dumpVariation("SENSE_MNP_STATISTICS", command.getPayload(), ok ? pass.variation : pass.cached, root);
+    }
+}
+
+void dumpErrorLog(BMICDevice& device, std::uint16_t number, const DiagnosticTree::NodePtr& root)
+{
+    SensePhysicalDriveCommand<GetSerialSCSIPhysicalDriveErrorLogTrait, false> command(number);
+    const char* const name = "SERIAL_SCSI_PHYSICAL_DRIVE_ERROR_LOG";
+    if (command.execute(device))
+        DiagnosticDump::dumpReply(name, command.getPayload(), root);
+    else if (cachedValues(command))
+        dumpVariation(name, command.getPayload(), Tree::ATTR_VALUE_VARIATION_SERIAL_SCSI_DRIVE_LOG_CACHED, root);
+    else
+        dumpCommandStatus(command, name, root);
+}
+
+void dumpSpecialInquiry(BMICDevice& device, std::uint16_t number, const DiagnosticTree::NodePtr& root)
+{
+    SensePhysicalDriveCommand<PassThroughSpecialInquiryTrait, false> command(number);
+    if (DiagnosticDump::executeOrRecord(command, device, "PASS_THROUGH_SPECIAL_INQUIRY", root))
+        DiagnosticDump::dumpReply("PASS_THROUGH_SPECIAL_INQUIRY", command.getPayload(), root);
+}
+
+// The SEP's ASIC revision, when its own information operation succeeds and leaves one.
+void dumpHardwareRevisions(Schema::SEP& sep, ReadDeviceDiagnosticInfo::NodePtr& root)
+{
+    const char* const operation = Interface::DiagnosticMod::SEP::OPERATION_READ_SEP_INFO;
+    if (!sep.HasOperation(operation))
+        return;
+    if (!sep.PerformOperation(sep.GetOperation(operation)).IsSuccess())
+        return;
+    if (!sep.HasAttribute(SM::SEP::ATTR_NAME_ASIC_REVISION))
+        return;
+    ReadDeviceDiagnosticInfo::NodePtr structure = ReadDeviceDiagnosticInfo::addPseudoStructure(root, "HARDWARE_REVISIONS");
+    ReadDeviceDiagnosticInfo::addTextMember(structure, "cASICRevision", sep.GetAttributeString(SM::SEP::ATTR_NAME_ASIC_REVISION));
+}
+
 } // namespace
 
 Core::OperationReturn ReadDeviceDiagnosticInfo::visit(Schema::Array& array)
 {
     return DiagnosticVisitFrame(array, SM::Array::ATTR_VALUE_TYPE_ARRAY).result;
-}
-
-Core::OperationReturn ReadDeviceDiagnosticInfo::visit(Schema::HostBusAdapter& adapter)
-{
-    return DiagnosticVisitFrame(adapter, SM::HostBusAdapter::ATTR_VALUE_TYPE_HBA).result;
 }
 
 Core::OperationReturn ReadDeviceDiagnosticInfo::visit(Schema::Expander& expander)
@@ -61,28 +134,23 @@ Core::OperationReturn ReadDeviceDiagnosticInfo::visit(Schema::Expander& expander
     return frame.result;
 }
 
-Core::OperationReturn ReadDeviceDiagnosticInfo::visit(Schema::ExternalArrayController& controller)
-{
-    DiagnosticVisitFrame frame(controller, SM::ExternalArrayController::ATTR_VALUE_TYPE_EXTERNAL_ARRAY_CONTROLLER);
-    const std::uint16_t number = controller.GetDeviceNumber();
-    dumpPhysicalDriveStatus(controller, frame.root, &number);
-    return frame.result;
-}
-
 Core::OperationReturn ReadDeviceDiagnosticInfo::visit(Schema::SEP& sep)
 {
     DiagnosticVisitFrame frame(sep, SM::SEP::ATTR_VALUE_TYPE_SEP);
     const std::uint16_t number = sep.GetDeviceNumber();
     dumpPhysicalDriveStatus(sep, frame.root, &number);
+    dumpHardwareRevisions(sep, frame.root);
     return frame.result;
 }
 
 Core::OperationReturn ReadDeviceDiagnosticInfo::visit(Schema::TapeDrive& tape)
 {
     DiagnosticVisitFrame frame(tape, SM::TapeDrive::ATTR_VALUE_TYPE_TAPE_DRIVE);
+    const Common::shared_ptr<Core::Device> controller = getOwningArrayController(parentOf(tape));
     const std::uint16_t number = tape.GetDeviceNumber();
     dumpPhysicalDriveStatus(tape, frame.root, &number);
-    if (pagesReadable(tape)) {
+    dumpSpecialInquiry(tape, number, frame.root);
+    if (pagesReadable(controller)) {
         dumpVpdPage80(tape, frame.root);
         dumpVpdPage83(tape, frame.root);
     }
@@ -92,32 +160,18 @@ Core::OperationReturn ReadDeviceDiagnosticInfo::visit(Schema::TapeDrive& tape)
 Core::OperationReturn ReadDeviceDiagnosticInfo::visit(Schema::PhysicalDrive& drive)
 {
     DiagnosticVisitFrame frame(drive, SM::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE);
+    const Common::shared_ptr<Core::Device> controller = getOwningController(parentOf(drive));
     const std::uint16_t number = drive.GetDriveNumber();
     dumpPhysicalDriveStatus(drive, frame.root, &number);
     if (hasInterface(drive, {PD::ATTR_VALUE_INTERFACE_SAS_SSD, PD::ATTR_VALUE_INTERFACE_SATA_SSD}))
         dumpWearGauge(drive, frame.root);
-    if (pagesReadable(drive)) {
+    dumpStatistics(drive, number, frame.root);
+    dumpErrorLog(drive, number, frame.root);
+    if (pagesReadable(controller)) {
         dumpModeSense10(drive, frame.root);
         dumpVpdPage80(drive, frame.root);
         dumpVpdPage83(drive, frame.root);
     }
-    return frame.result;
-}
-
-Core::OperationReturn ReadDeviceDiagnosticInfo::visit(Schema::NonVeltraPhysicalDrive& drive)
-{
-    DiagnosticVisitFrame frame(drive, SM::NonVeltraPhysicalDrive::ATTR_VALUE_TYPE_NON_VELTRA_PHYSICAL_DRIVE);
-    if (hasInterface(drive, {PD::ATTR_VALUE_INTERFACE_SAS_SSD, PD::ATTR_VALUE_INTERFACE_SATA_SSD,
-                             PD::ATTR_VALUE_INTERFACE_NVME}))
-        dumpWearGauge(drive, frame.root);
-    return frame.result;
-}
-
-Core::OperationReturn ReadDeviceDiagnosticInfo::visit(Schema::LogicalDrive& drive)
-{
-    DiagnosticVisitFrame frame(drive, SM::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE);
-    dumpVpdPage80(drive, frame.root);
-    dumpVpdPage83(drive, frame.root);
     return frame.result;
 }
 

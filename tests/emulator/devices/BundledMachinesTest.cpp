@@ -66,10 +66,10 @@ TEST(BundledMachines, ARequestNoModelAnswersIsReportedByStrictMode)
     ASSERT_TRUE(m.ok()) << m.error();
     const Adapters adapters = discoverAdapters();
     ASSERT_FALSE(adapters.controllers.empty());
-    const SysmodSend::Outcome out = SysmodSend::bmicNoData(*adapters.controllers.begin(), 0xF7);
+    const SysmodSend::Outcome out = SysmodSend::bmicNoData(*adapters.controllers.begin(), 0xEC);
     EXPECT_TRUE(out.sent);
     EXPECT_EQ(4, out.commandStatus);
-    EXPECT_NE(std::string::npos, m.strictProblems().find("bmic.opcode=F7"));
+    EXPECT_NE(std::string::npos, m.strictProblems().find("bmic.opcode=EC"));
 }
 
 } // namespace

@@ -172,11 +172,14 @@ TEST_F(DiagnosticVisits, DrivesGetTheirPagesUnlessTheirControllerIsOfTheFamilyTh
     route.scsi[{0x12, 0x83}] = replyOf(fixture("diagnostic-dumps/vpd83-two"));
     set(drive, Interface::StorageMod::PhysicalDrive::ATTR_NAME_INTERFACE,
         Interface::StorageMod::PhysicalDrive::ATTR_VALUE_INTERFACE_SATA_SSD);
-    EXPECT_EQ(std::vector<std::string>({"PHYSICAL_DRIVE_STATUS", "PLUMEX_WEAR_GAUGE", "MODE_SENSE_10", "VPD_PAGE_80",
-                                        "VPD_PAGE_83"}),
+    EXPECT_EQ(std::vector<std::string>({"PHYSICAL_DRIVE_STATUS", "PLUMEX_WEAR_GAUGE", "SENSE_MNP_STATISTICS!",
+                                        "SENSE_MNP_STATISTICS!", "SERIAL_SCSI_PHYSICAL_DRIVE_ERROR_LOG!", "MODE_SENSE_10",
+                                        "VPD_PAGE_80", "VPD_PAGE_83"}),
               structures(run(drive)));
     set(drive, Interface::StorageMod::PhysicalDrive::ATTR_NAME_INTERFACE,
         Interface::StorageMod::PhysicalDrive::ATTR_VALUE_INTERFACE_NVME);
     set(controllerDevice(), AC::ATTR_NAME_CONTROLLER_FIRMWARE_FAMILY, AC::ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_NDX_ZUBIN);
-    EXPECT_EQ(std::vector<std::string>({"PHYSICAL_DRIVE_STATUS"}), structures(run(drive)));
+    EXPECT_EQ(std::vector<std::string>({"PHYSICAL_DRIVE_STATUS", "SENSE_MNP_STATISTICS!", "SENSE_MNP_STATISTICS!",
+                                        "SERIAL_SCSI_PHYSICAL_DRIVE_ERROR_LOG!"}),
+              structures(run(drive)));
 }
