@@ -229,7 +229,7 @@ std::vector<uint8_t> ControllerModel::busMap(unsigned bus) const
 
 uint64_t ControllerModel::risStart(const Model::Drive& drive) const
 {
-    return drive.blocks > RIS_BLOCKS + 2048 ? drive.blocks - RIS_BLOCKS - 2048 : 0;
+    return drive.blocks > Derive::RESERVED_TAIL_BLOCKS ? drive.blocks - Derive::RESERVED_TAIL_BLOCKS : 0;
 }
 
 } // namespace Emu

@@ -84,7 +84,7 @@ public:
     std::vector<uint8_t> busMap(unsigned bus) const;
 
     // Where a drive's reserved-information area lies and how long it is, in blocks.
-    static const uint32_t RIS_BLOCKS = 320;
+    static const uint32_t RIS_BLOCKS = Derive::RIS_BLOCKS;
     uint64_t risStart(const Model::Drive& drive) const;
 
 private:

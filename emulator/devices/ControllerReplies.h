@@ -20,6 +20,8 @@ inline std::vector<uint8_t> map16(const std::vector<uint8_t>& map)
     return std::vector<uint8_t>(map.begin(), map.begin() + (map.size() < 16 ? map.size() : 16));
 }
 
+// The board as the controller reports it: the subsystem device in the upper half.
+uint32_t reportedBoardId(const ControllerModel& controller);
 BmicReply identifyControllerReply(const ControllerModel& controller);              // 0x11
 BmicReply controllerParametersReply(const ControllerModel& controller);            // 0x64
 BmicReply subsystemParametersReply(const ControllerModel& controller);             // 0x66
@@ -27,11 +29,13 @@ BmicReply subsystemParametersReply(const ControllerModel& controller);          
 bool busParametersReply(const ControllerModel& controller, unsigned bus, BmicReply& reply);
 BmicReply identifyLogicalDriveReply(const ControllerModel& controller, unsigned number);  // 0x10
 BmicReply logicalDriveConfigReply(const ControllerModel& controller, unsigned number);    // 0x50, 0x55
-BmicReply logicalDriveStatusReply(const ControllerModel& controller, unsigned number);    // 0x12
+// 0x12; a restored logical drive reads OK and names no failed drive (LogicalDriveState.h).
+BmicReply logicalDriveStatusReply(const ControllerModel& controller, unsigned number, bool restored = false);
 BmicReply mirrorPairReply(const ControllerModel& controller, unsigned number);            // 0x5D
 BmicReply physicalDeviceReply(const ControllerModel& controller, const PhysicalDevice& device); // 0x15
 BmicReply specialInquiryReply(const PhysicalDevice& device);                               // 0x92
 BmicReply keyRecordsReply(const ControllerModel& controller);                              // 0x73
+BmicReply localNvramReply(const ControllerModel& controller, bool large);                 // 0x43
 BmicReply cacheConfigStatusReply(const ControllerModel& controller);                       // 0xC1 page 0
 BmicReply expansionAbilityReply(const ControllerModel& controller);                        // 0x59
 BmicReply eraseStateReply(const ControllerModel& controller);                              // 0xE5

@@ -1,12 +1,16 @@
 #include "emulator/devices/BmicTable.h"
 #include "emulator/devices/ControllerReplies.h"
 #include "emulator/devices/EmuController.h"
+#include "emulator/replies/ByteFields.h"
+
+#include <algorithm>
 
 // The controller's diagnostic pages: cache configuration status, expansion ability, drive erase
-// progress, maintenance state, surface analysis, MNP status and power mode. Replies of controllers
-// beyond 32 logical or 128 physical drives carry their extended per-drive arrays after the fixed
-// part and announce the longer total, so a first read of the fixed size is followed by a second
-// of the whole length.
+// progress, maintenance state, surface analysis, MNP status and power mode. The logical-drive
+// information reads the cache, erase and surface pages too. Per-drive arrays that do not fit the
+// fixed part (those of controllers beyond 32 logical or 128 physical drives, mostly) follow it,
+// and the reply announces the longer total, so a first read of the fixed size is followed by a
+// second of the whole length.
 namespace Emu {
 
 namespace {
@@ -15,6 +19,17 @@ const uint16_t BATTERY_LOW = 1;
 const unsigned CACHE_READ_PERCENT = 10;
 const unsigned SURFACE_DELAY = 30; // tenths of the controller's unit
 const unsigned MNP_DELAY = 30;     // minutes; not the operation's default, so tests tell them apart
+const uint8_t PARITY_COMPLETE = 0x05; // completed and not started: an initialised volume
+const uint8_t PARITY_INITIALIZING = 0x00;
+const uint16_t ERASING = 2, PATTERN_2 = 1;
+
+std::vector<uint8_t> words(const std::vector<uint64_t>& values, size_t width)
+{
+    std::vector<uint8_t> bytes(values.size() * width, 0);
+    for (size_t i = 0; i < values.size(); ++i)
+        Bytes::putLe(bytes, i * width, values[i], width);
+    return bytes;
+}
 
 std::vector<uint8_t> logicalMap(const ControllerModel& m, bool (*selected)(const LogicalDriveInfo&))
 {
@@ -45,6 +60,7 @@ BmicReply cacheConfigStatusReply(const ControllerModel& m)
                                                                   : logicalMap(m, everyDrive);
     BmicReply r("CACHE_CONFIG_STATUS", m.extendedLogical() ? fixed + disabled.size() : fixed);
     r.set("dwCacheDisabledMap", mapWord(disabled));
+    r.set("bDisableFlag", cache && !batteryFailed ? 0 : 1);
     r.set("bMaxErrorLogEntries", 16);
     r.set("wMaximumLogicalDevicesSupported", c.limits.maxLogical);
     r.set("dwFixedStructureLength", fixed);
@@ -117,7 +133,7 @@ BmicReply expansionAbilityReply(const ControllerModel& m)
 }
 
 // The two erase-state arrays always follow the fixed part, one word per drive the controller
-// supports; no drive of the models is being erased.
+// supports; no physical drive of the models is being erased, a logical drive may be.
 BmicReply eraseStateReply(const ControllerModel& m)
 {
     const Model::Limits& limits = m.config().limits;
@@ -130,6 +146,11 @@ BmicReply eraseStateReply(const ControllerModel& m)
     r.set("dwTotalStructureLength", r.size());
     r.set("dwFixedStructureLength", 22);
     r.set("bSupportFlags", 0x03);
+    std::vector<uint64_t> states(limits.maxLogical, 0);
+    for (const auto& ld : m.logicalDrives())
+        if (ld.first < states.size() && ld.second.ld->status == "erasing")
+            states[ld.first] = ERASING | PATTERN_2 << 5 | std::min(ld.second.ld->progress, 100u) << 8;
+    r.setAt(fixed + 2 * limits.maxPhysical, words(states, 2));
     return r;
 }
 
@@ -146,18 +167,55 @@ BmicReply maintenanceReply(const ControllerModel& m)
     return r;
 }
 
+// Parity initialised on every volume but one still initialising (status "rpi"), whose share
+// done is its progress. The 32-entry arrays of the fixed part hold the first volumes; beyond 32
+// logical or 128 physical drives the extended arrays follow the fixed part, and the share of
+// parity initialised always does.
 BmicReply surfaceStatusReply(const ControllerModel& m)
 {
     const Model::Limits& limits = m.config().limits;
     const size_t fixed = registeredSize("SURFACE_STATUS");
-    const size_t logical = m.extendedLogical() ? limits.maxLogical : 0;
+    const size_t count = limits.maxLogical;
+    std::vector<uint64_t> status(count, 0), passTime(count, 0), passCount(count, 0), percent(count, 0);
+    unsigned current = 0;
+    for (const auto& ld : m.logicalDrives()) {
+        if (ld.first >= count)
+            continue;
+        const bool initializing = ld.second.ld->status == "rpi";
+        status[ld.first] = initializing ? PARITY_INITIALIZING : PARITY_COMPLETE;
+        percent[ld.first] = initializing ? ld.second.ld->progress : 100;
+        passTime[ld.first] = 3600 * (ld.first + 1);
+        passCount[ld.first] = 12;
+        if (initializing)
+            current = ld.first;
+    }
+    const std::vector<uint64_t> none(count, 0);
+    struct Array {
+        const char* offset;
+        const std::vector<uint64_t>* values;
+        size_t width;
+    };
+    std::vector<Array> arrays;
+    if (m.extendedLogical())
+        arrays = {{"dwOffsetToExtendedSurfaceAnalysisStatus", &status, 2},
+                  {"dwOffsetToExtendedSurfaceAnalysisPassTime", &passTime, 4},
+                  {"dwOffsetToExtendedSurfaceAnalysisPassCount", &passCount, 4},
+                  {"dwOffsetToExtendedControllerResets", &none, 2},
+                  {"dwOffsetToExtendedBlocksReassigned", &none, 4},
+                  {"dwOffsetToExtendedInconsistentBlock", &none, 8}};
+    arrays.push_back({"dwOffsetToExtendedInitializationPercentComplete", &percent, 1});
+    size_t tail = 0;
+    for (const Array& array : arrays)
+        tail += count * array.width;
     const size_t physical = m.extendedPhysical() ? limits.maxPhysical : 0;
-    // Status words, pass times, pass counts, reset words, reassigned blocks, inconsistent blocks.
-    const size_t logicalBytes = logical * (2 + 4 + 4 + 2 + 4 + 8);
-    BmicReply r("SURFACE_STATUS", fixed + logicalBytes + physical * 8);
-    for (const auto& ld : m.logicalDrives())
-        if (ld.first < 32)
-            r.set("pdwSurfaceAnalysisPassCount[" + std::to_string(ld.first) + "]", 1);
+    BmicReply r("SURFACE_STATUS", fixed + tail + physical * 8);
+    for (size_t i = 0; i < count && i < 32; ++i) {
+        r.set("pdwSurfaceAnalysisPassTime[" + std::to_string(i) + "]", passTime[i]);
+        r.set("pdwSurfaceAnalysisPassCount[" + std::to_string(i) + "]", passCount[i]);
+        r.set("pbBigSurfaceAnalysisStatus[" + std::to_string(i) + "]", status[i]);
+    }
+    r.set("wCurrentVolume", current);
+    r.set("bInitializationPercentageComplete", percent.empty() ? 0 : percent[current]);
     r.set("wSurfaceDelay", SURFACE_DELAY);
     r.set("wMaximumLogicalDevicesSupported", limits.maxLogical);
     r.set("wMaximumPhysicalDevicesSupported", limits.maxPhysical);
@@ -166,15 +224,9 @@ BmicReply surfaceStatusReply(const ControllerModel& m)
     r.set("bMaxParallelScanLimit", 4);
     r.set("bCurrentParallelScanLimit", 2);
     size_t at = fixed;
-    if (logical != 0) {
-        const char* const offsets[] = {"dwOffsetToExtendedSurfaceAnalysisStatus", "dwOffsetToExtendedSurfaceAnalysisPassTime",
-                                       "dwOffsetToExtendedSurfaceAnalysisPassCount", "dwOffsetToExtendedControllerResets",
-                                       "dwOffsetToExtendedBlocksReassigned", "dwOffsetToExtendedInconsistentBlock"};
-        const size_t widths[] = {2, 4, 4, 2, 4, 8};
-        for (size_t i = 0; i < 6; ++i) {
-            r.set(offsets[i], at);
-            at += logical * widths[i];
-        }
+    for (const Array& array : arrays) {
+        r.set(array.offset, at).setAt(at, words(*array.values, array.width));
+        at += count * array.width;
     }
     if (physical != 0)
         r.set("dwOffsetToExtendedCurrentBlock", at);

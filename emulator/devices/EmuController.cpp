@@ -133,9 +133,12 @@ EmuController::EmuController(const Model::Controller& controller, time_t start)
     addLogicalDriveCommands(m_commands);
     addPhysicalDeviceCommands(m_commands);
     addKeyRecordsCommand(m_commands);
+    addLocalNvramCommand(m_commands);
     addConsoleCommands(m_commands);
     addDebugLogCommand(m_commands);
     addControllerInfoCommands(m_commands);
+    addLogicalDriveWriteCommands(m_commands);
+    addLogicalDriveCacheCommands(m_commands);
     addFlashCommands(m_commands);
     addDiagnosticPageCommands(m_commands);
     addDriveHealthCommands(m_commands);

@@ -5,6 +5,7 @@
 #include "emulator/devices/ControllerConsole.h"
 #include "emulator/devices/ControllerModel.h"
 #include "emulator/devices/LogicalDriveDevice.h"
+#include "emulator/devices/LogicalDriveState.h"
 #include "emulator/kernel/Target.h"
 
 #include <map>
@@ -36,6 +37,8 @@ public:
     // The firmware download of a drive, tape or enclosure processor, by its device number.
     std::shared_ptr<DeviceFirmware> deviceFirmware(unsigned number) const;
     ControllerConsole& console() { return m_console; }
+    // The logical-drive configurations the host wrote.
+    LogicalDriveState& volumes() { return m_volumes; }
     LogicalDriveDevice* logicalDrive(unsigned number) const;
     // More commands, for later work and tests: a handler replaces the one of its opcode.
     BmicTable& commands() { return m_commands; }
@@ -52,6 +55,7 @@ private:
     std::unique_ptr<ControllerFlash> m_flash;
     std::map<unsigned, std::shared_ptr<DeviceFirmware>> m_deviceFirmware;
     ControllerConsole m_console;
+    LogicalDriveState m_volumes;
     BmicTable m_commands;
     std::unique_ptr<ScsiDevice> m_own;
     std::map<unsigned, std::shared_ptr<LogicalDriveDevice>> m_logical;

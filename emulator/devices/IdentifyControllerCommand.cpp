@@ -26,6 +26,11 @@ std::string firmwareField(const ControllerModel& m)
 
 } // namespace
 
+uint32_t reportedBoardId(const ControllerModel& m)
+{
+    return m.boardId() << 16 | m.boardId() >> 16;
+}
+
 BmicReply identifyControllerReply(const ControllerModel& m)
 {
     const Model::Controller& c = m.config();
@@ -38,7 +43,7 @@ BmicReply identifyControllerReply(const ControllerModel& m)
     r.set("dwConfigurationSignature", 0x51560000u | (m.boardId() & 0xFFFF));
     r.setText("sRAMFirmwareRev", firmwareField(m));
     r.setText("sROMFirmwareRev", firmwareField(m));
-    r.set("dwBoardID", m.boardId());
+    r.set("dwBoardID", reportedBoardId(m));
     const std::vector<uint8_t> present = m.presentMap(), external = m.externalMap(), nonDisk = m.nonDiskMap();
     r.set("dwDrivePresentMap", mapWord(present));
     r.set("dwExternalDriveMap", mapWord(external));

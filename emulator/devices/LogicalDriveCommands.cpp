@@ -1,6 +1,7 @@
 #include "emulator/devices/BmicTable.h"
 #include "emulator/devices/ControllerReplies.h"
 #include "emulator/devices/EmuController.h"
+#include "emulator/devices/LogicalDriveLayout.h"
 
 namespace Emu {
 
@@ -110,6 +111,7 @@ BmicReply configReply(const ControllerModel& m, unsigned number, bool original)
            "wOffsetToExtendedDriveAssignmentMap", fixed);
     setMap(r, m, m.driveMap(ld->spares), "dwSpareAssignmentMap", "pbBigSpareAssignmentMap",
            "wOffsetToExtendedSpareAssignmentMap", fixed + mapBytes);
+    setConfigurationDetails(r, m, number);
     return r;
 }
 
@@ -120,7 +122,7 @@ BmicReply logicalDriveConfigReply(const ControllerModel& m, unsigned number)
     return configReply(m, number, false);
 }
 
-BmicReply logicalDriveStatusReply(const ControllerModel& m, unsigned number)
+BmicReply logicalDriveStatusReply(const ControllerModel& m, unsigned number, bool restored)
 {
     const size_t fixed = registeredSize("LOGICAL_DRIVE_STATUS");
     const size_t mapBytes = m.mapBytes();
@@ -135,12 +137,8 @@ BmicReply logicalDriveStatusReply(const ControllerModel& m, unsigned number)
         r.set("bUnitStatus", NOT_CONFIGURED);
         return r;
     }
-    r.set("bUnitStatus", unitStatus(ld->ld->status));
-    std::vector<unsigned> failed;
-    for (unsigned n : ld->data)
-        if (const PhysicalDevice* p = m.device(n))
-            if (p->drive != nullptr && p->drive->status == "failed")
-                failed.push_back(n);
+    r.set("bUnitStatus", restored ? 0 : unitStatus(ld->ld->status));
+    const std::vector<unsigned> failed = restored ? std::vector<unsigned>() : failedMembers(m, *ld);
     const std::vector<unsigned> active = activeSpares(*ld);
     r.set("bSpareStatus", (ld->spares.empty() ? 0 : 0x01) | (active.empty() ? 0 : 0x02 | 0x10));
     if (!active.empty())
@@ -157,6 +155,7 @@ BmicReply logicalDriveStatusReply(const ControllerModel& m, unsigned number)
         r.set("wOffsetToExtendedSpareToReplaceMap", tail += mapBytes);
         r.set("wOffsetToExtendedRemapCount", tail + devices);
     }
+    setStatusDetails(r, m, number);
     return r;
 }
 
@@ -190,12 +189,15 @@ BmicReply mirrorPairReply(const ControllerModel& m, unsigned number)
     const std::vector<unsigned>& data = ld->data;
     const size_t n = data.size();
     const bool mirrored = ld->ld->raid == "1" || ld->ld->raid == "10";
+    const bool threeWay = ld->ld->raid == "1adm" || ld->ld->raid == "10adm";
     const size_t groups = raidCodes(ld->ld->raid, n).parityGroups;
     std::vector<uint8_t> table(2 * (devices > 256 ? devices : 256), 0);
     for (size_t i = 0; i < n; ++i) {
         uint16_t entry = 0;
         if (mirrored && n > 1)
             entry = static_cast<uint16_t>(data[(i + n / 2) % n]); // drive i mirrors drive i + n/2
+        else if (threeWay)
+            entry = static_cast<uint16_t>(i / 3); // drives 3k, 3k+1, 3k+2 form mirror set k
         else if (groups != 0)
             entry = static_cast<uint16_t>(i / ((n + groups - 1) / groups));
         if (2 * data[i] + 1 < table.size()) {
@@ -217,10 +219,13 @@ void addLogicalDriveCommands(BmicTable& table)
         return senseReply(call, reply, identifyLogicalDriveReply(c.model(), call.logicalDrive()).bytes());
     });
     table.on(0x12, [](EmuController& c, const BmicCall& call, ScsiReply& reply) {
-        return senseReply(call, reply, logicalDriveStatusReply(c.model(), call.logicalDrive()).bytes());
+        const unsigned n = call.logicalDrive();
+        return senseReply(call, reply, logicalDriveStatusReply(c.model(), n, c.volumes().restored(n)).bytes());
     });
     table.on(0x50, [](EmuController& c, const BmicCall& call, ScsiReply& reply) {
-        return senseReply(call, reply, configReply(c.model(), call.logicalDrive(), false).bytes());
+        std::vector<uint8_t> bytes = configReply(c.model(), call.logicalDrive(), false).bytes();
+        c.volumes().configuration(call.logicalDrive(), bytes);
+        return senseReply(call, reply, bytes);
     });
     table.on(0x55, [](EmuController& c, const BmicCall& call, ScsiReply& reply) {
         return senseReply(call, reply, configReply(c.model(), call.logicalDrive(), true).bytes());

@@ -2,6 +2,7 @@
 #include "emulator/devices/ControllerReplies.h"
 #include "emulator/devices/EmuController.h"
 #include "emulator/devices/EmuExternal.h"
+#include "emulator/devices/LogicalDriveLayout.h"
 
 namespace Emu {
 
@@ -112,13 +113,10 @@ void setPhys(BmicReply& r, const ControllerModel& m, const PhysicalDevice& p)
 void setDriveFacts(BmicReply& r, const ControllerModel& m, const Model::Drive& d)
 {
     const bool solidState = d.media == "SSD";
-    const uint32_t physical = d.physicalBlockSize != 0 ? d.physicalBlockSize : d.blockSize;
-    r.set("wLogicalBlockSize", d.blockSize == 512 ? 0 : d.blockSize);
     r.set("dwTotalBlocks", d.blocks > 0xFFFFFFFFull ? 0xFFFFFFFFull : d.blocks);
     r.set("qwBIGTotalBlockCount", d.blocks);
     r.set("dwRPM", solidState ? 1 : d.rpm);
     r.set("wExtraDeviceFlags", solidState ? 0x20 : 0x00);
-    r.set("bLogicalBlocksPerPhysicalBlock", d.blockSize != 0 ? physical / d.blockSize : 1);
     r.set("qwRISStartingLBA", m.risStart(d));
     r.set("dwRISSize", ControllerModel::RIS_BLOCKS);
     r.set("bCurrentTemperature", d.tempC < 0 ? 0 : d.tempC);
@@ -128,6 +126,7 @@ void setDriveFacts(BmicReply& r, const ControllerModel& m, const Model::Drive& d
     r.set("wPercentEnduranceUsed", solidState ? d.wearPct : 0);
     if (d.status == "failed")
         r.set("bLastFailureReason", HARDWARE_ERROR);
+    setMemberDriveDetails(r, d);
 }
 
 // The controller's log of a drive's SCSI errors: one medium error per media error the machine

@@ -233,6 +233,31 @@ void identifyVolumes(Model::Machine& m)
 
 } // namespace
 
+namespace Derive {
+
+unsigned dataDrives(const std::string& raid, size_t drives)
+{
+    const unsigned n = static_cast<unsigned>(drives);
+    if (raid == "1" || raid == "10")
+        return std::max(n / 2, 1u);
+    if (raid == "1adm" || raid == "10adm")
+        return std::max(n / 3, 1u);
+    if (raid == "4" || raid == "5")
+        return n > 1 ? n - 1 : 1;
+    if (raid == "6" || raid == "50")
+        return n > 2 ? n - 2 : 1;
+    if (raid == "60")
+        return n > 4 ? n - 4 : 1;
+    return std::max(n, 1u);
+}
+
+bool presentedToHost(const Model::LogicalDrive& ld)
+{
+    return !ld.cacheFor && !ld.backupOf;
+}
+
+} // namespace Derive
+
 uint64_t logicalBlocks(const Model::Controller& c, const Model::Array& a, const Model::LogicalDrive& ld)
 {
     if (ld.blocks != 0)
@@ -241,18 +266,13 @@ uint64_t logicalBlocks(const Model::Controller& c, const Model::Array& a, const 
     for (const std::string& id : a.drives)
         for (const auto& d : c.drives)
             if (d.id == id)
-                smallest = std::min(smallest, d.blocks * d.blockSize / 512);
+                smallest = std::min(smallest, d.blocks > Derive::RESERVED_TAIL_BLOCKS
+                                                  ? (d.blocks - Derive::RESERVED_TAIL_BLOCKS) * d.blockSize / 512
+                                                  : 0);
     if (smallest == UINT64_MAX || a.lds.empty())
         return 0;
-    const uint64_t n = a.drives.size();
-    uint64_t data = n;
-    if (ld.raid == "1" || ld.raid == "10" || ld.raid == "1adm")
-        data = ld.raid == "1adm" ? std::max<uint64_t>(n / 3, 1) : std::max<uint64_t>(n / 2, 1);
-    else if (ld.raid == "5" || ld.raid == "50")
-        data = n > 1 ? n - 1 : 1;
-    else if (ld.raid == "6" || ld.raid == "60")
-        data = n > 2 ? n - 2 : 1;
-    return smallest * data / a.lds.size();
+    const uint64_t MIB = 2048;
+    return smallest / a.lds.size() / MIB * MIB * Derive::dataDrives(ld.raid, a.drives.size());
 }
 
 void deriveMachine(Model::Machine& m, JsonReader& reader)

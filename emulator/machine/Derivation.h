@@ -44,10 +44,24 @@ std::string hex64(uint64_t value);
 // prefix is used. Device k of the machine gets FIRST_WWN + 16 k.
 const uint64_t FIRST_WWN = 0x3A5E000000000000ull;
 
+// What the controller keeps at the end of each drive: its reserved-information area and the
+// gap of 2048 blocks before it, in the drive's blocks.
+const uint32_t RIS_BLOCKS = 320;
+const uint32_t RESERVED_TAIL_BLOCKS = RIS_BLOCKS + 2048;
+
+// Members of an array of `drives` that hold data at a RAID level ("0", "1", "5", "1adm" ...):
+// the rest hold parity or copies. RAID 50 and 60 are taken in two parity groups.
+unsigned dataDrives(const std::string& raid, size_t drives);
+
+// Whether the host sees the logical drive as a disk: a solid-state cache volume and the hidden
+// half of a split mirror it does not.
+bool presentedToHost(const Model::LogicalDrive& ld);
+
 } // namespace Derive
 
 // A logical drive's capacity in 512-byte units: as the file gives it, else its share of what the
-// array's RAID level leaves of the smallest member.
+// array's RAID level leaves of the smallest member before the reserved tail, in whole MiB per
+// drive.
 uint64_t logicalBlocks(const Model::Controller& c, const Model::Array& a, const Model::LogicalDrive& ld);
 
 // Fills every derived member of the machine: device numbers in bay order, LUNs, world wide names

@@ -70,6 +70,12 @@ void readLogicalDrive(JsonReader& r, const Json& j, const std::string& path, Mod
     r.text(j, path, "label", ld.label);
     readUniqueId(r, j, path, ld.uniqueId);
     readOptionalView(r, j, path, ld.os);
+    r.optionalNumber(j, path, "offset", ld.offset);
+    r.number(j, path, "alignExp", ld.alignExp, 255);
+    r.number(j, path, "progress", ld.progress, 100);
+    r.optionalNumber(j, path, "cacheFor", ld.cacheFor, 0xFFFF);
+    r.optionalNumber(j, path, "backupOf", ld.backupOf, 0xFFFF);
+    r.texts(j, path, "failedDrives", ld.failedDrives);
 }
 
 } // namespace

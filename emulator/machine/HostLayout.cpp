@@ -114,6 +114,8 @@ void layOutController(Model::Controller& c, Layout& layout, unsigned& aacraidHos
     if (c.driver == "tciss") {
         for (auto& a : c.arrays)
             for (auto& ld : a.lds) {
+                if (!Derive::presentedToHost(ld))
+                    continue;
                 if (!ld.os)
                     ld.os = Model::BlockView();
                 if (ld.os->name.empty())
@@ -136,6 +138,8 @@ void layOutController(Model::Controller& c, Layout& layout, unsigned& aacraidHos
         return;
     for (auto& a : c.arrays)
         for (auto& ld : a.lds) {
+            if (!Derive::presentedToHost(ld))
+                continue;
             Model::ScsiDevice& device = layout.device(logicalOwner(c, ld.number), host, 0, DISK, "QVRAID",
                                                       "LOGICAL VOLUME");
             layout.disk(device, ld.os, logicalBlocks(c, a, ld));

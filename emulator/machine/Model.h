@@ -169,6 +169,13 @@ struct LogicalDrive {
     std::string label;
     std::array<uint8_t, 16> uniqueId{}; // derived unless given ("uniqueId", 32 hex digits)
     std::optional<BlockView> os;  // the volume as the host sees it
+    // Where the volume lies on its member drives and what the controller is doing with it.
+    std::optional<uint64_t> offset; // data offset in member-drive blocks; packed after the one before when absent
+    unsigned alignExp = 11;       // alignment 2^(alignExp + 9) bytes
+    unsigned progress = 0;        // percent done of its rebuild, expansion, initialisation or erase
+    std::optional<unsigned> cacheFor; // the SSD cache volume of logical drive n
+    std::optional<unsigned> backupOf; // the split-off mirror half of logical drive n
+    std::vector<std::string> failedDrives; // drive ids its status names failed although they work
     // derived
     std::array<uint8_t, 8> lun{}; // logical LUN
 };

@@ -103,6 +103,26 @@ void checkBays(const Model::Controller& c, const std::string& path, JsonReader& 
     }
 }
 
+// A cache volume and a split-off mirror half name another logical drive of the controller; the
+// drives a status names failed are the array's own.
+void checkLogicalDriveLinks(const Model::Controller& c, const std::string& path, const std::set<unsigned>& numbers,
+                            JsonReader& r)
+{
+    for (size_t a = 0; a < c.arrays.size(); ++a) {
+        const Model::Array& array = c.arrays[a];
+        for (size_t l = 0; l < array.lds.size(); ++l) {
+            const Model::LogicalDrive& ld = array.lds[l];
+            const std::string where = at(R::member(at(R::member(path, "arrays"), a), "lds"), l);
+            for (const auto& link : {std::make_pair("cacheFor", ld.cacheFor), std::make_pair("backupOf", ld.backupOf)})
+                if (link.second && (*link.second == ld.number || numbers.count(*link.second) == 0))
+                    r.fail(R::member(where, link.first), "names no other logical drive of this controller");
+            for (size_t d = 0; d < ld.failedDrives.size(); ++d)
+                if (std::find(array.drives.begin(), array.drives.end(), ld.failedDrives[d]) == array.drives.end())
+                    r.fail(at(R::member(where, "failedDrives"), d), "\"" + ld.failedDrives[d] + "\" is no drive of the array");
+        }
+    }
+}
+
 void checkArrays(const Model::Controller& c, const std::string& path, JsonReader& r)
 {
     std::set<std::string> drives;
@@ -142,6 +162,7 @@ void checkArrays(const Model::Controller& c, const std::string& path, JsonReader
     for (const std::string& spare : spares)
         if (memberOf.count(spare) != 0)
             r.fail(memberOf[spare], "the drive \"" + spare + "\" is both a member and a spare");
+    checkLogicalDriveLinks(c, path, numbers, r);
 }
 
 void checkController(const Model::Controller& c, const std::string& path, std::set<std::string>& addresses,

@@ -48,7 +48,8 @@ void mountTables(const Model::Machine& m, TreeWriter& w)
         if (c.driver == "tciss")
             for (const auto& a : c.arrays)
                 for (const auto& ld : a.lds)
-                    view(*ld.os);
+                    if (ld.os)
+                        view(*ld.os);
     for (const auto& n : m.nvme)
         for (const auto& ns : n.namespaces)
             view(ns.os);

@@ -187,6 +187,8 @@ void SysfsTree::tciss(const Model::Controller& c)
     bool first = false;
     for (const auto& a : c.arrays)
         for (const auto& ld : a.lds) {
+            if (!ld.os)
+                continue;
             const std::string n = std::to_string(ld.number);
             const std::string name = ld.os->name;
             const std::string directory = c.layout == "old" ? p + "/disk" + n : p + "/tciss" + k + "/c" + k + "d" + n;

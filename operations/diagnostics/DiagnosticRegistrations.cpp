@@ -8,6 +8,8 @@
 #include "operations/diagnostics/ReadDebugLog.h"
 #include "operations/diagnostics/engine/ReadDeviceDiagnosticInfo.h"
 #include "operations/discovery/ReadSEPInfo.h"
+#include "operations/info/ReadSSDCacheStats.h"
+#include "operations/info/WriteRefreshLogicalDrives.h"
 #include "schema/Array.h"
 #include "schema/ArrayController.h"
 #include "schema/DriveCage.h"
@@ -57,4 +59,6 @@ void registerDiagnosticOperations()
     registerOperation(SM::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER, creatorOf<Operations::ReadDebugLog>(),
                       false);
     registerOperation(SM::SEP::ATTR_VALUE_TYPE_SEP, creatorOf<Operations::ReadSEPInfo>(), false);
+    registerOperation(SM::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE, creatorOf<Operations::ReadSSDCacheStats>(), false);
+    registerOperation(SM::Array::ATTR_VALUE_TYPE_ARRAY, creatorOf<Operations::WriteRefreshLogicalDrives>(), false);
 }

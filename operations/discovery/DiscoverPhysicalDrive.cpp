@@ -11,7 +11,7 @@
 #include "operations/ExecuteAndReport.h"
 #include "operations/OwningController.h"
 #include "operations/discovery/DiscoveryPublish.h"
-#include "operations/discovery/DriveSets.h"
+#include "operations/DriveSets.h"
 #include "operations/discovery/EnclosureBuses.h"
 #include "operations/discovery/LogicalDriveMaps.h"
 #include "schema/Array.h"

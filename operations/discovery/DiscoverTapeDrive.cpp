@@ -14,7 +14,7 @@
 #include "operations/PhysicalDriveIdentify.h"
 #include "operations/discovery/ConnectorPort.h"
 #include "operations/discovery/DiscoveryPublish.h"
-#include "operations/discovery/DriveSets.h"
+#include "operations/DriveSets.h"
 #include "operations/discovery/EnclosureBuses.h"
 #include "operations/discovery/MultiDomainPaths.h"
 #include "schema/ArrayController.h"

@@ -3,7 +3,7 @@
 #include "commands/BmicTraits.h"
 #include "commands/ControllerCommand.h"
 #include "common/NumberParsing.h"
-#include "operations/discovery/DriveSets.h"
+#include "operations/DriveSets.h"
 #include "schema/vocabulary/EnclosureNames.h"
 
 #include <cstddef>

@@ -3,37 +3,12 @@
 #include "commands/BmicTraits.h"
 #include "commands/LogicalDriveCommand.h"
 #include "operations/ExecuteAndReport.h"
-#include "operations/discovery/DriveSets.h"
-#include "structures/ByteOrder.h"
-
-#include <cstddef>
+#include "operations/DriveSets.h"
+#include "operations/LogicalDriveDriveSets.h"
 
 namespace Operations {
 
 namespace {
-
-const unsigned char EXTENDED_COUNT = 0xFF;
-const unsigned char HAS_ORIGINAL_CONFIGURATION = 0x02;
-
-const DriveSetPlace DATA_DRIVES = {offsetof(_LOGICAL_DRIVE_CONFIG, pbBigDriveAssignmentMap),
-                                   offsetof(_LOGICAL_DRIVE_CONFIG, wOffsetToExtendedDriveAssignmentMap)};
-const DriveSetPlace SPARE_DRIVES = {offsetof(_LOGICAL_DRIVE_CONFIG, pbBigSpareAssignmentMap),
-                                    offsetof(_LOGICAL_DRIVE_CONFIG, wOffsetToExtendedSpareAssignmentMap)};
-const DriveSetPlace ACTIVE_SPARES = {offsetof(_LOGICAL_DRIVE_STATUS, pbBigActiveSpareMap),
-                                     offsetof(_LOGICAL_DRIVE_STATUS, wOffsetToExtendedActiveSpareMap)};
-
-template <typename Reply>
-PhysicalDriveMap driveSet(const Reply& reply, const DriveSetPlace& place, BMICDevice& transport)
-{
-    return readDriveSet(reply.get(), reply.byteSize(), place, transport);
-}
-
-unsigned configuredCount(const _IDENTIFY_CONTROLLER& identify)
-{
-    if (identify.bConfiguredLogicalDrives != EXTENDED_COUNT)
-        return identify.bConfiguredLogicalDrives;
-    return Common::littleEndian16(identify.wExtendedLogicalUnitCount);
-}
 
 void addOriginalConfiguration(BMICDevice& transport, unsigned number, LogicalDriveSets& sets,
                               Core::OperationReturn& result)
@@ -41,7 +16,7 @@ void addOriginalConfiguration(BMICDevice& transport, unsigned number, LogicalDri
     SenseLogicalDriveCommand<SenseOriginalLogicalDriveConfigurationTrait> original(static_cast<std::uint16_t>(number));
     if (executeAndReport(original, transport, result) && result.IsSuccess() &&
         original.getPayload()->wAssignedDrives != 0)
-        addDrives(sets.original, driveSet(original.getPayload(), DATA_DRIVES, transport));
+        addDrives(sets.original, replyDriveSet(original.getPayload(), LOGICAL_DRIVE_DATA_DRIVES, transport));
 }
 
 // True when the number is a configured logical drive.
@@ -57,10 +32,10 @@ bool collectOne(BMICDevice& transport, unsigned number, LogicalDriveSets& sets, 
     const _LOGICAL_DRIVE_CONFIG& config = *configuration.getPayload();
     if (config.wAssignedDrives == 0)
         return false;
-    addDrives(sets.data, driveSet(configuration.getPayload(), DATA_DRIVES, transport));
-    addDrives(sets.spares, driveSet(configuration.getPayload(), SPARE_DRIVES, transport));
-    addDrives(sets.activeSpares, driveSet(status.getPayload(), ACTIVE_SPARES, transport));
-    if ((config.bConfigurationFlags & HAS_ORIGINAL_CONFIGURATION) != 0)
+    addDrives(sets.data, replyDriveSet(configuration.getPayload(), LOGICAL_DRIVE_DATA_DRIVES, transport));
+    addDrives(sets.spares, replyDriveSet(configuration.getPayload(), LOGICAL_DRIVE_SPARE_DRIVES, transport));
+    addDrives(sets.activeSpares, replyDriveSet(status.getPayload(), LOGICAL_DRIVE_ACTIVE_SPARES, transport));
+    if ((config.bConfigurationFlags & LOGICAL_DRIVE_HAS_ORIGINAL_CONFIGURATION) != 0)
         addOriginalConfiguration(transport, number, sets, result);
     return true;
 }
@@ -70,7 +45,7 @@ bool collectOne(BMICDevice& transport, unsigned number, LogicalDriveSets& sets, 
 void collectLogicalDriveMaps(BMICDevice& transport, const _IDENTIFY_CONTROLLER& identify, LogicalDriveSets& sets,
                              Core::OperationReturn& result)
 {
-    const unsigned configured = configuredCount(identify);
+    const unsigned configured = configuredLogicalDrives(identify);
     const unsigned maximum = transport.getMaxLogicalDevices();
     unsigned found = 0;
     for (unsigned number = 0; result.IsSuccess() && number < maximum && found < configured; ++number)

@@ -7,6 +7,9 @@
 
 namespace Operations {
 
+// How far a logical drive's rebuild or expansion has come, read from the controller itself
+// (never from the reply cache) and given both on the logical drive and in the result. It runs
+// only when a caller performs it, on a logical drive whose read found blocks left to do.
 class ReadExpandRebuildInfo : public Schema::VisitorLogicalDrive,
                               public Core::DeviceOperation {
 public:
@@ -16,6 +19,7 @@ public:
 
     std::string pNameImpl() const override;
     int pTypeImpl() const override;
+    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 };
 
 } // namespace Operations

@@ -84,6 +84,9 @@ public:
     static void dumpSubsystemParameters(BMICDevice& device, NodePtr& parent);
     static void dumpMnpStatus(BMICDevice& device, NodePtr& parent);
     static void dumpMaintenanceOperation(BMICDevice& device, NodePtr& parent);
+    // The controller's local NVRAM image, when its firmware family or its board (as the
+    // identification reply reports it; 0 when unknown) says it keeps one.
+    static void dumpLocalNvram(Core::Device& controller, BMICDevice& device, NodePtr& parent, std::uint32_t boardId);
 
     // Dumpers of boxes and devices behind a controller. A box is read at high * 256 + low.
     static void dumpSenseBusParameters(BMICDevice& device, NodePtr& parent, const unsigned char& high,

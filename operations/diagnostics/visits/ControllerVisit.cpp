@@ -3,6 +3,7 @@
 #include "commands/BmicTraits.h"
 #include "commands/ControllerCommand.h"
 #include "operations/diagnostics/dumpers/DumpSupport.h"
+#include "operations/diagnostics/visits/ControllerAnnotations.h"
 #include "operations/diagnostics/visits/VisitFrame.h"
 #include "schema/ArrayController.h"
 #include "schema/vocabulary/ArrayControllerNames.h"
@@ -18,15 +19,27 @@ namespace LD = Interface::StorageMod::LogicalDrive;
 
 const std::uint8_t LICENCE_KEYS_SUPPORTED = 0x08;
 
-// Dumps the identification reply first of all; true when the controller says it supports
-// licence keys, whose records are then worth reading.
-bool dumpIdentification(BMICDevice& device, const DiagnosticTree::NodePtr& root)
+// What the visit keeps of the identification reply for its tail: the board id, which chooses the
+// local NVRAM image, and whether the controller supports licence keys, whose records are then
+// worth reading. Both stay 0 and false when the identification fails.
+struct Identification {
+    std::uint32_t boardId = 0;
+    bool licenceKeys = false;
+};
+
+// Dumps the identification reply first of all, with the meanings of its flags and maps.
+Identification dumpIdentification(BMICDevice& device, const DiagnosticTree::NodePtr& root)
 {
     SenseControllerCommand<IdentifyControllerTrait> command;
+    Identification kept;
     if (!DiagnosticDump::executeOrRecord(command, device, "IDENTIFY_CONTROLLER", root))
-        return false;
-    DiagnosticDump::dumpReply("IDENTIFY_CONTROLLER", command.getPayload(), root);
-    return (command.getPayload()->bLicenseKeyStatus & LICENCE_KEYS_SUPPORTED) != 0;
+        return kept;
+    const DiagnosticTree::NodePtr structure = DiagnosticDump::dumpReply("IDENTIFY_CONTROLLER", command.getPayload(), root);
+    const ReplyBytes reply(command.getPayload());
+    kept.boardId = command.getPayload()->dwBoardID;
+    ControllerAnnotations::annotateIdentification(structure, reply, device.getMaxPhysicalDevices());
+    kept.licenceKeys = (command.getPayload()->bLicenseKeyStatus & LICENCE_KEYS_SUPPORTED) != 0;
+    return kept;
 }
 
 } // namespace
@@ -37,7 +50,7 @@ Core::OperationReturn ReadDeviceDiagnosticInfo::visit(Schema::ArrayController& c
     NodePtr& root = frame.root;
     BMICDevice& bmic = controller;
     SCSIDevice& scsi = controller;
-    const bool licenceKeys = dumpIdentification(bmic, root);
+    const Identification identification = dumpIdentification(bmic, root);
 
     dumpCacheConfigStatus(bmic, root);
     dumpControllerParameters(controller, bmic, root);
@@ -55,7 +68,8 @@ Core::OperationReturn ReadDeviceDiagnosticInfo::visit(Schema::ArrayController& c
         dumpEraseState(bmic, root);
     dumpVpdPage80(scsi, root);
     dumpVpdPage83(scsi, root);
-    if (licenceKeys)
+    dumpLocalNvram(controller, bmic, root, identification.boardId);
+    if (identification.licenceKeys)
         dumpKeyRecords(bmic, root);
     if (controller.HasAttributeValue(AC::ATTR_NAME_POWER_MODE_SUPPORTED, AC::ATTR_VALUE_POWER_MODE_SUPPORTED_TRUE))
         dumpPowerMode(bmic, root);

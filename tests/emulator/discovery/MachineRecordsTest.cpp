@@ -77,7 +77,7 @@ TEST(MachineRecords, LargeGivesEveryDeviceOfBothControllers)
     ASSERT_TRUE(server.started()) << server.error();
     const Adapters a = discoverAdapters();
     ASSERT_EQ(2u, a.controllers.size());
-    // One controller has 10 logical drives, the other 40: past the 32 of the short replies.
+    // One controller has 11 logical drives, the other 40: past the 32 of the short replies.
     std::vector<unsigned> logicalDrives;
     for (const std::string& controller : a.controllers) {
         PhysicalDeviceMap devices;
@@ -93,7 +93,7 @@ TEST(MachineRecords, LargeGivesEveryDeviceOfBothControllers)
         EXPECT_EQ(static_cast<int>(found), DiscoverStorageVolumes(controller, volumes));
     }
     std::sort(logicalDrives.begin(), logicalDrives.end());
-    EXPECT_EQ((std::vector<unsigned>{10u, 40u}), logicalDrives);
+    EXPECT_EQ((std::vector<unsigned>{11u, 40u}), logicalDrives);
     EXPECT_EQ(std::vector<std::string>(), server->strictProblems());
 }
 

@@ -93,15 +93,17 @@ TEST(GeneratedTree, LargeHasAllItsDevicesAndNodes)
     for (const auto& c : m.controllers) {
         EXPECT_EQ(200u, c.drives.size());
         EXPECT_EQ(8u, c.enclosures.size());
-        EXPECT_EQ(10u, c.arrays.size());
         EXPECT_EQ(215u, c.enclosures[7].expander->number);
         EXPECT_EQ(199u, c.drives[199].number);
     }
+    // 10 arrays of four logical drives, and 11 arrays of one.
+    EXPECT_EQ(10u, m.controllers[0].arrays.size());
+    EXPECT_EQ(11u, m.controllers[1].arrays.size());
     size_t volumes = 0;
     for (const NodeSpec& node : server.tree().nodes)
         volumes += node.role == "volume" && node.kind == NodeKind::Block;
-    // 10 logical drives on the first controller, 40 on the second.
-    EXPECT_EQ(50u, volumes);
+    // 40 logical drives on the first controller, 11 on the second.
+    EXPECT_EQ(51u, volumes);
 }
 
 } // namespace

@@ -60,7 +60,9 @@ std::map<std::string, unsigned> bmicByOpcode(const std::vector<Emu::LogEntry>& l
 
 // Each visit of a controller or an enclosure identifies every SEP and expander of the controller
 // once: the walk identifies each device once per box, never more. large has two controllers of
-// 8 enclosures with a SEP and an expander each, and 10 and 40 logical drives.
+// 8 enclosures with a SEP and an expander each; its first controller has 40 logical drives on 10
+// arrays of 20 drives, its second, which encrypts, 11 logical drives on 9 arrays of 20 drives and
+// two of 15 and 3.
 TEST(DeviceDiscoveryBudget, LargeIdentifiesEachDeviceOncePerBox)
 {
     DiscoveryServer server("large");
@@ -70,12 +72,18 @@ TEST(DeviceDiscoveryBudget, LargeIdentifiesEachDeviceOncePerBox)
     server.server().kernel().clearLog();
     EXPECT_EQ("", DiscoveryTest::stageDeviceDiscovery(server));
     const std::map<std::string, unsigned> counts = bmicByOpcode(server.server().kernel().log());
-    const unsigned controllers = 2, boxes = 8, processorsAndExpanders = 16, logicalDrives = 10 + 40;
-    EXPECT_EQ(controllers * (boxes + 1) * processorsAndExpanders, counts.at("15"));
+    const unsigned controllers = 2, boxes = 8, processorsAndExpanders = 16, logicalDrives = 40 + 11,
+                   encrypting = 11;
+    // The array reads identify each data drive of their array once.
+    const unsigned arrayMembers = 200 + 9 * 20 + 15 + 3;
+    EXPECT_EQ(controllers * (boxes + 1) * processorsAndExpanders + arrayMembers, counts.at("15"));
     // The logical-drive maps are read once for the controller and once for each of its cages;
-    // the controller information read checks each configuration once more.
-    EXPECT_EQ((boxes + 1) * logicalDrives + logicalDrives, counts.at("50"));
-    EXPECT_EQ((boxes + 1) * logicalDrives, counts.at("12"));
+    // array discovery and the array's layout read each logical drive once more, the controller
+    // information read checks each configuration once more, and the logical-drive read reads its
+    // configuration in both passes and its status once, and once more on the second controller,
+    // which encrypts, to tell its encryption flags.
+    EXPECT_EQ((boxes + 1) * logicalDrives + 5 * logicalDrives + encrypting, counts.at("50"));
+    EXPECT_EQ((boxes + 1) * logicalDrives + 3 * logicalDrives, counts.at("12"));
     // Bus parameters: the enclosure walk, each cage, and the drive and tape placements.
     EXPECT_EQ(controllers * 4 * boxes, counts.at("65"));
 }

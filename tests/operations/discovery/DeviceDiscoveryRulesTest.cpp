@@ -261,7 +261,7 @@ TEST(DeviceDiscoveryRules, ASerialNumberPageLongerThanItselfIsReadWithinIt)
     server.server().faults().on(page).always().then(Emu::FaultActions::patch(3, {0xFF}));
     const std::string adapter = "HBA:0_10_0_0";
     EXPECT_EQ("", server.reenumerate(server.find(adapter)));
-    const Common::shared_ptr<Core::Device> enclosure = server.find(adapter + ",SE:3A5E000000000170");
+    const Common::shared_ptr<Core::Device> enclosure = server.find(adapter + ",SE:3A5E0000000001A0");
     ASSERT_TRUE(enclosure);
     EXPECT_EQ("QVS0000010", enclosure->GetAttributeString("ATTR_NAME_SERIAL_NUMBER"));
 }

@@ -20,8 +20,8 @@ private:
     ScopedOperationRegistrations m_registrations;
 };
 
-// Gives each array controller the status OK, long connector names, multi-path support and its
-// firmware family, then re-enumerates it. Returns the results that did not succeed.
+// Gives each array controller the status OK, long connector names, multi-path support, support
+// for drives over 2 TiB and for SSD caching, and its firmware family, then re-enumerates it. Returns the results that did not succeed.
 std::string stageDeviceDiscovery(DiscoveryServer& server);
 
 // Re-enumerates the root, then stages the controllers: the whole discovery of a machine.

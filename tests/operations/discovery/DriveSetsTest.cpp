@@ -1,7 +1,7 @@
 #include "ReplyFixtures.h"
 #include "tests/commands/RecordingBmicDevice.h"
 
-#include "operations/discovery/DriveSets.h"
+#include "operations/DriveSets.h"
 #include "structures/payloads/IdentifyControllerPayload.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "operations/discovery/DriveSets.h"
+#include "operations/DriveSets.h"
 
 #include <algorithm>
 #include <cstring>
