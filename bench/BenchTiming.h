@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -77,6 +78,37 @@ inline double bestSeconds(int wanted, const std::function<void()>& run,
                           const std::function<void()>& afterEach = std::function<void()>())
 {
     return bestSeconds("", wanted, run, afterEach);
+}
+
+// Processor seconds of one run of the whole process, counted under the name, on the system's
+// clock: over an emulated server the devices answer on the same threads, and the server's own
+// clock is virtual.
+inline double processSeconds(const std::string& name, const std::function<void()>& run)
+{
+    CountedSection counted(name);
+    Common::SystemClock clock;
+    const long long start = clock.processorMicroseconds();
+    run();
+    return (clock.processorMicroseconds() - start) / 1e6;
+}
+
+inline void keepBest(double& best, double seconds)
+{
+    if (best < 0 || seconds < best)
+        best = seconds;
+}
+
+// The arguments of a benchmark over a machine and one ten times its size: MACHINE.json
+// MACHINE-x10.json [RUNS]. Prints the usage and gives false when they are wrong.
+inline bool machinePairArguments(int argc, char** argv, const char* program, int& runs)
+{
+    if (argc < 3 || argc > 4 || (argc == 4 && std::atoi(argv[3]) < 1)) {
+        std::fprintf(stderr, "usage: %s MACHINE.json MACHINE-x10.json [RUNS]\n", program);
+        return false;
+    }
+    if (argc == 4)
+        runs = std::atoi(argv[3]);
+    return true;
 }
 
 // One line: what was compared, both times, the ratio and whether it meets the target.

@@ -7,7 +7,6 @@
 //
 //     bench_discovery MACHINE.json MACHINE-x10.json [RUNS]
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -31,23 +30,6 @@ struct Figures {
     KindCounts kinds;
     std::string problems;
 };
-
-void keepBest(double& best, double seconds)
-{
-    if (best < 0 || seconds < best)
-        best = seconds;
-}
-
-// Processor time of the whole process: the emulated devices answer on the same threads, and
-// the server's own clock is virtual, so it is read from the system clock.
-double seconds(const std::string& name, const std::function<void()>& run)
-{
-    Bench::CountedSection counted(name);
-    Common::SystemClock clock;
-    const long long start = clock.processorMicroseconds();
-    run();
-    return (clock.processorMicroseconds() - start) / 1e6;
-}
 
 void countKinds(Core::Device& device, KindCounts& kinds)
 {
@@ -93,11 +75,16 @@ void runOnce(const std::string& machine, const std::string& size, Figures& figur
     }
     DiscoveryTest::ScopedReportDiscovery operations;
     std::string failures;
-    keepBest(figures.discovery, seconds("discovery|" + size, [&] { failures = DiscoveryTest::discoverDevices(server); }));
-    keepBest(figures.again, seconds("re-enumeration|" + size, [&] { failures += DiscoveryTest::stageDeviceDiscovery(server); }));
+    Bench::keepBest(figures.discovery, Bench::processSeconds("discovery|" + size, [&] {
+                        failures = DiscoveryTest::discoverDevices(server);
+                    }));
+    Bench::keepBest(figures.again, Bench::processSeconds("re-enumeration|" + size, [&] {
+                        failures += DiscoveryTest::stageDeviceDiscovery(server);
+                    }));
     figures.kinds.clear();
     countKinds(*server.root(), figures.kinds);
-    keepBest(figures.report, seconds("report walk and renderings|" + size, [&] { reportOver(server.root()); }));
+    Bench::keepBest(figures.report,
+                    Bench::processSeconds("report walk and renderings|" + size, [&] { reportOver(server.root()); }));
     if (!failures.empty())
         figures.problems = failures.substr(0, failures.find('\n'));
 }
@@ -131,12 +118,8 @@ void printKinds(const Figures& small, const Figures& large)
 
 int main(int argc, char** argv)
 {
-    if (argc < 3 || argc > 4 || (argc == 4 && std::atoi(argv[3]) < 1)) {
-        std::fprintf(stderr, "usage: bench_discovery MACHINE.json MACHINE-x10.json [RUNS]\n");
+    if (!Bench::machinePairArguments(argc, argv, "bench_discovery", runs))
         return 2;
-    }
-    if (argc == 4)
-        runs = std::atoi(argv[3]);
     const Figures small = measure(argv[1], "machine");
     const Figures large = measure(argv[2], "x10");
     for (const Figures* figures : {&small, &large}) {

@@ -19,6 +19,11 @@ int ProcessMutex::lock()
     return pthread_mutex_lock(m_mutex);
 }
 
+bool ProcessMutex::tryLock()
+{
+    return pthread_mutex_trylock(m_mutex) == 0;
+}
+
 int ProcessMutex::unlock()
 {
     return pthread_mutex_unlock(m_mutex);

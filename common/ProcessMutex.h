@@ -14,6 +14,8 @@ public:
     ~ProcessMutex() override;
 
     int lock();
+    // Takes the mutex only when it is free; true when taken.
+    bool tryLock();
     int unlock();
 
 private:

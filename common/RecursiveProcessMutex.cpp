@@ -52,5 +52,29 @@ int RecursiveProcessMutex::unlock()
     return pthread_mutex_unlock(m_mutex);
 }
 
+int RecursiveProcessMutex::unlockAll()
+{
+    pthread_mutex_lock(m_mutex);
+    int depth = 0;
+    if (m_locked && pthread_equal(*m_owner, pthread_self())) {
+        depth = m_count;
+        m_count = 0;
+        m_locked = false;
+        pthread_cond_signal(m_released);
+    }
+    pthread_mutex_unlock(m_mutex);
+    return depth;
+}
+
+void RecursiveProcessMutex::relock(int depth)
+{
+    if (depth <= 0)
+        return;
+    lock();
+    pthread_mutex_lock(m_mutex);
+    m_count = depth;
+    pthread_mutex_unlock(m_mutex);
+}
+
 } // namespace Synchronization
 } // namespace Common

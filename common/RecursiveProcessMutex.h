@@ -17,6 +17,12 @@ public:
     void lock();
     // An unlock by a thread that does not hold the lock changes nothing.
     int unlock();
+    // Lets go of every level the calling thread holds and says how many there were (0 when it
+    // holds none); relock takes the mutex back to that depth. For a thread that must wait for
+    // another lock which is taken before this one, so the two are never waited for in the
+    // wrong order.
+    int unlockAll();
+    void relock(int depth);
 
 private:
     pthread_mutex_t* m_mutex; // guards the fields below

@@ -32,7 +32,10 @@ typedef Common::list<Common::shared_ptr<AttributeSource> > UnavailableOperationL
 // its associations, a deleted mark and the one recursive mutex of its tree.
 //
 // Every operation that reads or changes the tree holds the tree mutex for its whole run;
-// re-enumeration first takes the process-wide reenumMutex, then the tree mutex.
+// re-enumeration first takes the process-wide reenumMutex, then the tree mutex. A thread that
+// re-enumerates while it holds the tree mutex (from inside an operation) never waits for
+// reenumMutex with the tree mutex held: it lets the tree go for that wait, so the tree may
+// change under it at that point.
 //
 // Each device kind is also its kind's Core::OperationRegistry (a cross cast from the
 // device reaches the kind's enabled operations); a device that is not one offers none.

@@ -1,5 +1,6 @@
 #include "core/DeviceAssociationOperation.h"
 
+#include "core/AssociationPass.h"
 #include "core/Device.h"
 #include "core/DeviceAssociation.h"
 #include "core/DeviceFinder.h"
@@ -37,13 +38,12 @@ int DeviceAssociationOperation::CreateAssociation(Common::shared_ptr<Device> dev
         root = ModuleRootAbove(device);
     if (!root)
         return 0;
-    DeviceFinder finder(root);
-    finder.AddCriterion(Interface::ZOLTMod::Device::ATTR_NAME_TYPE, targetType);
-    DeviceList candidates;
-    finder.Find(candidates, DeviceFinder::DIRECTION_DOWN);
+    // In a re-enumeration the phase has the candidates already; a run by name searches itself.
+    DeviceList found;
+    const DeviceList& candidates = devicesOfKind(root, targetType, found);
 
     int count = 0;
-    for (DeviceList::iterator it = candidates.begin(); it != candidates.end(); ++it) {
+    for (DeviceList::const_iterator it = candidates.begin(); it != candidates.end(); ++it) {
         if (!predicate.IsAssociated(device, *it))
             continue;
         if (predicate.m_flags & AssociationPredicate::RECORD_ON_DEVICE) {

@@ -6,6 +6,7 @@
 #include "common/OutputStreamToFile.h"
 #include "common/TextFormat.h"
 #include "common/Timer.h"
+#include "core/AssociationPass.h"
 #include "core/DeviceEventPublisher.h"
 #include "core/DeviceFactory.h"
 #include "core/DeviceOperation.h"
@@ -18,7 +19,30 @@ namespace Core {
 
 namespace {
 
-typedef Common::Synchronization::ScopedMutexLock<Common::Synchronization::ProcessMutex> ReenumerationLock;
+// Takes the process-wide re-enumeration lock, which is taken before a tree lock. A thread that
+// already holds the tree lock (an operation performed on a device of the tree re-enumerates)
+// must not wait for it while holding that lock: the holder of the re-enumeration lock may be
+// waiting for the tree lock. So when the lock is busy, the tree lock is let go for the wait and
+// taken back to the same depth afterwards; other threads may change the tree meanwhile.
+class ReenumerationLock {
+public:
+    ReenumerationLock(Common::Synchronization::ProcessMutex& reenumeration,
+                      Common::Synchronization::RecursiveProcessMutex& tree)
+        : m_reenumeration(reenumeration)
+    {
+        if (m_reenumeration.tryLock())
+            return;
+        const int depth = tree.unlockAll();
+        m_reenumeration.lock();
+        tree.relock(depth);
+    }
+    ~ReenumerationLock() { m_reenumeration.unlock(); }
+    ReenumerationLock(const ReenumerationLock&) = delete;
+    ReenumerationLock& operator=(const ReenumerationLock&) = delete;
+
+private:
+    Common::Synchronization::ProcessMutex& m_reenumeration;
+};
 
 bool inTopDownPass(const DeviceOperation& operation) { return (operation.mask() & DeviceOperation::MASK_TOP_DOWN) != 0; }
 
@@ -76,7 +100,7 @@ OperationReturnList Device::Reset()
 
 OperationReturnList Device::Reenumerate(ReenumeratePredicate& predicate)
 {
-    ReenumerationLock reenumeration(reenumMutex.get());
+    ReenumerationLock reenumeration(*reenumMutex, *m_mutex);
     TreeLock lock(m_mutex.get());
     NotifyBeforeReenumerate();
     return DoReenumerate(predicate);
@@ -101,7 +125,10 @@ OperationReturnList Device::DoReenumerate(ReenumeratePredicate& predicate)
         DebugLogPrintf(LOG_REENUMERATE, "Top-Down Reenumerate");
         TopDownReenumerate(self, predicate, context, results);
         DebugLogPrintf(LOG_REENUMERATE, "CreateAssociations");
-        CreateAssociations(self, predicate, results);
+        {
+            AssociationPass pass;
+            CreateAssociations(self, predicate, results);
+        }
         DebugLogPrintf(LOG_REENUMERATE, "Bottom-Up Reenumerate");
         context->setMode(OperationContext::MODE_BOTTOM_UP);
         BottomUpReenumerate(self, predicate, context, results);

@@ -55,7 +55,12 @@ std::string moduleVersionText()
 
 std::string formatUnsigned(const unsigned char& value)
 {
+    return formatUnsigned(static_cast<unsigned int>(value));
+}
+
+std::string formatUnsigned(const unsigned int& value)
+{
     char text[21] = {0};
-    std::snprintf(text, sizeof(text), "%u", static_cast<unsigned>(value));
+    std::snprintf(text, sizeof(text), "%u", value);
     return text;
 }

@@ -47,3 +47,4 @@ std::string moduleVersionText();
 
 // The value in decimal.
 std::string formatUnsigned(const unsigned char& value);
+std::string formatUnsigned(const unsigned int& value);

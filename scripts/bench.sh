@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in Release and runs them; each prints its timings and the ratio it
-# is judged by. Exits non-zero when a ratio is over its target (the command benchmark only
-# prints its figures against its budget). Timing only: never in CI.
+# is judged by. Exits non-zero when a ratio is over its target (the command and association
+# benchmarks only print their figures against their budgets). Timing only: never in CI.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
 build="$root/build/bench"
 # The tests' targets are configured (not built) for the emulated server of the discovery benchmark.
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQV_BUILD_BENCH=ON -DQV_BUILD_TESTS=ON >/dev/null
-cmake --build "$build" -j 3 --target bench_archive bench_tree bench_hex_render bench_validation bench_commands bench_discovery >/dev/null
+cmake --build "$build" -j 3 --target bench_archive bench_tree bench_hex_render bench_validation bench_commands bench_discovery \
+  bench_associations >/dev/null
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 status=0
@@ -28,6 +29,9 @@ large="$root/tests/machines/large.json"
 python3 "$root/bench/scale_machine.py" "$large" 10 "$scratch/large-x10.json" >/dev/null || status=1
 "$build/bench/bench_discovery" "$large" "$scratch/large-x10.json" || status=1
 instructions "$build/bench/bench_discovery" "$large" "$scratch/large-x10.json"
+# The association phase alone over the same two trees (judged by its instructions).
+"$build/bench/bench_associations" "$large" "$scratch/large-x10.json" || status=1
+instructions "$build/bench/bench_associations" "$large" "$scratch/large-x10.json"
 # The KRU report over emulated servers of two sizes.
 "$root/scripts/bench-kru.sh" || status=1
 exit $status

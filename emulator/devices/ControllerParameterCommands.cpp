@@ -70,6 +70,18 @@ void describePorts(BmicReply& r, const ControllerModel& m, char group, size_t& c
 
 } // namespace
 
+int portConnection(const Model::Controller& c, const std::string& port)
+{
+    int connection = 0;
+    for (char group : {'I', 'E'}) {
+        const std::vector<std::string> ports = portsOf(c, group);
+        for (size_t i = 0; i < ports.size() && i < 8; ++i, ++connection)
+            if (ports[i] == port)
+                return connection;
+    }
+    return -1;
+}
+
 BmicReply controllerParametersReply(const ControllerModel& m)
 {
     BmicReply r("CONTROLLER_PARAMETERS");

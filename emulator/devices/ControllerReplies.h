@@ -20,6 +20,16 @@ inline std::vector<uint8_t> map16(const std::vector<uint8_t>& map)
     return std::vector<uint8_t>(map.begin(), map.begin() + (map.size() < 16 ? map.size() : 16));
 }
 
+// The connection number of a port: internal ports, then external ones, at most eight of each
+// counted; -1 for a port the controller does not number.
+int portConnection(const Model::Controller& controller, const std::string& port);
+// The identify reply's connector numbers of the drive's phys; its active spare map and the
+// drives the spares replace in a logical drive's status.
+void setConnectorInfo(BmicReply& reply, const ControllerModel& controller, const PhysicalDevice& device,
+                      const std::string& port);
+void setSpareReplacements(BmicReply& reply, const ControllerModel& controller, const LogicalDriveInfo& ld,
+                          const std::vector<unsigned>& activeSpares, const std::vector<unsigned>& failed);
+
 // The board as the controller reports it: the subsystem device in the upper half.
 uint32_t reportedBoardId(const ControllerModel& controller);
 BmicReply identifyControllerReply(const ControllerModel& controller);              // 0x11
@@ -39,7 +49,6 @@ BmicReply localNvramReply(const ControllerModel& controller, bool large);       
 BmicReply cacheConfigStatusReply(const ControllerModel& controller);                       // 0xC1 page 0
 BmicReply expansionAbilityReply(const ControllerModel& controller);                        // 0x59
 BmicReply eraseStateReply(const ControllerModel& controller);                              // 0xE5
-BmicReply maintenanceReply(const ControllerModel& controller);                             // 0x17
 BmicReply surfaceStatusReply(const ControllerModel& controller);                           // 0x70
 BmicReply mnpStatusReply(const ControllerModel& controller);                               // 0x72
 BmicReply powerModeReply(const ControllerModel& controller);                               // 0xEE

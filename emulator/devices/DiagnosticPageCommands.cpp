@@ -6,11 +6,12 @@
 #include <algorithm>
 
 // The controller's diagnostic pages: cache configuration status, expansion ability, drive erase
-// progress, maintenance state, surface analysis, MNP status and power mode. The logical-drive
-// information reads the cache, erase and surface pages too. Per-drive arrays that do not fit the
-// fixed part (those of controllers beyond 32 logical or 128 physical drives, mostly) follow it,
-// and the reply announces the longer total, so a first read of the fixed size is followed by a
-// second of the whole length.
+// progress, surface analysis, MNP status and power mode (the maintenance record, which a SET
+// changes, is answered in MaintenanceCommands.cpp). The logical-drive information reads the cache,
+// erase and surface pages too. Replies of controllers beyond 32 logical or
+// 128 physical drives carry their extended per-drive arrays after the fixed part and announce
+// the longer total, so a first read of the fixed size is followed by a second of the whole
+// length.
 namespace Emu {
 
 namespace {
@@ -154,19 +155,6 @@ BmicReply eraseStateReply(const ControllerModel& m)
     return r;
 }
 
-BmicReply maintenanceReply(const ControllerModel& m)
-{
-    const size_t fixed = registeredSize("MAINTENANCE_OPERATION");
-    const unsigned count = m.config().limits.maxPhysical;
-    BmicReply r("MAINTENANCE_OPERATION", m.extendedPhysical() ? fixed + count : fixed);
-    r.set("wMaximumPhysicalDevicesSupported", count);
-    r.set("dwFixedStructureLength", 276);
-    if (m.extendedPhysical())
-        r.set("wOffsetToExtendedMaintenanceFlags", fixed);
-    r.set("dwTotalStructureLength", r.size());
-    return r;
-}
-
 // Parity initialised on every volume but one still initialising (status "rpi"), whose share
 // done is its progress. The 32-entry arrays of the fixed part hold the first volumes; beyond 32
 // logical or 128 physical drives the extended arrays follow the fixed part, and the share of
@@ -257,8 +245,8 @@ void addDiagnosticPageCommands(BmicTable& table)
         uint8_t opcode;
         Builder build;
     } pages[] = {
-        {0x17, maintenanceReply}, {0x59, expansionAbilityReply}, {0x70, surfaceStatusReply},
-        {0x72, mnpStatusReply},   {0xE5, eraseStateReply},       {0xEE, powerModeReply},
+        {0x59, expansionAbilityReply}, {0x70, surfaceStatusReply}, {0x72, mnpStatusReply},
+        {0xE5, eraseStateReply},       {0xEE, powerModeReply},
     };
     for (const auto& page : pages) {
         const Builder build = page.build;

@@ -125,7 +125,7 @@ time_t eventTime(const std::string& text, time_t fallback)
 } // namespace
 
 EmuController::EmuController(const Model::Controller& controller, time_t start)
-    : m_model(controller, start), m_console(controller.console)
+    : m_model(controller, start), m_console(controller.console), m_maintenance(controller.limits.maxPhysical)
 {
     addIdentifyControllerCommand(m_commands);
     addControllerParameterCommands(m_commands);
@@ -137,6 +137,7 @@ EmuController::EmuController(const Model::Controller& controller, time_t start)
     addConsoleCommands(m_commands);
     addDebugLogCommand(m_commands);
     addControllerInfoCommands(m_commands);
+    addMaintenanceCommands(m_commands);
     addLogicalDriveWriteCommands(m_commands);
     addLogicalDriveCacheCommands(m_commands);
     addFlashCommands(m_commands);

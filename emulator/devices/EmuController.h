@@ -5,6 +5,7 @@
 #include "emulator/devices/ControllerConsole.h"
 #include "emulator/devices/ControllerModel.h"
 #include "emulator/devices/LogicalDriveDevice.h"
+#include "emulator/devices/MaintenanceState.h"
 #include "emulator/devices/LogicalDriveState.h"
 #include "emulator/kernel/Target.h"
 
@@ -37,6 +38,8 @@ public:
     // The firmware download of a drive, tape or enclosure processor, by its device number.
     std::shared_ptr<DeviceFirmware> deviceFirmware(unsigned number) const;
     ControllerConsole& console() { return m_console; }
+    // The identify-LED record the host reads and writes.
+    MaintenanceState& maintenance() { return m_maintenance; }
     // The logical-drive configurations the host wrote.
     LogicalDriveState& volumes() { return m_volumes; }
     LogicalDriveDevice* logicalDrive(unsigned number) const;
@@ -55,6 +58,7 @@ private:
     std::unique_ptr<ControllerFlash> m_flash;
     std::map<unsigned, std::shared_ptr<DeviceFirmware>> m_deviceFirmware;
     ControllerConsole m_console;
+    MaintenanceState m_maintenance;
     LogicalDriveState m_volumes;
     BmicTable m_commands;
     std::unique_ptr<ScsiDevice> m_own;

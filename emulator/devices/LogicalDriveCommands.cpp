@@ -127,8 +127,8 @@ BmicReply logicalDriveStatusReply(const ControllerModel& m, unsigned number, boo
     const size_t fixed = registeredSize("LOGICAL_DRIVE_STATUS");
     const size_t mapBytes = m.mapBytes();
     const size_t devices = m.config().limits.maxPhysical;
-    // Six maps, the spare-to-replace bytes and the remap words, each for every device.
-    BmicReply r("LOGICAL_DRIVE_STATUS", m.extendedPhysical() ? fixed + 6 * mapBytes + 3 * devices : fixed);
+    // Six maps, the spare-to-replace words and the remap words, each for every device.
+    BmicReply r("LOGICAL_DRIVE_STATUS", m.extendedPhysical() ? fixed + 6 * mapBytes + 4 * devices : fixed);
     r.set("dwTotalStructureLength", r.size());
     r.set("dwFixedStructureLength", fixed);
     r.set("wMaximumPhysicalDevicesSupported", devices);
@@ -153,8 +153,9 @@ BmicReply logicalDriveStatusReply(const ControllerModel& m, unsigned number, boo
         r.set("wOffsetToExtendedRedundantPathFailureMap", tail += mapBytes);
         r.set("wOffsetToExtendedDriveOfflineMap", tail += mapBytes);
         r.set("wOffsetToExtendedSpareToReplaceMap", tail += mapBytes);
-        r.set("wOffsetToExtendedRemapCount", tail + devices);
+        r.set("wOffsetToExtendedRemapCount", tail + 2 * devices);
     }
+    setSpareReplacements(r, m, *ld, active, failed);
     setStatusDetails(r, m, number);
     return r;
 }

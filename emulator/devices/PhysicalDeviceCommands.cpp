@@ -176,6 +176,7 @@ BmicReply physicalDeviceReply(const ControllerModel& m, const PhysicalDevice& p)
     r.setText("bLongConnectorName", "Port " + port, '\0');
     if (p.kind != PhysicalDevice::External)
         setPhys(r, m, p);
+    setConnectorInfo(r, m, p, port);
     if (p.drive != nullptr)
         setDriveFacts(r, m, *p.drive);
     return r;

@@ -6,6 +6,9 @@
 
 namespace Operations {
 
+// Lists on an array controller, under "ASSOCIATION_UNASSIGNED_PHYSICAL_DRIVE", the physical
+// drives anywhere below it whose drive type is unassigned. Offered only while the controller's
+// status is OK.
 class AssociationArrayControllerPhysicalDrive : public Core::DeviceAssociationOperation {
 public:
     AssociationArrayControllerPhysicalDrive();
@@ -13,6 +16,7 @@ public:
     Core::OperationReturn visit(Core::Device& device) override;
 
     std::string pNameImpl() const override;
+    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 };
 
 } // namespace Operations

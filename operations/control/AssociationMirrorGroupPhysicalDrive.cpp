@@ -1,22 +1,25 @@
 #include "operations/control/AssociationMirrorGroupPhysicalDrive.h"
 
 #include "core/OperationReturn.h"
-#include "core/vocabulary/StorageModOperations.h"
-#include "core/vocabulary/ZOLTMod.h"
 #include "core/vocabulary/StorageMod.h"
+#include "core/vocabulary/StorageModOperations.h"
+#include "operations/control/DriveGroupAssociation.h"
+#include "schema/MirrorGroup.h"
+#include "schema/vocabulary/ControlNames.h"
 
 namespace Operations {
 
-// The work of this operation is not built yet: its visits say so rather than succeed.
-
-AssociationMirrorGroupPhysicalDrive::AssociationMirrorGroupPhysicalDrive() : Core::DeviceAssociationOperation(Interface::StorageMod::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE)
+AssociationMirrorGroupPhysicalDrive::AssociationMirrorGroupPhysicalDrive()
+    : Core::DeviceAssociationOperation(Interface::StorageMod::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE)
 {
 }
 
-Core::OperationReturn AssociationMirrorGroupPhysicalDrive::visit(Core::Device&)
+Core::OperationReturn AssociationMirrorGroupPhysicalDrive::visit(Core::Device& device)
 {
-    return Core::OperationReturn(
-        Interface::ZOLTMod::OperationReturn::ATTR_VALUE_STATUS_NOT_SUPPORTED);
+    if (const Schema::MirrorGroup* group = dynamic_cast<const Schema::MirrorGroup*>(&device))
+        associateGroupDrives(*this, device, Interface::StorageMod::MirrorGroup::ASSOCIATION_DATA_DRIVE,
+                             group->GetDataDrives());
+    return Core::OperationReturn();
 }
 
 std::string AssociationMirrorGroupPhysicalDrive::pNameImpl() const

@@ -6,6 +6,8 @@
 
 namespace Operations {
 
+// Lists on a mirror group, under "ASSOCIATION_DATA_DRIVE", the physical drives whose numbers
+// are among its data drives.
 class AssociationMirrorGroupPhysicalDrive : public Core::DeviceAssociationOperation {
 public:
     AssociationMirrorGroupPhysicalDrive();

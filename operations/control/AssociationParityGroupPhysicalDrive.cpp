@@ -1,22 +1,25 @@
 #include "operations/control/AssociationParityGroupPhysicalDrive.h"
 
 #include "core/OperationReturn.h"
-#include "core/vocabulary/StorageModOperations.h"
-#include "core/vocabulary/ZOLTMod.h"
 #include "core/vocabulary/StorageMod.h"
+#include "core/vocabulary/StorageModOperations.h"
+#include "operations/control/DriveGroupAssociation.h"
+#include "schema/ParityGroup.h"
+#include "schema/vocabulary/ControlNames.h"
 
 namespace Operations {
 
-// The work of this operation is not built yet: its visits say so rather than succeed.
-
-AssociationParityGroupPhysicalDrive::AssociationParityGroupPhysicalDrive() : Core::DeviceAssociationOperation(Interface::StorageMod::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE)
+AssociationParityGroupPhysicalDrive::AssociationParityGroupPhysicalDrive()
+    : Core::DeviceAssociationOperation(Interface::StorageMod::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE)
 {
 }
 
-Core::OperationReturn AssociationParityGroupPhysicalDrive::visit(Core::Device&)
+Core::OperationReturn AssociationParityGroupPhysicalDrive::visit(Core::Device& device)
 {
-    return Core::OperationReturn(
-        Interface::ZOLTMod::OperationReturn::ATTR_VALUE_STATUS_NOT_SUPPORTED);
+    if (const Schema::ParityGroup* group = dynamic_cast<const Schema::ParityGroup*>(&device))
+        associateGroupDrives(*this, device, Interface::StorageMod::ParityGroup::ASSOCIATION_DATA_DRIVE,
+                             group->GetDataDrives());
+    return Core::OperationReturn();
 }
 
 std::string AssociationParityGroupPhysicalDrive::pNameImpl() const

@@ -1,21 +1,49 @@
 #include "operations/control/ReadDeviceLEDInfo.h"
 
+#include "core/Module.h"
 #include "core/OperationReturn.h"
 #include "core/vocabulary/StorageModOperations.h"
-#include "core/vocabulary/ZOLTMod.h"
+#include "operations/control/MaintenanceRecord.h"
+#include "schema/ArrayController.h"
 
 namespace Operations {
 
-// The work of this operation is not built yet: its visits say so rather than succeed.
+namespace {
 
-ReadDeviceLEDInfo::ReadDeviceLEDInfo() : Core::DeviceOperation(MASK_TOP_DOWN_AND_ASSOCIATION)
+// These names are not constants of the vocabulary.
+const char* const ORIGINAL_DURATION = "ATTR_NAME_IDENTIFY_ORIGINAL_DURATION";
+const char* const ELAPSED_DURATION = "ATTR_NAME_IDENTIFY_ELAPSED_DURATION";
+const char* const DEVICES_IDENTIFYING = "ATTR_NAME_NUM_DEVICES_IDENTIFYING";
+
+void publish(Core::OperationReturn& result, const char* name, unsigned int value)
 {
+    result.addAttribute(Core::Attribute(name, Core::AttributeValue(formatUnsigned(value))), false);
 }
 
-Core::OperationReturn ReadDeviceLEDInfo::visit(Schema::ArrayController&)
+} // namespace
+
+ReadDeviceLEDInfo::ReadDeviceLEDInfo() : Core::DeviceOperation(MASK_TOP_DOWN_AND_ASSOCIATION) {}
+
+Core::OperationReturn ReadDeviceLEDInfo::visit(Schema::ArrayController& controller)
 {
-    return Core::OperationReturn(
-        Interface::ZOLTMod::OperationReturn::ATTR_VALUE_STATUS_NOT_SUPPORTED);
+    Core::OperationReturn result;
+    MaintenanceRecord record;
+    if (!senseMaintenance(controller, record, result))
+        return result;
+    const std::uint16_t drives = controller.getMaxPhysicalDevices();
+    if (!maintenanceEntriesFit(record, drives, result))
+        return result;
+    const MaintenanceDriveEntries entries(record, drives);
+    unsigned int identifying = 0;
+    for (std::uint32_t drive = 0; drive < entries.getLength(); ++drive)
+        if (entries.data()[drive] != 0)
+            ++identifying;
+    const unsigned int duration = record->dwDuration;
+    publish(result, ORIGINAL_DURATION, duration);
+    if (duration != 0)
+        publish(result, ELAPSED_DURATION, record->dwElapsed);
+    publish(result, DEVICES_IDENTIFYING, identifying);
+    return result;
 }
 
 std::string ReadDeviceLEDInfo::pNameImpl() const

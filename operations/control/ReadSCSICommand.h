@@ -6,6 +6,10 @@
 
 namespace Operations {
 
+// Sends a SCSI command that the caller built (ATTR_NAME_SCSI_COMMAND, a ScsiCommand*)
+// through the device's SCSI transport, once, with its own CDB, decoding and cache flags; the
+// caller reads the reply from the command. A failure is published as execute-and-report does.
+// A device without a SCSI transport sends nothing and succeeds.
 class ReadSCSICommand : public Core::DeviceOperation {
 public:
     ReadSCSICommand();
@@ -14,6 +18,8 @@ public:
 
     std::string pNameImpl() const override;
     int pTypeImpl() const override;
+    // Available on devices with a SCSI transport, else NOT_A_SCSI_DEVICE.
+    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 };
 
 } // namespace Operations

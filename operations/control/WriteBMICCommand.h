@@ -6,6 +6,12 @@
 
 namespace Operations {
 
+// Sends either the caller's controller command (ATTR_NAME_BMIC_COMMAND, taken first) or a bare
+// request record (ATTR_NAME_BMIC_REQUEST), which a command of its own carries for the call: the
+// record is copied in before every attempt, so its timeout, sense buffer and data buffers are
+// the ones used, and the reply and sense land in the caller's buffers; the record's status
+// fields are not written back. With neither argument the result is ARGUMENT_INVALID. A device
+// without a controller transport sends nothing and succeeds.
 class WriteBMICCommand : public Core::DeviceOperation {
 public:
     WriteBMICCommand();
@@ -14,6 +20,7 @@ public:
 
     std::string pNameImpl() const override;
     int pTypeImpl() const override;
+    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 };
 
 } // namespace Operations

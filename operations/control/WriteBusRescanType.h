@@ -8,6 +8,9 @@
 
 namespace Operations {
 
+// Sets, on the module root, whether reading a controller's information first has the
+// operating system rescan its bus: all rescans on, all off, or only discovery's off. The
+// argument is required and must be one of the three values.
 class WriteBusRescanType : public Schema::VisitorModRoot,
                            public Core::DeviceOperation,
                            public Core::CapabilityPublisher {
@@ -16,6 +19,7 @@ public:
 
     Core::OperationReturn visit(Schema::ModRoot& device) override;
 
+    Common::shared_ptr<Core::Capability> pCapabilityImpl(Common::shared_ptr<Core::Device> device) override;
     std::string pNameImpl() const override;
     int pTypeImpl() const override;
 };

@@ -6,6 +6,12 @@
 
 namespace Operations {
 
+// Sends either a bare SCSI request record (ATTR_NAME_SCSI_REQUEST, taken first), which a command
+// of its own carries for the call, or the caller's command (ATTR_NAME_SCSI_COMMAND). The record's
+// CDB, timeout, data and sense buffers are the ones used and the reply and sense land in the
+// caller's buffers; its status fields are not written back, and its sense bytes are read only
+// within its sense length. With neither argument the result is ARGUMENT_MISSING. A device
+// without a SCSI transport sends nothing and succeeds.
 class WriteSCSICommand : public Core::DeviceOperation {
 public:
     WriteSCSICommand();
@@ -14,6 +20,7 @@ public:
 
     std::string pNameImpl() const override;
     int pTypeImpl() const override;
+    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 };
 
 } // namespace Operations

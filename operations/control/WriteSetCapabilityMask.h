@@ -8,6 +8,10 @@
 
 namespace Operations {
 
+// Sets the fourteen process-wide feature switches of the capability mask from its arguments, on
+// the module root. Each argument takes its ENABLE or DISABLE value; any other value is ignored.
+// The arguments apply in the order given until one comes with another action or an unknown
+// name: the result is then ARGUMENT_INVALID, and what came before it stays applied.
 class WriteSetCapabilityMask : public Schema::VisitorModRoot,
                                public Core::DeviceOperation,
                                public Core::CapabilityPublisher {
@@ -16,8 +20,11 @@ public:
 
     Core::OperationReturn visit(Schema::ModRoot& device) override;
 
+    Common::shared_ptr<Core::Capability> pCapabilityImpl(Common::shared_ptr<Core::Device> device) override;
     std::string pNameImpl() const override;
     int pTypeImpl() const override;
+    // Always available.
+    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 };
 
 } // namespace Operations

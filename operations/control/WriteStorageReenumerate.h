@@ -1,19 +1,43 @@
 #pragma once
 
+#include "core/Capability.h"
+#include "core/Device.h"
 #include "core/DeviceOperation.h"
 
 #include <string>
 
 namespace Operations {
 
-class WriteStorageReenumerate : public Core::DeviceOperation {
+// Re-reads the tree below one array controller on request: the whole subtree (the default),
+// only its logical side (arrays and logical drives) or only its physical side (the controller
+// itself and its storage enclosures). Any failed step makes the result FAILURE. Offered while
+// the controller's status is OK.
+//
+// It re-enumerates from inside an operation run, that is with the tree's lock held; the
+// re-enumeration lets that lock go while it waits for the process-wide re-enumeration lock, so
+// a discovery running on another thread is never deadlocked against it.
+class WriteStorageReenumerate : public Core::DeviceOperation, public Core::CapabilityPublisher {
 public:
     WriteStorageReenumerate();
 
     Core::OperationReturn visit(Core::Device& device) override;
 
+    Common::shared_ptr<Core::Capability> pCapabilityImpl(Common::shared_ptr<Core::Device> device) override;
     std::string pNameImpl() const override;
     int pTypeImpl() const override;
+    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
+};
+
+// The logical scope: on the controller only the array discovery and its read operations run,
+// arrays and logical drives are rediscovered and descended into, other devices below the
+// controller are read but neither rediscovered nor descended into, and only the controller,
+// arrays and logical drives get their write operations again.
+class LogicalReenumeratePredicate : public Core::Device::ReenumeratePredicate {
+public:
+    bool RunDiscoverOperation(Common::shared_ptr<Core::Device>& device, std::string& name) override;
+    bool DescendInto(Common::shared_ptr<Core::Device>& device, bool processing) override;
+    bool RegisterWriteOperation(Common::shared_ptr<Core::Device>& device, std::string& name) override;
+    bool MarkChildrenDeleted(Common::shared_ptr<Core::Device>& device) override;
 };
 
 } // namespace Operations

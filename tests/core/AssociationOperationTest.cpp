@@ -1,3 +1,4 @@
+#include "core/AssociationPass.h"
 #include "core/DeviceAssociationOperation.h"
 #include "core/vocabulary/StorageMod.h"
 #include "tests/core/support/TreeFixture.h"
@@ -31,6 +32,14 @@ public:
 private:
     std::vector<int> m_wanted;
 };
+
+Texts keysOf(const Core::DeviceList& devices)
+{
+    Texts keys;
+    for (Core::DeviceList::const_iterator it = devices.begin(); it != devices.end(); ++it)
+        keys.push_back((*it)->GetKey());
+    return keys;
+}
 
 Texts members(Core::Device& device, const std::string& name)
 {
@@ -86,6 +95,35 @@ TEST_F(AssociationOperationTest, ANullRootSearchesBelowTheModuleRoot)
     EXPECT_EQ(3, m_operation.CreateAssociations(m_controller, predicates, root));
     EXPECT_EQ(m_root.get(), root.get());
     EXPECT_EQ((Texts{"AC:1,PD:1", "AC:2,PD:1", "AC:1,PD:2"}), members(*m_controller, "ASSOCIATION_TEST"));
+}
+
+// An association phase collects the candidates below a root once, in the finder's order, and
+// hands the same list to every search of the phase; a phase nested in it (a re-enumeration an
+// operation started) makes it collect afresh.
+TEST_F(AssociationOperationTest, APhaseCollectsTheFindersCandidatesOnce)
+{
+    m_root->AddDevice(device(new Controller("2")));
+    child(*m_root, 1)->AddDevice(device(new Drive(3)));
+    child(*m_controller, 0)->AddDevice(device(new Drive(5)));
+    const char* kind = Interface::StorageMod::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE;
+    Core::DeviceList byFinder;
+    const Texts expected = keysOf(Core::devicesOfKind(m_root, kind, byFinder));
+    EXPECT_EQ((Texts{"AC:1,PD:1", "AC:1,PD:1,PD:5", "AC:1,PD:2", "AC:2,PD:3"}), expected);
+
+    Core::AssociationPass pass;
+    Core::DeviceList unused;
+    EXPECT_EQ(expected, keysOf(Core::devicesOfKind(m_root, kind, unused)));
+    EXPECT_EQ((Texts{"AC:1,PD:1", "AC:1,PD:1,PD:5", "AC:1,PD:2"}), keysOf(pass.candidates(m_controller, kind)));
+    m_controller->AddDevice(device(new Drive(4)));
+    EXPECT_EQ(expected, keysOf(pass.candidates(m_root, kind))) << "collected once per phase";
+    const unsigned long serial = pass.serial();
+    {
+        Core::AssociationPass nested;
+        EXPECT_EQ(&nested, Core::AssociationPass::current());
+    }
+    EXPECT_EQ(&pass, Core::AssociationPass::current());
+    EXPECT_NE(serial, pass.serial());
+    EXPECT_EQ(5u, keysOf(pass.candidates(m_root, kind)).size()) << "collected afresh after a nested phase";
 }
 
 TEST_F(AssociationOperationTest, NothingMatchesNothingIsRecorded)

@@ -115,6 +115,55 @@ TEST(ProcessMutexThreads, ExcludesOtherThreads)
     countUnderLock(mutex, 1);
 }
 
+// The owner lets go of all three levels, another thread gets in, and the owner comes back at
+// the same depth: three unlocks release it again, and not two.
+TEST(RecursiveProcessMutexThreads, UnlockAllLetsOthersInAndRelockRestoresTheDepth)
+{
+    RecursiveProcessMutex mutex;
+    std::atomic<bool> otherRan(false);
+    std::atomic<bool> acquiredAfterTwo(false);
+
+    mutex.lock();
+    mutex.lock();
+    mutex.lock();
+    const int depth = mutex.unlockAll();
+    EXPECT_EQ(3, depth);
+    std::thread other([&] {
+        ScopedMutexLock<RecursiveProcessMutex> lock(&mutex);
+        otherRan = true;
+    });
+    other.join();
+    EXPECT_TRUE(otherRan.load());
+    mutex.relock(depth);
+    mutex.unlock();
+    mutex.unlock();
+    std::thread late([&] {
+        ScopedMutexLock<RecursiveProcessMutex> lock(&mutex);
+        acquiredAfterTwo = true;
+    });
+    for (int spin = 0; spin < 1000; ++spin)
+        std::this_thread::yield();
+    EXPECT_FALSE(acquiredAfterTwo.load());
+    mutex.unlock();
+    late.join();
+    EXPECT_TRUE(acquiredAfterTwo.load());
+}
+
+TEST(RecursiveProcessMutexThreads, UnlockAllByANonOwnerReleasesNothing)
+{
+    RecursiveProcessMutex mutex;
+    mutex.lock();
+    int depth = -1;
+    std::thread other([&] { depth = mutex.unlockAll(); });
+    other.join();
+    EXPECT_EQ(0, depth);
+    ProcessMutex free;
+    EXPECT_TRUE(free.tryLock());
+    EXPECT_FALSE(free.tryLock());
+    free.unlock();
+    mutex.unlock();
+}
+
 TEST(ScopedMutexLockThreads, GuardsACounter)
 {
     RecursiveProcessMutex mutex;

@@ -49,7 +49,9 @@ TEST(ModuleTest, VersionNumbersAndTheirText)
     EXPECT_EQ(13, getModuleVersionBuild());
     EXPECT_EQ(13, getApiVersionBuild());
     EXPECT_EQ(0, getModuleVersionRevision());
-    EXPECT_EQ("0", formatUnsigned(0));
-    EXPECT_EQ("255", formatUnsigned(255));
+    EXPECT_EQ("0", formatUnsigned(static_cast<unsigned char>(0)));
+    EXPECT_EQ("255", formatUnsigned(static_cast<unsigned char>(255)));
+    EXPECT_EQ("0", formatUnsigned(0u));
+    EXPECT_EQ("4294967295", formatUnsigned(4294967295u));
     EXPECT_EQ("8.4.13.0", moduleVersionText());
 }

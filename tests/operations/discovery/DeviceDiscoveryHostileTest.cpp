@@ -23,6 +23,7 @@ namespace {
 const std::string CONTROLLER = "AC:2024363426";
 const std::string ENCLOSURE = CONTROLLER + ",SE:X100";
 const std::string LOOPED_ADAPTER = "HBA:0_53_0_0";
+const std::string ENCLOSURE_PREFIX = LOOPED_ADAPTER + ",SE:";
 
 std::vector<std::string> childKeys(Core::Device& device)
 {
@@ -47,6 +48,20 @@ protected:
     {
         Common::shared_ptr<Core::Device> device = server.find(key);
         return device ? device->GetAttributeString(name) : "<no " + key + ">";
+    }
+
+    // The looped adapter's enclosure of the given box. Its key carries an expander address
+    // that the machine derives from the device's place in the file, so it is found by box.
+    Common::shared_ptr<Core::Device> loopedEnclosure(const std::string& box)
+    {
+        Common::shared_ptr<Core::Device> adapter = server.find(LOOPED_ADAPTER);
+        if (!adapter)
+            return Common::shared_ptr<Core::Device>();
+        for (Core::DeviceList::iterator it = adapter->ChildrenBegin(); it != adapter->ChildrenEnd(); ++it)
+            if ((*it)->GetKey().compare(0, ENCLOSURE_PREFIX.size(), ENCLOSURE_PREFIX) == 0
+                && (*it)->GetAttributeString("ATTR_NAME_BOX") == box)
+                return *it;
+        return Common::shared_ptr<Core::Device>();
     }
 
     DiscoveryServer server;
@@ -103,16 +118,19 @@ TEST_F(DeviceDiscoveryHostile, ALoopOfExpandersEnds)
 {
     Common::shared_ptr<Core::Device> adapter = server.find(LOOPED_ADAPTER);
     ASSERT_TRUE(adapter);
-    const std::string first = LOOPED_ADAPTER + ",SE:3A5E000000000160";
-    const std::string second = LOOPED_ADAPTER + ",SE:3A5E000000000170";
-    EXPECT_EQ("1", attribute(first, "ATTR_NAME_BOX"));
-    EXPECT_EQ("2", attribute(second, "ATTR_NAME_BOX"));
+    std::vector<std::string> enclosures;
+    for (const std::string& key : childKeys(*adapter))
+        if (key.compare(0, ENCLOSURE_PREFIX.size(), ENCLOSURE_PREFIX) == 0)
+            enclosures.push_back(key);
+    EXPECT_EQ(2u, enclosures.size());
+    EXPECT_TRUE(loopedEnclosure("1"));
+    EXPECT_TRUE(loopedEnclosure("2"));
 }
 
 // A record whose length runs past its area ends the pass; the read still succeeds.
 TEST_F(DeviceDiscoveryHostile, RecordsPastTheirAreaEndTheRead)
 {
-    Common::shared_ptr<Core::Device> enclosure = server.find(LOOPED_ADAPTER + ",SE:3A5E000000000160");
+    Common::shared_ptr<Core::Device> enclosure = loopedEnclosure("1");
     ASSERT_TRUE(enclosure);
     Common::shared_ptr<Core::Device> sep = *enclosure->ChildrenBegin();
     const Core::OperationReturn result =

@@ -351,9 +351,31 @@ TEST_F(StorageRegistrationsTest, DeclaredOperationsCarryTheirNameTypeAndMask)
 
 TEST_F(StorageRegistrationsTest, DeclaredOperationsReportTheyAreNotBuiltWhereTheyReach)
 {
-    // Operations whose work is built answer for themselves, in their own tests.
-    const std::set<std::string> built = {"OPERATION_WRITE_ALLOWED_CONTROLLER_DISCOVERY", "OPERATION_WRITE_CACHE_SETTINGS",
-                                         "OPERATION_DISCOVER_ARRAY_CONTROLLERS", "OPERATION_DISCOVER_HOST_BUS_ADAPTERS"};
+    // Operations whose work is built answer for themselves, in their own tests: the settings,
+    // associations, pass-through, LED and re-enumeration operations among them.
+    const std::set<std::string> built = {"OPERATION_WRITE_ALLOWED_CONTROLLER_DISCOVERY",
+                                         "OPERATION_WRITE_CACHE_SETTINGS",
+                                         "OPERATION_DISCOVER_ARRAY_CONTROLLERS",
+                                         "OPERATION_DISCOVER_HOST_BUS_ADAPTERS",
+                                         "OPERATION_WRITE_BUS_RESCAN_TYPE",
+                                         "OPERATION_WRITE_SET_CAPABILITY_MASK",
+                                         "OPERATION_ASSOCIATION_ARRAY_CONTROLLER_PHYSICAL_DRIVE",
+                                         "OPERATION_ASSOCIATION_ARRAY_PHYSICAL_DRIVE",
+                                         "OPERATION_ASSOCIATION_MIRROR_GROUP_PHYSICAL_DRIVE",
+                                         "OPERATION_ASSOCIATION_PARITY_GROUP_PHYSICAL_DRIVE",
+                                         "OPERATION_ASSOCIATION_PHYSICAL_DRIVE_PHYSICAL_DRIVE",
+                                         "OPERATION_ASSOCIATION_PORT_DEVICE",
+                                         "OPERATION_ASSOCIATION_REMOTE_VOLUME_EXTERNAL_CONTROLLER",
+                                         "OPERATION_ASSOCIATION_STORAGE_VOLUME_DEVICE",
+                                         "OPERATION_READ_BMIC_COMMAND",
+                                         "OPERATION_WRITE_BMIC_COMMAND",
+                                         "OPERATION_READ_SCSI_COMMAND",
+                                         "OPERATION_WRITE_SCSI_COMMAND",
+                                         "OPERATION_SEND_ATA_COMMAND",
+                                         "OPERATION_SEND_SMP_COMMAND",
+                                         "OPERATION_WRITE_DEVICE_BLINK",
+                                         "OPERATION_READ_DEVICE_LED_INFO",
+                                         "OPERATION_WRITE_REENUMERATE"};
     Common::shared_ptr<Core::Device> root = (new Schema::ModRoot())->GetSharedThis();
     for (const Declared& declared : DECLARED) {
         if (built.count(declared.name) != 0)
