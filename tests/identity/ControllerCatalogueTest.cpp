@@ -72,8 +72,9 @@ TEST(ControllerCatalogueTest, ModelListsHoldKnownCodeNamesOfTheirFamilies)
         EXPECT_EQ(entry.size, namesOf(entry.list).size());
         for (const std::string& name : namesOf(entry.list)) {
             EXPECT_EQ(1u, known.count(name)) << name;
-            if (entry.family)
+            if (entry.family) {
                 EXPECT_EQ(entry.family, getControllerFirmwareFamily(name)) << name;
+            }
             EXPECT_TRUE(entry.list.contains(name));
             EXPECT_FALSE(entry.list.contains(name + " "));
         }
