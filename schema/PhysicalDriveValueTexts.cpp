@@ -130,6 +130,11 @@ std::string driveInterfaceValue(const unsigned char& code)
     return codeText(INTERFACES, code, DriveNames::ATTR_VALUE_INTERFACE_UNKNOWN);
 }
 
+std::uint64_t roundedRotationalSpeed(std::uint32_t rpm)
+{
+    return (static_cast<std::uint64_t>(rpm) + 50) / 100 * 100;
+}
+
 std::string driveInterfaceValueWithSSD(const Common::copy_ptr<_PHYSICAL_DRIVE_STATUS>& reply)
 {
     if (!SCHEMA_HOLDS_MEMBER(reply, _PHYSICAL_DRIVE_STATUS, bDeviceType))

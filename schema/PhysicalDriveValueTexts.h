@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "common/CopyPtr.h"
@@ -20,6 +21,10 @@ std::string driveInterfaceValueWithSSD(const Common::copy_ptr<_PHYSICAL_DRIVE_ST
 // One bMaxLinkRate or bNegotiatedLinkRate entry, as the phy's attribute of that name.
 std::string maximumLinkRateValue(const unsigned char& code);
 std::string negotiatedLinkRateValue(const unsigned char& code);
+
+// dwRPM rounded to the nearest hundred, halves up; kept wide so that no speed near the top of
+// the field wraps to a small one.
+std::uint64_t roundedRotationalSpeed(std::uint32_t rpm);
 
 // bLastFailureReason.
 std::string lastFailureReasonValue(const unsigned char& code);

@@ -60,6 +60,10 @@ targets = {
                                 ('mode-sense10', b'\x0f\x20\x00\x80\x00'),
                                 ('enclosure-components', b'\x0b\x20\x00\x80\x00'),
                                 ('element-descriptors', b'\x0c\x20\x00\x80\x00')],
+    # Selector 0: a sample (record-offset flag, logical and physical counts); 1: one area of nine
+    # blocks, then a controller of 256 drives; 2: a workload log.
+    'fuzz_diagnostic_logs': [('pms-sample', b'\x00\x01\x03\x02'), ('ris-area', b'\x01\x01\x09'),
+                             ('workload-log', b'\x02')],
 }
 for target, sources in targets.items():
     os.makedirs(os.path.join(seeds, target), exist_ok=True)
@@ -77,7 +81,7 @@ PY
 findings="$build/findings"
 mkdir -p "$findings"
 for target in fuzz_vpd83 fuzz_mode_pages fuzz_lun_lists fuzz_sense fuzz_scsi_pages fuzz_ata_nvme fuzz_srecord \
-    fuzz_drive_logs fuzz_diagnostic_dumps; do
+    fuzz_drive_logs fuzz_diagnostic_dumps fuzz_diagnostic_logs; do
   corpus="$build/corpus/$target"
   mkdir -p "$corpus"
   echo "== $target: ${seconds}s"

@@ -74,6 +74,7 @@ void addLogicalDriveCacheCommands(BmicTable& table);   // 0xC1 index 1: volume p
 void addDiagnosticPageCommands(BmicTable& table);      // 0x59, 0x70, 0x72, 0xC1 page 0, 0xE5, 0xEE
 // 0x98, 0x99, 0xD2, 0xD3, 0xF7, 0x40, 0xFC, 0x6C, 0x46, 0x27
 void addFlashCommands(BmicTable& table);
+void addPerformanceCommands(BmicTable& table);         // 0xA7, 0xA8, 0xA9, 0xC3
 
 // Data in for a controller command: the reply cut to the length its CDB carries and to the
 // caller's room; command status 0.

@@ -9,6 +9,7 @@
 #include <set>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Emu {
@@ -92,6 +93,9 @@ public:
     // Drives failed by the FAIL PHYSICAL DRIVE command: the one state the commands change.
     void failDrive(unsigned number) const { m_failedDrives.insert(number); }
     bool failed(const Model::Drive& drive) const { return m_failedDrives.count(numberOf(drive.id)) != 0; }
+    // Performance monitoring, started and stopped by the host; false for a start while it runs.
+    bool startMonitoring() const { return !std::exchange(m_monitoring, true); }
+    void stopMonitoring() const { m_monitoring = false; }
 
 private:
     PhysicalDevice& add(PhysicalDevice::Kind kind, unsigned number, const Derive::Lun& lun, uint8_t lunType,
@@ -109,6 +113,7 @@ private:
     std::map<std::string, unsigned> m_driveNumbers; // by drive id
     std::map<unsigned, LogicalDriveInfo> m_logical;
     mutable std::set<unsigned> m_failedDrives;
+    mutable bool m_monitoring = false;
 };
 
 } // namespace Emu

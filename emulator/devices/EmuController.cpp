@@ -144,6 +144,7 @@ EmuController::EmuController(const Model::Controller& controller, time_t start)
     addFlashCommands(m_commands);
     addDiagnosticPageCommands(m_commands);
     addDriveHealthCommands(m_commands);
+    addPerformanceCommands(m_commands);
     m_flash.reset(new ControllerFlash(m_model));
     for (const PhysicalDevice& p : m_model.devices()) {
         const unsigned number = p.number;

@@ -19,6 +19,7 @@ const uint8_t SANITIZE_EXIT_FAILURE_MODE = 0x1F;
 const uint8_t ATA_ABRT = 0x04;
 const uint8_t LOG_DIRECTORY = 0x00;
 const uint8_t WORKLOAD_LOG = 0xB6;
+const uint8_t DEVICE_STATISTICS_LOG = 0x04;
 
 // The registers of an ATA PASS-THROUGH come back in descriptor sense when the CDB asks for them
 // (CK_COND), or when the device reports an error.
@@ -181,7 +182,8 @@ bool EmuDisk::logSense(const ScsiRequest& request, ScsiReply& reply) const
     case 0x36:
         if (!solidState())
             break;
-        Answer::data(request, reply, Scsi::workloadRecord(hours, static_cast<uint16_t>(m_drive.wearPct * 100), false, 260));
+        Answer::data(request, reply, Scsi::workloadRecord(hours, static_cast<uint16_t>(m_drive.wearPct * 100), false, 260,
+                                                          blocksRead(), blocksWritten()));
         return true;
     default:
         break;
@@ -256,8 +258,9 @@ bool EmuDisk::ataPassThrough(const ScsiRequest& request, ScsiReply& reply)
     return true;
 }
 
-// The general-purpose log directory and the workload log of a solid-state drive; other logs are
-// refused as a drive refuses an address it does not keep.
+// The general-purpose log directory, the workload log of a solid-state drive and the device
+// statistics of other drives (general page); other logs are refused as a drive refuses an
+// address it does not keep.
 bool EmuDisk::readLogExt(const ScsiRequest& request, ScsiReply& reply) const
 {
     const uint8_t log = request.cdb[8];
@@ -265,11 +268,15 @@ bool EmuDisk::readLogExt(const ScsiRequest& request, ScsiReply& reply) const
     std::vector<uint8_t> data(512, 0);
     if (log == LOG_DIRECTORY && page == 0) {
         Bytes::putLe(data, 0, 1, 2);
-        if (solidState())
-            Bytes::putLe(data, 2 * WORKLOAD_LOG, 1, 2);
+        Bytes::putLe(data, 2 * (solidState() ? WORKLOAD_LOG : DEVICE_STATISTICS_LOG), 1, 2);
     } else if (log == WORKLOAD_LOG && page == 0 && solidState()) {
         const uint16_t hours = static_cast<uint16_t>(m_drive.powerOnHours > 0xFFFF ? 0xFFFF : m_drive.powerOnHours);
-        data = Scsi::workloadRecord(hours, static_cast<uint16_t>(m_drive.wearPct * 100), false, 512);
+        data = Scsi::workloadRecord(hours, static_cast<uint16_t>(m_drive.wearPct * 100), false, 512, blocksRead(),
+                                    blocksWritten());
+    } else if (log == DEVICE_STATISTICS_LOG && page == 1 && !solidState()) {
+        Bytes::putLe(data, 16, m_drive.powerOnHours > 0xFFFFFFFF ? 0xFFFFFFFF : m_drive.powerOnHours, 4);
+        Bytes::putLe(data, 24, blocksWritten() & 0xFFFFFFFFFFFFull, 6);
+        Bytes::putLe(data, 40, blocksRead() & 0xFFFFFFFFFFFFull, 6);
     } else {
         Sense::AtaRegisters aborted;
         aborted.error = ATA_ABRT;

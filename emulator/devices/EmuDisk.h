@@ -29,6 +29,9 @@ public:
     void setFirmware(const std::string& version) { m_drive.firmware = version; }
     bool sata() const { return m_drive.interface == "SATA"; }
     bool solidState() const { return m_drive.media == "SSD"; }
+    // The blocks a drive has moved: a figure of its hours, reads twice its writes.
+    uint64_t blocksWritten() const { return m_drive.powerOnHours * 1000003; }
+    uint64_t blocksRead() const { return 2 * blocksWritten(); }
     uint32_t physicalBlockSize() const;
     Ata::Identity ataIdentity() const;
 

@@ -79,6 +79,15 @@ void readLogs(JsonReader& r, const Json& j, const std::string& path, Model::Logs
     r.text(j, path, "baseCodeLog", logs.baseCodeLog);
 }
 
+void readPerformance(JsonReader& r, const Json& j, const std::string& path, Model::Performance& pms)
+{
+    JsonReader::Members members(r, j, path);
+    r.number(j, path, "version", pms.version, 0xFFFFFFFF);
+    r.optionalNumber(j, path, "totalLength", pms.totalLength, 0xFFFFFFFF);
+    r.optionalNumber(j, path, "volumeOffset", pms.volumeOffset, 0xFFFFFFFF);
+    r.optionalNumber(j, path, "physicalOffset", pms.physicalOffset, 0xFFFFFFFF);
+}
+
 void readPhy(JsonReader& r, const Json& j, const std::string& path, Model::Phy& phy)
 {
     JsonReader::Members members(r, j, path);
@@ -200,6 +209,8 @@ void readController(JsonReader& r, const Json& j, const std::string& path, Model
     readList(r, j, path, "licenceKeys", c.licenceKeys, readKey);
     if (j.contains("logs"))
         readLogs(r, j["logs"], R::member(path, "logs"), c.logs);
+    if (j.contains("pms"))
+        readPerformance(r, j["pms"], R::member(path, "pms"), c.pms);
     if (j.contains("console"))
         readConsole(r, j["console"], R::member(path, "console"), c.console);
     if (j.contains("ris")) {

@@ -139,7 +139,8 @@ void readSanitize(JsonReader& r, const Json& j, const std::string& path, std::op
     r.text(j["sanitize"], at, "state", state.state);
     r.number(j["sanitize"], at, "percent", state.percent);
     r.flag(j["sanitize"], at, "byController", state.byController);
-    sanitize = state;
+    if (members.close())
+        sanitize = state;
 }
 
 void readDrive(JsonReader& r, const Json& j, const std::string& path, Model::Drive& drive)

@@ -262,6 +262,15 @@ struct Cache {
     std::string firmware = "M100"; // the cache module's own firmware
 };
 
+// Performance monitoring: the sample's structure version and, for hostile machines, a stated
+// total length or record offsets that do not match the records the sample holds.
+struct Performance {
+    unsigned version = 110;
+    std::optional<uint64_t> totalLength;
+    std::optional<uint64_t> volumeOffset;
+    std::optional<uint64_t> physicalOffset;
+};
+
 // Controller logs read by the log, crash-dump and configuration commands.
 struct Logs {
     Content crashDump;            // empty: no crash dump
@@ -324,6 +333,7 @@ struct Controller {
     std::map<std::string, PortDetail> portDetails; // by port name
     std::vector<LicenceKey> licenceKeys;
     Logs logs;
+    Performance pms;              // "pms"
     Console console;
     std::vector<RisEvent> events; // "ris": {"events": [...]}
     std::vector<Enclosure> enclosures;

@@ -267,14 +267,17 @@ std::vector<uint8_t> informationalExceptionsLogPage(uint8_t asc, uint8_t ascq, u
     return logPage(0x2F, {informationalExceptions(asc, ascq, celsius, 0).front()});
 }
 
-std::vector<uint8_t> workloadRecord(uint16_t powerOnHours, uint16_t usedHundredths, bool full, size_t size)
+std::vector<uint8_t> workloadRecord(uint16_t powerOnHours, uint16_t usedHundredths, bool full, size_t size,
+                                    uint64_t blocksRead, uint64_t blocksWritten)
 {
-    std::vector<uint8_t> record(size < 30 ? 30 : size, 0);
+    std::vector<uint8_t> record(size < 52 ? 52 : size, 0);
     record[0] = 0x36;
     Bytes::putBe(record, 2, record.size() - 4, 2);
     Bytes::putBe(record, 18, powerOnHours, 2);
     Bytes::putBe(record, 26, usedHundredths, 2);
     Bytes::putBe(record, 28, full ? 0xFFFF : 0, 2);
+    Bytes::putBe(record, 36, blocksRead, 8);
+    Bytes::putBe(record, 44, blocksWritten, 8);
     return record;
 }
 

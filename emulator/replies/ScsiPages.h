@@ -100,7 +100,8 @@ std::vector<uint8_t> informationalExceptionsLogPage(uint8_t asc, uint8_t ascq, u
 // A solid-state drive's workload record (log page 0x36, or ATA log 0xB6 of `size` bytes):
 // power-on hours at 18, use of the rated endurance in hundredths of a percent at 26, the
 // log-full marker (0xFFFF) at 28.
-std::vector<uint8_t> workloadRecord(uint16_t powerOnHours, uint16_t usedHundredths, bool full, size_t size);
+std::vector<uint8_t> workloadRecord(uint16_t powerOnHours, uint16_t usedHundredths, bool full, size_t size,
+                                    uint64_t blocksRead = 0, uint64_t blocksWritten = 0);
 
 // REPORT SUPPORTED OPERATION CODES, one command form (reporting option 1 or 2): support
 // code 3 with the usage data (the CDB with its usable bits), or 1 when not supported.

@@ -156,7 +156,7 @@ void publishIdentity(Schema::PhysicalDrive& drive, const _PHYSICAL_DRIVE_STATUS&
     publish(drive, Drive::ATTR_NAME_LAST_FAILURE_REASON, Schema::lastFailureReasonValue(identify.bLastFailureReason));
     publish(drive, Drive::ATTR_NAME_PHY_COUNT, decimal(identify.wPHYCount));
     if (identify.dwRPM > 1 && identify.bDeviceType <= TYPE_SAS)
-        publish(drive, Drive::ATTR_NAME_ROTATIONAL_SPEED, decimal((identify.dwRPM + 50) / 100 * 100));
+        publish(drive, Drive::ATTR_NAME_ROTATIONAL_SPEED, decimal(Schema::roundedRotationalSpeed(identify.dwRPM)));
     publishNcq(drive, identify);
     if (identify.bRedundantPathPresentMap != 0)
         publishAlways(drive, Drive::ATTR_NAME_MULTI_DOMAIN_STATUS,

@@ -52,7 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     case 5: {
         _SENSE_MNP_STATISTICS statistics = {};
-        std::memcpy(&statistics, reply.data(), reply.size() < sizeof statistics ? reply.size() : sizeof statistics);
+        // An empty reply has no data pointer to copy from.
+        if (!reply.empty())
+            std::memcpy(&statistics, reply.data(), reply.size() < sizeof statistics ? reply.size() : sizeof statistics);
         Operations::publishMNPCounters(drive, statistics);
         Operations::decodeAtaIdentity(reply.data(), reply.size());
         break;

@@ -112,3 +112,17 @@ TEST(PhysicalDriveValueTextsTest, ShingledRecordingStartsAtNone)
     EXPECT_EQ("ATTR_VALUE_SHINGLED_MAGNETIC_RECORDING_SUPPORT_NONE",
               Schema::shingledRecordingSupportNone());
 }
+
+// Speeds round to the nearest hundred, halves up; the top of the field must not wrap to 0.
+TEST(PhysicalDriveValueTextsTest, RotationalSpeedRoundsToHundredsWithoutWrapping)
+{
+    const struct {
+        std::uint32_t rpm;
+        std::uint64_t rounded;
+    } rows[] = {
+        {0, 0}, {49, 0}, {50, 100}, {7199, 7200}, {15049, 15000}, {15050, 15100},
+        {0xFFFFFFCD, 4294967200ULL}, {0xFFFFFFFF, 4294967300ULL},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(row.rounded, Schema::roundedRotationalSpeed(row.rpm)) << row.rpm;
+}

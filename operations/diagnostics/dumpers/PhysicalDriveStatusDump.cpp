@@ -124,13 +124,6 @@ void annotateYetMoreDeviceFlags(const NodePtr& flags, std::uint8_t value)
     addSetBits(flags, value, name, YET_MORE_DEVICE_FLAGS);
 }
 
-// The speed, rounded to the nearest hundred, halves up; computed and kept wide so that no speed
-// near the top of the field wraps to a small one.
-unsigned long long roundedSpeed(std::uint32_t rpm)
-{
-    return (static_cast<unsigned long long>(rpm) + 50) / 100 * 100;
-}
-
 void annotatePhys(const NodePtr& structure, const Reply& reply)
 {
     const unsigned count = std::min<unsigned>(reply->wPHYCount, PHY_ENTRIES);
@@ -184,7 +177,7 @@ void ReadDeviceDiagnosticInfo::dumpPhysicalDriveStatus(BMICDevice& device, NodeP
     addSetBits(member(structure, "bEvenMoreDeviceFlags"), status.bEvenMoreDeviceFlags, DPD::ATTR_NAME_DEVICE_FLAG,
                EVEN_MORE_DEVICE_FLAGS);
     annotate(member(structure, "dwRPM"),
-             meaning(PD::ATTR_NAME_ROTATIONAL_SPEED, Core::AttributeValue(roundedSpeed(status.dwRPM))));
+             meaning(PD::ATTR_NAME_ROTATIONAL_SPEED, Core::AttributeValue(static_cast<unsigned long long>(Schema::roundedRotationalSpeed(status.dwRPM)))));
     annotate(member(structure, "bDeviceType"), meaning(PD::ATTR_NAME_INTERFACE, Schema::driveInterfaceValueWithSSD(reply)));
     annotatePhys(structure, reply);
     if (status.bNDXSupport != 0)

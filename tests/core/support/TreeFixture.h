@@ -80,6 +80,24 @@ protected:
         return operation;
     }
 
+    // The root's discovery finds controller "1", whose discovery finds drives 1 to drives.
+    void enableControllerWithDrives(int drives)
+    {
+        enable<Root>("OPERATION_DISCOVER_CONTROLLERS", Core::DeviceOperation::TYPE_DISCOVER,
+                     Core::DeviceOperation::MASK_TOP_DOWN_AND_ASSOCIATION)
+            ->m_body = [](Core::Device& root) {
+            root.AddDevice(device(new Controller("1")));
+            return Core::OperationReturn();
+        };
+        enable<Controller>("OPERATION_DISCOVER_DRIVES", Core::DeviceOperation::TYPE_DISCOVER,
+                           Core::DeviceOperation::MASK_TOP_DOWN_AND_ASSOCIATION)
+            ->m_body = [drives](Core::Device& controller) {
+            for (int index = 1; index <= drives; ++index)
+                controller.AddDevice(device(new Drive(index)));
+            return Core::OperationReturn();
+        };
+    }
+
     Core::ScopedDeviceEventPublisher m_publisher;
     Common::shared_ptr<Core::Device> m_holder;
     Common::shared_ptr<Core::Device> m_root;

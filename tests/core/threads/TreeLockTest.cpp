@@ -15,21 +15,7 @@ protected:
     void SetUp() override
     {
         TreeFixture::SetUp();
-        Common::shared_ptr<ScriptedOperation> discover =
-            enable<Root>("OPERATION_DISCOVER_CONTROLLERS", DeviceOperation::TYPE_DISCOVER,
-                    DeviceOperation::MASK_TOP_DOWN_AND_ASSOCIATION);
-        discover->m_body = [](Core::Device& root) {
-            root.AddDevice(device(new Controller("1")));
-            return Core::OperationReturn();
-        };
-        Common::shared_ptr<ScriptedOperation> drives =
-            enable<Controller>("OPERATION_DISCOVER_DRIVES", DeviceOperation::TYPE_DISCOVER,
-                    DeviceOperation::MASK_TOP_DOWN_AND_ASSOCIATION);
-        drives->m_body = [](Core::Device& controller) {
-            for (int index = 1; index <= 3; ++index)
-                controller.AddDevice(device(new Drive(index)));
-            return Core::OperationReturn();
-        };
+        enableControllerWithDrives(3);
         m_counter = enable<Drive>("OPERATION_COUNT", DeviceOperation::TYPE_WRITE,
                 DeviceOperation::MASK_TOP_DOWN_AND_ASSOCIATION);
         m_counter->m_body = [this](Core::Device&) {

@@ -134,6 +134,23 @@ std::string failureText(const Core::OperationReturn& result)
     return text + "\n";
 }
 
+std::vector<std::string> DiscoveryServer::cdbs()
+{
+    std::vector<std::string> out;
+    for (const Emu::LogEntry& entry : server().kernel().log())
+        if (!entry.get("cdb").empty())
+            out.push_back(entry.get("cdb"));
+    return out;
+}
+
+unsigned countStarting(const std::vector<std::string>& cdbs, const std::string& prefix)
+{
+    unsigned count = 0;
+    for (const std::string& cdb : cdbs)
+        count += cdb.compare(0, prefix.size(), prefix) == 0 ? 1 : 0;
+    return count;
+}
+
 std::string DiscoveryServer::strictProblems()
 {
     std::string problems;

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 // A bundled (or given) machine on the emulated server, with the program's whole stack above it:
 // the operations registered as at start-up, the device kinds' transports through the reply cache
@@ -42,6 +43,8 @@ public:
     Common::shared_ptr<Core::Device> find(const std::string& key);
     // What strict mode refuses: requests nothing answered, handles left open.
     std::string strictProblems();
+    // The CDBs of the commands the kernel's log holds, in order, as hex text.
+    std::vector<std::string> cdbs();
 
 private:
     std::shared_ptr<std::shared_ptr<Emu::DeviceModels>> m_models;
@@ -52,6 +55,9 @@ private:
 
 // A result that did not succeed as "operation on key: attributes".
 std::string failureText(const Core::OperationReturn& result);
+
+// How many of the CDBs start with the hex text.
+unsigned countStarting(const std::vector<std::string>& cdbs, const std::string& prefix);
 
 // The tree below a device as text: one element per device with its key, one line per
 // attribute, children nested and indented, in key order (the order in which the operating

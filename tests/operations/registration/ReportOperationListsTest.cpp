@@ -189,11 +189,13 @@ TEST_F(ReportOperationListsTest, TheDiagnosticListFollowsTheReportList)
     EXPECT_TRUE(NamesIn(ListOf<Schema::ExternalArrayController>()).empty());
 }
 
+// Every pair the module registers is there to be enabled: each kind gets all of its additions,
+// the array controller its seven, and nothing else.
 TEST_F(ReportOperationListsTest, TheDiagnosticListAloneBringsNoDiscovery)
 {
     enableDiagnosticOperations();
     for (const KindRegistry& registry : ReportRegistries()) {
-        EXPECT_TRUE(InOrderWithin(NamesIn(registry.operations), DiagnosticAdditions(registry.kind))) << registry.kind;
+        EXPECT_EQ(DiagnosticAdditions(registry.kind), NamesIn(registry.operations)) << registry.kind;
         for (const std::string& name : NamesIn(registry.operations))
             EXPECT_EQ(std::string::npos, name.find("DISCOVER")) << registry.kind << " " << name;
     }

@@ -21,21 +21,7 @@ protected:
     void SetUp() override
     {
         TreeFixture::SetUp();
-        Common::shared_ptr<ScriptedOperation> controllers =
-            enable<Root>("OPERATION_DISCOVER_CONTROLLERS", DeviceOperation::TYPE_DISCOVER,
-                         DeviceOperation::MASK_TOP_DOWN_AND_ASSOCIATION);
-        controllers->m_body = [](Core::Device& root) {
-            root.AddDevice(device(new Controller("1")));
-            return Core::OperationReturn();
-        };
-        Common::shared_ptr<ScriptedOperation> drives =
-            enable<Controller>("OPERATION_DISCOVER_DRIVES", DeviceOperation::TYPE_DISCOVER,
-                               DeviceOperation::MASK_TOP_DOWN_AND_ASSOCIATION);
-        drives->m_body = [](Core::Device& controller) {
-            for (int index = 1; index <= 3; ++index)
-                controller.AddDevice(device(new Drive(index)));
-            return Core::OperationReturn();
-        };
+        enableControllerWithDrives(3);
         Core::Device::ReenumeratePredicate everything;
         m_root->Reenumerate(everything);
         m_controller = child(*m_root, 0);

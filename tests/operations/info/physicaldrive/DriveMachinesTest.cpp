@@ -16,6 +16,7 @@
 // the reads send.
 
 using DiscoveryTest::DiscoveryServer;
+using DiscoveryTest::countStarting;
 
 namespace {
 
@@ -53,24 +54,6 @@ std::string controllerInSlot(DiscoveryServer& server, const char* slot)
     return controller ? controller->GetKey() : "<no controller in slot " + std::string(slot) + ">";
 }
 
-// The CDBs of the SCSI commands the log holds, in order.
-std::vector<std::string> cdbs(DiscoveryServer& server)
-{
-    std::vector<std::string> out;
-    for (const Emu::LogEntry& entry : server.server().kernel().log())
-        if (!entry.get("cdb").empty())
-            out.push_back(entry.get("cdb"));
-    return out;
-}
-
-unsigned countStarting(const std::vector<std::string>& commands, const std::string& prefix)
-{
-    unsigned count = 0;
-    for (const std::string& cdb : commands)
-        count += cdb.compare(0, prefix.size(), prefix) == 0 ? 1 : 0;
-    return count;
-}
-
 } // namespace
 
 // Drives of demo: the controller erases one (its status comes from the erase state), a SAS
@@ -103,7 +86,7 @@ TEST(DriveMachines, DemoDrivesPublishTheirState)
     server.server().kernel().clearLog();
     const Core::OperationReturn extended = perform(server, DEMO + ",PD:6", new Operations::ReadExtendedInfo());
     EXPECT_TRUE(extended.IsSuccess());
-    EXPECT_EQ(1u, countStarting(cdbs(server), "4D0076"));
+    EXPECT_EQ(1u, countStarting(server.cdbs(), "4D0076"));
     EXPECT_EQ("00 0d 2f 36 ", attribute(server, DEMO + ",PD:6", "ATTR_NAME_EXINFO_SUPPORTED_LOG_PAGE_LIST"));
 }
 
@@ -118,7 +101,7 @@ TEST(DriveMachines, FailingADrive)
     server.server().kernel().clearLog();
     const Core::OperationReturn fail = perform(server, drive, new Operations::WriteFailPhysicalDrive());
     EXPECT_TRUE(fail.IsSuccess()) << DiscoveryTest::failureText(fail);
-    const std::vector<std::string> sent = cdbs(server);
+    const std::vector<std::string> sent = server.cdbs();
     ASSERT_EQ(1u, sent.size());
     EXPECT_EQ("270000000000F1020000", sent[0].substr(0, 20)); // write, no target, FAIL PHYSICAL DRIVE, 512 bytes
     perform(server, drive, new Operations::ReadPhysicalDriveInfo());
@@ -139,7 +122,7 @@ TEST(DriveMachines, ReservedAreasAcrossBlock2To32)
     const std::string crossing = controllerInSlot(server, "2") + ",PD:0";
     server.server().kernel().clearLog();
     perform(server, crossing, new Operations::ReadPhysicalDriveInfo());
-    const std::vector<std::string> sent = cdbs(server);
+    const std::vector<std::string> sent = server.cdbs();
     EXPECT_EQ(32u, countStarting(sent, "28"));  // 256 blocks in runs of 8
     EXPECT_EQ(8u, countStarting(sent, "88"));   // the last 64
     EXPECT_EQ(1u, countStarting(sent, "88000000000100000000")); // the first read from block 2^32
@@ -173,7 +156,7 @@ TEST(DriveMachines, SanitizeStateAndCapabilities)
     server.server().kernel().clearLog();
     perform(server, key + ",PD:1", new Operations::ReadPhysicalDriveInfo());
     perform(server, key + ",PD:2", new Operations::ReadPhysicalDriveInfo());
-    const std::vector<std::string> sent = cdbs(server);
+    const std::vector<std::string> sent = server.cdbs();
     EXPECT_EQ(1u, countStarting(sent, "489F"));
     EXPECT_EQ("ATTR_VALUE_STATUS_OK", attribute(server, key + ",PD:1", "ATTR_NAME_STATUS"));
 }
@@ -201,6 +184,6 @@ TEST(DriveMachines, HostileRepliesStayInside)
     EXPECT_FALSE(drive->HasAttribute("ATTR_NAME_CURRENT_TEMPERATURE"));
     server.server().kernel().clearLog();
     perform(server, spoilt, new Operations::ReadPhysicalDriveInfo());
-    EXPECT_EQ(0u, countStarting(cdbs(server), "88")); // an area running off the block numbers is not read
-    EXPECT_EQ(0u, countStarting(cdbs(server), "28"));
+    EXPECT_EQ(0u, countStarting(server.cdbs(), "88")); // an area running off the block numbers is not read
+    EXPECT_EQ(0u, countStarting(server.cdbs(), "28"));
 }
