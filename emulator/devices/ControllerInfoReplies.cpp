@@ -82,7 +82,9 @@ void describeNewerFirmware(BmicReply& r, const ControllerModel& m)
 {
     const Model::ControllerInfo& info = m.config().info;
     r.set("dwEvenMoreControllerFlags", bits({4, 5, 6, 9, 12, 14, 15, 16, 18, 29, 30}));
-    uint32_t extra = bits({3, 4, 10, 11, 15});
+    uint32_t extra = bits({3, 4, 10, 15});
+    if (info.managedSanitize)
+        extra |= bits({11});
     if (can(info, "tulvo"))
         extra |= bits({5});
     if (can(info, "mixed"))

@@ -29,6 +29,7 @@ void readControllerInfo(JsonReader& r, const Json& j, const std::string& path, M
     r.text(j, path, "pendingMode", info.pendingMode);
     r.text(j, path, "encryption", info.encryption);
     r.flag(j, path, "flivo", info.flivo);
+    r.flag(j, path, "managedSanitize", info.managedSanitize);
     r.number(j, path, "configVersion", info.configVersion, 0xFF);
     if (!members.close())
         return;

@@ -303,6 +303,7 @@ struct ControllerInfo {
     std::string pendingMode;            // "raid" or "hba" at the next start; empty: as now
     std::string encryption = "off";     // "off" (not supported), "disabled", "local", "remote"
     bool flivo = true;                  // SSD caching supported and enabled
+    bool managedSanitize = true;        // the controller runs its drives' sanitizes and reports them
     unsigned configVersion = 12;        // the configuration tool version that wrote each logical drive
 };
 

@@ -84,7 +84,10 @@ TEST(DeviceDiscoveryBudget, LargeIdentifiesEachDeviceOncePerBox)
     // configuration in both passes and its status once, and once more on the second controller,
     // which encrypts, to tell its encryption flags.
     EXPECT_EQ((boxes + 1) * logicalDrives + 5 * logicalDrives + encrypting, counts.at("50"));
-    EXPECT_EQ((boxes + 1) * logicalDrives + 3 * logicalDrives, counts.at("12"));
+    // The second controller's spare drive is associated with the drives it stands in for from
+    // the status of each of that controller's logical drives.
+    const unsigned spareAssociations = 11;
+    EXPECT_EQ((boxes + 1) * logicalDrives + 3 * logicalDrives + spareAssociations, counts.at("12"));
     // Bus parameters: the enclosure walk, each cage, and the drive and tape placements.
     EXPECT_EQ(controllers * 4 * boxes, counts.at("65"));
 }
