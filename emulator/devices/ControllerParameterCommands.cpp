@@ -63,7 +63,7 @@ void describePorts(BmicReply& r, const ControllerModel& m, char group, size_t& c
         r.setBytes(more + ".bSASAddress", address);
         r.set(more + ".bConnectionNumber", connection);
         r.setText((internal ? "longConnectorNameInternal" : "longConnectorNameExternal") + at + ".bConnectorName",
-                  "Port " + ports[i], '\0');
+                  ports[i], '\0');
         describeDetail(r, m.config(), ports[i], more, "managedCableInfo" + at);
     }
 }
