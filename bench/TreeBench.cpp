@@ -42,9 +42,21 @@ PhysicalDriveMap driveMapWith(unsigned number)
     return map;
 }
 
-// Arrays first, so that every drive goes in before them.
-DevicePtr buildTree(unsigned drives)
+// The drives' address records, as discovery hands them over: made before the timing, which
+// is of the tree and not of the benchmark's formatting.
+std::vector<std::string> driveRecords(unsigned drives)
 {
+    std::vector<std::string> records;
+    records.reserve(drives);
+    for (unsigned i = 0; i < drives; ++i)
+        records.push_back(driveRecord(i));
+    return records;
+}
+
+// Arrays first, so that every drive goes in before them.
+DevicePtr buildTree(const std::vector<std::string>& records)
+{
+    const unsigned drives = static_cast<unsigned>(records.size());
     DevicePtr root = (new Schema::ModRoot())->GetSharedThis();
     DevicePtr controller(new Schema::ArrayController("bench-controller", 0, 32, 65535, "BENCH"));
     root->AddDevice(controller);
@@ -58,7 +70,7 @@ DevicePtr buildTree(unsigned drives)
     }
     for (unsigned i = 0; i < drives; ++i)
         controller->AddDevice(
-            DevicePtr(new Schema::PhysicalDrive(driveRecord(i), static_cast<unsigned short>(i), 0)));
+            DevicePtr(new Schema::PhysicalDrive(records[i], static_cast<unsigned short>(i), 0)));
     return root;
 }
 
@@ -72,10 +84,11 @@ Timings measure(unsigned drives, int runs)
 {
     Timings timings;
     const std::string size = "|" + std::to_string(drives) + " drives";
+    const std::vector<std::string> records = driveRecords(drives);
     DevicePtr made; // released outside the timed runs
     const auto release = [&] { made = DevicePtr(); };
-    timings.build = Bench::bestSeconds("tree build" + size, runs, [&] { made = buildTree(drives); }, release);
-    const DevicePtr tree = buildTree(drives);
+    timings.build = Bench::bestSeconds("tree build" + size, runs, [&] { made = buildTree(records); }, release);
+    const DevicePtr tree = buildTree(records);
     timings.clone = Bench::bestSeconds("tree clone" + size, runs, [&] { made = Core::Device::CloneTree(tree); }, release);
     size_t dumped = 0;
     Common::shared_ptr<Common::OutputStream> output;
