@@ -166,8 +166,8 @@ private:
 
     typedef Common::shared_ptr<Common::Synchronization::RecursiveProcessMutex> MutexPtr;
 
-    // CloneTree below its lock; treeMutex is the mutex of the copied tree the copy joins when
-    // it shares its parent's, null for the top of the copy.
+    // CloneTree for one device and its subtree; treeMutex is the mutex of the copied tree
+    // the copy joins when it shares its parent's, null for the top of the copy.
     static Common::shared_ptr<Device> CopySubtree(Device& source, const MutexPtr* treeMutex);
     static void PrepareReenumerate(Common::shared_ptr<Device> d, ReenumeratePredicate& predicate);
     static void TopDownReenumerate(Common::shared_ptr<Device> d, ReenumeratePredicate& predicate,

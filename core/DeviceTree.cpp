@@ -93,12 +93,12 @@ void Device::RemoveSubtree(Common::shared_ptr<Device> child)
 
 Common::shared_ptr<Device> Device::CloneTree(Device& source)
 {
-    TreeLock lock(source.m_mutex.get());
     return CopySubtree(source, nullptr);
 }
 
 Common::shared_ptr<Device> Device::CopySubtree(Device& source, const MutexPtr* treeMutex)
 {
+    TreeLock lock(source.m_mutex.get());
     sm_copyTreeMutex = treeMutex;
     Common::shared_ptr<Device> copy = source.Clone();
     sm_copyTreeMutex = nullptr;
