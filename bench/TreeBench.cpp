@@ -75,9 +75,9 @@ DevicePtr buildTree(const std::vector<std::string>& records)
 }
 
 struct Timings {
-    double build;
-    double clone;
-    double dump;
+    Bench::Times build;
+    Bench::Times clone;
+    Bench::Times dump;
 };
 
 Timings measure(unsigned drives, int runs)
@@ -87,12 +87,12 @@ Timings measure(unsigned drives, int runs)
     const std::vector<std::string> records = driveRecords(drives);
     DevicePtr made; // released outside the timed runs
     const auto release = [&] { made = DevicePtr(); };
-    timings.build = Bench::bestSeconds("tree build" + size, runs, [&] { made = buildTree(records); }, release);
+    timings.build = Bench::bestTimes("tree build" + size, runs, [&] { made = buildTree(records); }, release);
     const DevicePtr tree = buildTree(records);
-    timings.clone = Bench::bestSeconds("tree clone" + size, runs, [&] { made = Core::Device::CloneTree(tree); }, release);
+    timings.clone = Bench::bestTimes("tree clone" + size, runs, [&] { made = Core::Device::CloneTree(tree); }, release);
     size_t dumped = 0;
     Common::shared_ptr<Common::OutputStream> output;
-    timings.dump = Bench::bestSeconds(
+    timings.dump = Bench::bestTimes(
         "debug XML dump" + size, runs,
         [&] {
             Common::OutputStreamToBuffer* buffer = new Common::OutputStreamToBuffer();
@@ -101,8 +101,9 @@ Timings measure(unsigned drives, int runs)
             dumped = buffer->size();
         },
         [&] { output = Common::shared_ptr<Common::OutputStream>(); });
-    std::printf("%5u drives: build %.4f s, clone %.4f s, dump %.4f s (%zu bytes)\n", drives, timings.build,
-                timings.clone, timings.dump, dumped);
+    std::printf("%5u drives: build %.4f s, clone %.4f s, dump %.4f s (%zu bytes); wall %.4f s, %.4f s, %.4f s\n",
+                drives, timings.build.processor, timings.clone.processor, timings.dump.processor, dumped,
+                timings.build.wall, timings.clone.wall, timings.dump.wall);
     return timings;
 }
 
@@ -112,8 +113,10 @@ int main()
 {
     const Timings small = measure(SMALL, 20);
     const Timings large = measure(LARGE, 5);
-    bool met = Bench::report("tree build, 10x the drives", large.build, small.build, 12);
-    met = Bench::report("tree clone, 10x the drives", large.clone, small.clone, 12) && met;
-    met = Bench::report("debug XML dump, 10x the drives", large.dump, small.dump, 12) && met;
+    bool met = Bench::report("tree build, 10x the drives", large.build.processor, small.build.processor, 12);
+    met = Bench::report("tree clone, 10x the drives", large.clone.processor, small.clone.processor, 12) && met;
+    met = Bench::report("debug XML dump, 10x the drives", large.dump.processor, small.dump.processor, 12) && met;
+    std::printf("wall-clock ratios (not judged): build %.2f, clone %.2f, dump %.2f\n",
+                large.build.wall / small.build.wall, large.clone.wall / small.clone.wall, large.dump.wall / small.dump.wall);
     return met ? 0 : 1;
 }
