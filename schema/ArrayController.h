@@ -7,6 +7,7 @@
 #include "common/SharedPtr.h"
 #include "core/DeviceComposite.h"
 #include "core/OperationRegistry.h"
+#include "identity/ControllerCatalogue.h"
 #include "schema/ConcreteTransports.h"
 #include "structures/payloads/IdentifyControllerPayload.h"
 
@@ -56,6 +57,9 @@ public:
     // Marks the controller unusable with one of the controller-state texts.
     void SetNotOk(const std::string& state);
     bool IsFirmwareFamilyAstriv() const;
+
+    // The recovery question that marks encryption set up by one-button setup; nothing here writes it.
+    static constexpr const char (&WriteSetEncryptionOneButtonSetupQuestion)[256] = OneButtonSetupQuestion;
 
 private:
     std::string m_identifier;

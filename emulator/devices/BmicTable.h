@@ -67,9 +67,10 @@ void addLocalNvramCommand(BmicTable& table);           // 0x43, both image sizes
 void addConsoleCommands(BmicTable& table);             // 0x6A, 0xD0, 0xD1
 void addDebugLogCommand(BmicTable& table);             // 0x77
 void addDriveHealthCommands(BmicTable& table);         // 0xA0, 0xF1
+void addControllerInfoCommands(BmicTable& table);      // 0x1E, 0xED
 void addMaintenanceCommands(BmicTable& table);         // 0x16, 0x17
 void addLogicalDriveWriteCommands(BmicTable& table);   // 0x51, 0x52, 0x54
-void addLogicalDriveCacheCommands(BmicTable& table);   // 0xC1 page 1
+void addLogicalDriveCacheCommands(BmicTable& table);   // 0xC1 index 1: volume pages and the cache memory
 void addDiagnosticPageCommands(BmicTable& table);      // 0x59, 0x70, 0x72, 0xC1 page 0, 0xE5, 0xEE
 // 0x98, 0x99, 0xD2, 0xD3, 0xF7, 0x40, 0xFC, 0x6C, 0x46, 0x27
 void addFlashCommands(BmicTable& table);

@@ -94,7 +94,7 @@ bool busParametersReply(const ControllerModel& m, unsigned bus, BmicReply& r)
     r.set("bRedundantPathPresentMap", 0x01);
     r.setText("sMultiPathPort1", port, '\0');
     r.set("bMultiPathBox1", e->box);
-    r.setText("bLongConnectorName", "Port " + port, '\0');
+    r.setText("bLongConnectorName", port, '\0');
     if (m.extendedPhysical()) {
         r.set("wOffsetToExtendedInstalledDriveMap", fixed);
         r.set("wOffsetToExtendedBusMap", fixed + mapBytes);

@@ -72,6 +72,8 @@ public:
     std::vector<std::string> bayStates(const Model::Enclosure& enclosure) const;
     unsigned busOfBox(unsigned box) const;
 
+    // Older firmware's replies end before the members newer firmware added.
+    bool currentFirmware() const { return m_config.info.generation == "current"; }
     // Replies grow past 32 logical or 128 physical devices.
     bool extendedPhysical() const { return m_config.limits.maxPhysical > 128; }
     bool extendedLogical() const { return m_config.limits.maxLogical > 32; }

@@ -1,4 +1,5 @@
 #include "emulator/devices/BmicTable.h"
+#include "emulator/devices/ControllerInfoReplies.h"
 #include "emulator/devices/ControllerReplies.h"
 #include "emulator/devices/EmuController.h"
 
@@ -62,7 +63,7 @@ void describePorts(BmicReply& r, const ControllerModel& m, char group, size_t& c
         r.setBytes(more + ".bSASAddress", address);
         r.set(more + ".bConnectionNumber", connection);
         r.setText((internal ? "longConnectorNameInternal" : "longConnectorNameExternal") + at + ".bConnectorName",
-                  "Port " + ports[i], '\0');
+                  ports[i], '\0');
         describeDetail(r, m.config(), ports[i], more, "managedCableInfo" + at);
     }
 }
@@ -99,6 +100,7 @@ BmicReply controllerParametersReply(const ControllerModel& m)
     r.set("bExpandPriority", 1);
     r.setText("sSoftwareName", "QVRAID", '\0');
     r.setText("sHardwareName", m.config().pci ? m.config().pci->model : std::string(), '\0');
+    describeControllerSettings(r, m);
     r.set("dwTotalStructureLength", r.size());
     return r;
 }
@@ -114,6 +116,7 @@ BmicReply subsystemParametersReply(const ControllerModel& m)
     describePorts(r, m, 'E', connection);
     r.setText("sProductID", c.pci ? c.pci->model : std::string());
     r.set("bControllerTemperature", 45);
+    describeSubsystemInfo(r, m);
     r.set("dwTotalStructureLength", r.size());
     return r;
 }

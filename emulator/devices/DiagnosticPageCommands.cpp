@@ -17,6 +17,9 @@ namespace Emu {
 namespace {
 
 const uint16_t BATTERY_LOW = 1;
+const unsigned CACHE_READ_PERCENT = 10;
+const unsigned SURFACE_DELAY = 30; // tenths of the controller's unit
+const unsigned MNP_DELAY = 30;     // minutes; not the operation's default, so tests tell them apart
 const uint8_t PARITY_COMPLETE = 0x05; // completed and not started: an initialised volume
 const uint8_t PARITY_INITIALIZING = 0x00;
 // An erase-state word: state (bits 0-2), sanitize method (3-4), pattern (5-7) and percentage
@@ -54,44 +57,21 @@ bool everyDrive(const LogicalDriveInfo&)
 
 } // namespace
 
+// Memory sizes in KiB, in 16-bit members with the shift that makes the total fit.
 BmicReply cacheConfigStatusReply(const ControllerModel& m)
 {
     const Model::Controller& c = m.config();
     const size_t fixed = registeredSize("CACHE_CONFIG_STATUS");
     const bool cache = c.cache.mb != 0;
+    const bool battery = cache && c.cache.battery != "absent";
     const bool batteryFailed = cache && c.cache.battery == "failed";
     // Without a cache module, or with its battery failed, no logical drive is cached.
     const std::vector<uint8_t> disabled = cache && !batteryFailed ? std::vector<uint8_t>(logicalMap(m, everyDrive).size(), 0)
                                                                   : logicalMap(m, everyDrive);
     BmicReply r("CACHE_CONFIG_STATUS", m.extendedLogical() ? fixed + disabled.size() : fixed);
     r.set("dwCacheDisabledMap", mapWord(disabled));
-    // Sizes in MiB, as the identify reply gives the total.
-    const size_t units = c.cache.mb;
-    r.set("wTotalMemorySize", units);
-    r.set("wTotalAvailableMemorySize", units);
-    r.set("wReadCacheSize", units / 2);
-    r.set("wWriteCacheSize", units - units / 2);
-    r.set("bPercentReadCache", cache ? 50 : 0);
-    r.set("bPercentWriteCache", cache ? 50 : 0);
-    r.set("bDefaultPercentReadCache", cache ? 50 : 0);
-    r.set("bDefaultPercentWriteCache", cache ? 50 : 0);
     r.set("bDisableFlag", cache && !batteryFailed ? 0 : 1);
-    r.set("bBoardPresent", cache ? 1 : 0);
     r.set("bMaxErrorLogEntries", 16);
-    const bool battery = cache && c.cache.battery != "absent";
-    r.set("wBatteryCount", battery ? 1 : 0);
-    r.set("wInstalledBatteries", battery ? 1 : 0);
-    r.set("wFailedBatteries", batteryFailed ? 1 : 0);
-    uint32_t flags = 0;
-    if (cache && !batteryFailed && !m.logicalDrives().empty())
-        flags |= 0x1;
-    if (batteryFailed) {
-        flags |= 0x2;
-        r.set("wCacheDisableCode", BATTERY_LOW);
-    }
-    if (cache)
-        flags |= 0x10000; // a flash-backed module
-    r.set("dwCacheFlags", flags);
     r.set("wMaximumLogicalDevicesSupported", c.limits.maxLogical);
     r.set("dwFixedStructureLength", fixed);
     if (m.extendedLogical()) {
@@ -99,6 +79,41 @@ BmicReply cacheConfigStatusReply(const ControllerModel& m)
         r.setAt(fixed, disabled);
     }
     r.set("dwTotalStructureLength", r.size());
+    if (!cache)
+        return r;
+    uint64_t total = static_cast<uint64_t>(c.cache.mb) * 1024;
+    unsigned shift = 0;
+    while ((total >> shift) > 0xFFFF)
+        ++shift;
+    total >>= shift;
+    r.set("bBoardPresent", 1);
+    r.set("bMemorySizeShiftFactor", shift);
+    r.set("wTotalMemorySize", total);
+    r.set("wTotalAvailableMemorySize", total);
+    r.set("wReadCacheSize", total * CACHE_READ_PERCENT / 100);
+    r.set("wWriteCacheSize", total - total * CACHE_READ_PERCENT / 100);
+    r.set("bPercentReadCache", CACHE_READ_PERCENT);
+    r.set("bPercentWriteCache", 100 - CACHE_READ_PERCENT);
+    r.set("bDefaultPercentReadCache", CACHE_READ_PERCENT);
+    r.set("bDefaultPercentWriteCache", 100 - CACHE_READ_PERCENT);
+    r.set("bCacheSupportFlags", 0x24);
+    r.set("bCacheAutoRev", 1);
+    uint32_t flags = 0x10000; // a flash-backed module
+    if (!batteryFailed && !m.logicalDrives().empty())
+        flags |= 0x1;
+    if (batteryFailed) {
+        flags |= 0x2;
+        r.set("wCacheDisableCode", BATTERY_LOW);
+    }
+    r.set("dwCacheFlags", flags);
+    if (!battery) {
+        r.set("wNonBatteryBackedMemorySize", total);
+        return r;
+    }
+    r.set("wBatteryCount", 1);
+    r.set("wInstalledBatteries", 1);
+    r.set("wBatteryStatus", c.cache.battery == "ok" ? 1 : 0);
+    r.set("wFailedBatteries", batteryFailed ? 1 : 0);
     return r;
 }
 
@@ -112,8 +127,10 @@ BmicReply expansionAbilityReply(const ControllerModel& m)
         if (ld.first < statuses.size())
             statuses[ld.first] = ld.second.ld->status == "failed" ? 2 : 0;
     BmicReply r("SENSE_EXPANSION_ABILITY", m.extendedLogical() ? fixed + statuses.size() : fixed);
-    r.set("dwSupportFlags", 0x1F);
-    r.set("dwExpansionMemorySize", c.cache.mb);
+    // Bit 5: transformations survive a power loss, which takes a cache module with its battery.
+    const bool backed = c.cache.mb != 0 && c.cache.battery != "absent";
+    r.set("dwSupportFlags", 0x1F | (backed ? 0x20 : 0));
+    r.set("dwExpansionMemorySize", static_cast<uint64_t>(c.cache.mb) * 1024); // KiB, as the cache sizes
     r.setBytes("pbTransformationCapabilityStatus", statuses);
     r.set("wMaximumLogicalDevicesSupported", c.limits.maxLogical);
     r.set("dwFixedStructureLength", fixed);
@@ -207,12 +224,13 @@ BmicReply surfaceStatusReply(const ControllerModel& m)
     }
     r.set("wCurrentVolume", current);
     r.set("bInitializationPercentageComplete", percent.empty() ? 0 : percent[current]);
-    r.set("wSurfaceDelay", 3);
+    r.set("wSurfaceDelay", SURFACE_DELAY);
     r.set("wMaximumLogicalDevicesSupported", limits.maxLogical);
     r.set("wMaximumPhysicalDevicesSupported", limits.maxPhysical);
-    r.set("dwFixedStructureLength", 1448);
+    // Older firmware's fixed part ends before the parallel scan members.
+    r.set("dwFixedStructureLength", m.currentFirmware() ? 1448 : 1400);
     r.set("bMaxParallelScanLimit", 4);
-    r.set("bCurrentParallelScanLimit", 1);
+    r.set("bCurrentParallelScanLimit", 2);
     size_t at = fixed;
     for (const Array& array : arrays) {
         r.set(array.offset, at).setAt(at, words(*array.values, array.width));
@@ -227,7 +245,7 @@ BmicReply surfaceStatusReply(const ControllerModel& m)
 BmicReply mnpStatusReply(const ControllerModel&)
 {
     BmicReply r("MNP_STATUS");
-    r.set("wMNPDelay", 60);
+    r.set("wMNPDelay", MNP_DELAY);
     return r;
 }
 

@@ -137,6 +137,7 @@ EmuController::EmuController(const Model::Controller& controller, time_t start)
     addLocalNvramCommand(m_commands);
     addConsoleCommands(m_commands);
     addDebugLogCommand(m_commands);
+    addControllerInfoCommands(m_commands);
     addMaintenanceCommands(m_commands);
     addLogicalDriveWriteCommands(m_commands);
     addLogicalDriveCacheCommands(m_commands);

@@ -1,4 +1,5 @@
 #include "emulator/devices/BmicTable.h"
+#include "emulator/devices/ControllerInfoReplies.h"
 #include "emulator/devices/ControllerReplies.h"
 #include "emulator/devices/EmuController.h"
 #include "identity/ControllerNames.h"
@@ -69,14 +70,16 @@ BmicReply identifyControllerReply(const ControllerModel& m)
         r.set("wOffsetToExtendedNonDiskMap", fixed + 2 * mapBytes);
         r.setAt(fixed, present).setAt(fixed + mapBytes, external).setAt(fixed + 2 * mapBytes, nonDisk);
     }
-    // Licence keys supported, and some stored.
-    r.set("bLicenseKeyStatus", 0x08 | (c.licenceKeys.empty() ? 0 : 0x04));
+    // Licence keys supported (bit 3); a controller with keys has some stored (bit 2) and holds
+    // as many as it can (bit 0).
+    r.set("bLicenseKeyStatus", 0x08 | (c.licenceKeys.empty() ? 0 : 0x05));
     r.set("bPCISlot", c.slot);
     r.set("wFirmwareBuildNumber", 1);
     r.set("dwTotalStructureLength", r.size());
     r.set("dwFixedStructureLength", fixed);
     r.setText("sVendorID", "QVRAID");
     r.setText("sProductID", c.pci ? c.pci->model : std::string());
+    describeControllerInfo(r, m);
     return r;
 }
 

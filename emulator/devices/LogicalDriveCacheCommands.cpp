@@ -1,4 +1,5 @@
 #include "emulator/devices/BmicTable.h"
+#include "emulator/devices/ControllerInfoReplies.h"
 #include "emulator/devices/ControllerReplies.h"
 #include "emulator/devices/EmuController.h"
 
@@ -72,25 +73,13 @@ BmicReply statistics(unsigned cache)
     return r;
 }
 
-BmicReply ramInformation(const ControllerModel& m)
-{
-    BmicReply r("LU_CACHE_RAM_INFO");
-    r.set("wValidDataLength", r.size());
-    r.set("bVersion", 1);
-    r.set("dwMemoryUsedForLUCacheBytes", 4u << 20);
-    r.set("dwMemoryAvailableForLUCacheBytes", static_cast<uint64_t>(m.config().cache.mb / 8) << 20);
-    r.set("bAlgo0Type", HASHING);
-    r.set("bAlgo0BytesPerCacheLine", 64);
-    return r;
-}
-
 bool cacheVolumePage(const ControllerModel& m, const BmicCall& call, ScsiReply& reply)
 {
     const uint32_t page = call.fields.target >> 16;
     const unsigned number = call.fields.target & 0xFFFF;
     unsigned cache = 0, primary = 0;
     if (page == RAM_INFORMATION) {
-        bmicData(call, reply, ramInformation(m).bytes());
+        bmicData(call, reply, cacheRamInfoReply(m).bytes());
     } else if ((page == SETTINGS || page == STATISTICS) && pairOf(m, number, cache, primary)) {
         bmicData(call, reply, page == SETTINGS ? settings(primary).bytes() : statistics(cache).bytes());
     } else {

@@ -97,6 +97,7 @@ BmicReply configReply(const ControllerModel& m, unsigned number, bool original)
     r.set("dwSignature", 0x4C440000u | number);
     r.set("wPhysicalDrives", data.size());
     r.set("wAssignedDrives", data.size());
+    r.set("bConfigModMajorVer", m.config().info.configVersion);
     r.set("wFaultToleranceMode", raid.faultTolerance);
     r.set("bDataDistributionMode", raid.distribution);
     r.set("wDrivesConsumedForFaultTolerance", raid.drivesForFaultTolerance);

@@ -186,7 +186,7 @@ BmicReply physicalDeviceReply(const ControllerModel& m, const PhysicalDevice& p)
     r.set("bActivePathNumber", 0);
     r.setText("sMultiPathPort1", port, '\0');
     r.set("bMultiPathBox1", names.box);
-    r.setText("bLongConnectorName", "Port " + port, '\0');
+    r.setText("bLongConnectorName", port, '\0');
     if (p.kind != PhysicalDevice::External)
         setPhys(r, m, p);
     setConnectorInfo(r, m, p, port);

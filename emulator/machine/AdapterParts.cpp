@@ -201,6 +201,8 @@ void readController(JsonReader& r, const Json& j, const std::string& path, Model
         r.text(j["cache"], R::member(path, "cache"), "battery", c.cache.battery);
         r.text(j["cache"], R::member(path, "cache"), "firmware", c.cache.firmware);
     }
+    if (j.contains("info"))
+        readControllerInfo(r, j["info"], R::member(path, "info"), c.info);
     r.texts(j, path, "ports", c.ports);
     if (j.contains("portDetails"))
         readPortDetails(r, j["portDetails"], R::member(path, "portDetails"), c.portDetails);

@@ -161,13 +161,13 @@ void numberController(Model::Controller& c, JsonReader& reader, const std::strin
                     d.port = !e.port.empty() ? e.port : !c.ports.empty() ? c.ports[0] : "";
 }
 
-// World wide names in machine order, unless the file gave one.
+// World wide names in machine order, unless the file gave one; a given name takes no place in
+// the order, so a device with its own name leaves every other device's name as it was.
 class Names {
 public:
     uint64_t next(uint64_t given)
     {
-        const uint64_t wwn = Derive::FIRST_WWN + (m_ordinal++ << 4);
-        return given != 0 ? given : wwn;
+        return given != 0 ? given : Derive::FIRST_WWN + (m_ordinal++ << 4);
     }
 
 private:

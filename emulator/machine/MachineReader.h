@@ -19,6 +19,7 @@ void readEnclosure(JsonReader& r, const Json& j, const std::string& path, Model:
 void readTape(JsonReader& r, const Json& j, const std::string& path, Model::Tape& tape);
 void readArray(JsonReader& r, const Json& j, const std::string& path, Model::Array& array);
 void readExternal(JsonReader& r, const Json& j, const std::string& path, Model::ExternalController& external);
+void readControllerInfo(JsonReader& r, const Json& j, const std::string& path, Model::ControllerInfo& info);
 void readController(JsonReader& r, const Json& j, const std::string& path, Model::Controller& controller);
 void readHba(JsonReader& r, const Json& j, const std::string& path, Model::Hba& hba);
 void readNvme(JsonReader& r, const Json& j, const std::string& path, Model::Nvme& nvme);

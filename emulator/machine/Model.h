@@ -294,6 +294,19 @@ struct RisEvent {
     std::string time;             // ISO 8601; empty: the machine's start
 };
 
+// What the controller information commands answer beyond what the rest of the model implies.
+struct ControllerInfo {
+    std::string generation = "current"; // "legacy": older firmware, whose identify reply ends before
+                                        // the flag words of newer firmware
+    std::string mode = "raid";          // the mode in force: "raid", "hba" or "unknown"
+    std::vector<std::string> hbaModes;  // what it can switch to: "hba", "tulvo", "mixed"
+    std::string pendingMode;            // "raid" or "hba" at the next start; empty: as now
+    std::string encryption = "off";     // "off" (not supported), "disabled", "local", "remote"
+    bool flivo = true;                  // SSD caching supported and enabled
+    bool managedSanitize = true;        // the controller runs its drives' sanitizes and reports them
+    unsigned configVersion = 12;        // the configuration tool version that wrote each logical drive
+};
+
 // Controller limits; above 32 logical or 128 physical devices replies grow.
 struct Limits {
     unsigned maxLogical = 32;
@@ -316,6 +329,7 @@ struct Controller {
     bool lanwyEnabled = false;
     Limits limits;
     Cache cache;
+    ControllerInfo info;
     std::vector<std::string> ports; // "1I", "2I", "1E"
     std::map<std::string, PortDetail> portDetails; // by port name
     std::vector<LicenceKey> licenceKeys;

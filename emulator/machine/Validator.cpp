@@ -2,6 +2,7 @@
 
 #include "identity/AllowedControllerNames.h"
 #include "identity/ControllerNameLookup.h"
+#include "identity/ControllerNames.h"
 
 #include <algorithm>
 #include <cctype>
@@ -46,6 +47,9 @@ bool allowedController(const Model::Pci& pci)
     const unsigned board = (static_cast<unsigned>(pci.subsystemVendor) << 16) | pci.subsystemDevice;
     const unsigned pciId = (static_cast<unsigned>(pci.vendor) << 16) | pci.device;
     const std::string name = getControllerName(std::to_string(board), std::to_string(pciId));
+    // A board no table knows is named generic only while generic controller support is on.
+    if (name == Interface::StorageMod::ArrayController::ATTR_VALUE_CONTROLLER_NAME_GENERIC)
+        return true;
     const std::vector<std::string>& allowed = allowedControllerNames();
     return !name.empty() && std::find(allowed.begin(), allowed.end(), name) != allowed.end();
 }

@@ -7,6 +7,9 @@
 
 namespace Operations {
 
+// Whether the server boots from the array controller: the first boot-order record names its
+// slot and PCI subsystem id. Only for controllers with a known slot and subsystem id, outside a
+// partitioned chassis, on a server whose system ROM keeps the records.
 class ReadArrayControllerBootableStatus : public Schema::VisitorArrayController,
                                           public Core::DeviceOperation {
 public:
@@ -16,6 +19,7 @@ public:
 
     std::string pNameImpl() const override;
     int pTypeImpl() const override;
+    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 };
 
 } // namespace Operations

@@ -20,6 +20,8 @@ using Json = nlohmann::json;
 enum From {
     VISITS_SENDING, // its last sending in a clean run, the visit's: discovery comes first
     EVERY_SENDING,  // discovery's sending too, whose reply the visit would take from the cache
+    OWN_SENDING,    // as VISITS_SENDING, counted among the node's: a rule naming the controller
+                    // matches the commands to the drives behind it as well
 };
 
 struct FailedCommand {
@@ -27,7 +29,7 @@ struct FailedCommand {
     const char* machine;
     const char* node;      // the node the command goes through, as the command log names it
     const char* logNeedle; // what marks the command in the log's line
-    const char* address;   // what marks the device addressed in the log's line, "" for the node's own
+    const char* address;   // what marks the device addressed in the log's line, "" for any
     const char* rule;      // the fault rule's match, as the machine file writes it
     From from;
     const char* deviceId;  // the device's id in the report
@@ -42,31 +44,31 @@ const char* const MIXED_TAPE = "AC:2799974499,TD:4";
 // visits take them from the reply cache, and failing them fails discovery, so they have no row.
 const FailedCommand FailedCommands[] = {
     {"ControllerCacheConfig", "demo", "/dev/sg0", "\"bmic.opcode\":\"C1\"", "",
-     R"({"device": "c0", "bmic": {"opcode": "0xC1"}})", VISITS_SENDING, DEMO_CONTROLLER, "Cache Config Status"},
+     R"({"device": "c0", "bmic": {"opcode": "0xC1"}})", EVERY_SENDING, DEMO_CONTROLLER, "Cache Config Status"},
     {"ControllerParameters", "demo", "/dev/sg0", "\"bmic.opcode\":\"64\"", "",
      R"({"device": "c0", "bmic": {"opcode": "0x64"}})", EVERY_SENDING, DEMO_CONTROLLER, "Controller Parameters"},
     {"ControllerMaintenance", "demo", "/dev/sg0", "\"bmic.opcode\":\"17\"", "",
      R"({"device": "c0", "bmic": {"opcode": "0x17"}})", VISITS_SENDING, DEMO_CONTROLLER, "Maintenance Operation"},
     {"ControllerMNPStatus", "demo", "/dev/sg0", "\"bmic.opcode\":\"72\"", "",
-     R"({"device": "c0", "bmic": {"opcode": "0x72"}})", VISITS_SENDING, DEMO_CONTROLLER, "MNP Status"},
+     R"({"device": "c0", "bmic": {"opcode": "0x72"}})", EVERY_SENDING, DEMO_CONTROLLER, "MNP Status"},
     {"ControllerSubsystem", "demo", "/dev/sg0", "\"bmic.opcode\":\"66\"", "",
      R"({"device": "c0", "bmic": {"opcode": "0x66"}})", EVERY_SENDING, DEMO_CONTROLLER, "SubSystem Parameters"},
     {"ControllerSurface", "demo", "/dev/sg0", "\"bmic.opcode\":\"70\"", "",
-     R"({"device": "c0", "bmic": {"opcode": "0x70"}})", VISITS_SENDING, DEMO_CONTROLLER, "Surface Status"},
+     R"({"device": "c0", "bmic": {"opcode": "0x70"}})", EVERY_SENDING, DEMO_CONTROLLER, "Surface Status"},
     {"ControllerExpansion", "demo", "/dev/sg0", "\"bmic.opcode\":\"59\"", "",
-     R"({"device": "c0", "bmic": {"opcode": "0x59"}})", VISITS_SENDING, DEMO_CONTROLLER, "Sense Expansion Ability"},
-    {"ControllerSerialPage", "demo", "/dev/sg0", "\"cdb\":\"120180", "",
-     R"({"device": "c0", "scsi": {"cdb0": "0x12", "page": "0x80"}})", VISITS_SENDING, DEMO_CONTROLLER,
+     R"({"device": "c0", "bmic": {"opcode": "0x59"}})", EVERY_SENDING, DEMO_CONTROLLER, "Sense Expansion Ability"},
+    {"ControllerSerialPage", "demo", "/dev/sg0", "\"cdb\":\"120180", "lun:0000000000000000",
+     R"({"device": "c0", "scsi": {"cdb0": "0x12", "page": "0x80"}})", OWN_SENDING, DEMO_CONTROLLER,
      "VPD Page 80 - Serial Number"},
     {"ControllerIdentificationPage", "demo", "/dev/sg0", "\"cdb\":\"120183", "",
-     R"({"device": "c0", "scsi": {"cdb0": "0x12", "page": "0x83"}})", VISITS_SENDING, DEMO_CONTROLLER,
+     R"({"device": "c0", "scsi": {"cdb0": "0x12", "page": "0x83"}})", EVERY_SENDING, DEMO_CONTROLLER,
      "VPD Page 83 - Array Information"},
     {"ControllerNvram", "demo", "/dev/sg0", "\"bmic.opcode\":\"43\"", "",
      R"({"device": "c0", "bmic": {"opcode": "0x43"}})", VISITS_SENDING, DEMO_CONTROLLER, "Controller NVRAM"},
     {"ControllerKeyRecords", "demo", "/dev/sg0", "\"bmic.opcode\":\"73\"", "",
      R"({"device": "c0", "bmic": {"opcode": "0x73"}})", VISITS_SENDING, DEMO_CONTROLLER, "License Key Records"},
     {"OtherRouteCacheConfig", "mixed", "/dev/aac0", "\"bmic.opcode\":\"C1\"", "",
-     R"({"device": "c1", "bmic": {"opcode": "0xC1"}})", VISITS_SENDING, MIXED_AAC_CONTROLLER, "Cache Config Status"},
+     R"({"device": "c1", "bmic": {"opcode": "0xC1"}})", EVERY_SENDING, MIXED_AAC_CONTROLLER, "Cache Config Status"},
     {"OtherRouteNvram", "mixed", "/dev/aac0", "\"bmic.opcode\":\"43\"", "",
      R"({"device": "c1", "bmic": {"opcode": "0x43"}})", VISITS_SENDING, MIXED_AAC_CONTROLLER, "Controller NVRAM"},
     {"TapeSerialPage", "mixed", "/dev/tciss/c0d0", "\"cdb\":\"120180", "lun:0000000000000401",
@@ -77,17 +79,25 @@ const FailedCommand FailedCommands[] = {
      "VPD Page 83 - Array Information"},
 };
 
-// How many of the log's calls through the node carry the command's marks.
-unsigned Calls(const std::string& log, const FailedCommand& c)
+// The place of the command's last call to the device among the calls the rule counts: those
+// to the device, or for OWN_SENDING all through the node.
+unsigned LastCall(const std::string& log, const FailedCommand& c)
 {
     std::istringstream lines(log);
     std::string line;
-    unsigned calls = 0;
-    while (std::getline(lines, line))
-        if (line.find("\"node\":\"" + std::string(c.node) + "\"") != std::string::npos &&
-            line.find(c.logNeedle) != std::string::npos && line.find(c.address) != std::string::npos)
-            ++calls;
-    return calls;
+    unsigned counted = 0;
+    unsigned last = 0;
+    while (std::getline(lines, line)) {
+        if (line.find("\"node\":\"" + std::string(c.node) + "\"") == std::string::npos ||
+            line.find(c.logNeedle) == std::string::npos)
+            continue;
+        const bool addressed = line.find(c.address) != std::string::npos;
+        if (addressed || c.from == OWN_SENDING)
+            ++counted;
+        if (addressed)
+            last = counted;
+    }
+    return last;
 }
 
 // The device's element of the report, "" when the report has none.
@@ -118,12 +128,12 @@ TEST_P(FaultRulesTest, FailedVisitCommandLeavesAValidArchiveWithTheStatusInItsSe
     EmulatedRun clean(c.machine);
     const RunResult cleanRun = clean.run({"-kru", "-f", "r.zip"});
     ASSERT_EQ("", Misbehaviour(cleanRun));
-    const unsigned sent = Calls(clean.commandLog(), c);
+    const unsigned sent = LastCall(clean.commandLog(), c);
     ASSERT_GT(sent, 0u) << "the visit does not send the command";
 
     Json machine = Json::parse(readFile(MachineFile(c.machine)));
     Json rule = Json::parse(c.rule);
-    rule["from"] = c.from == VISITS_SENDING ? sent : 1; // from on: a retried command fails as well
+    rule["from"] = c.from == EVERY_SENDING ? 1 : sent; // from on: a retried command fails as well
     rule["errno"] = "EIO";
     machine["faults"].push_back(rule);
     ScratchFolder files;

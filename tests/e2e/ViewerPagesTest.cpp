@@ -149,15 +149,25 @@ TEST_P(ViewerPagesTest, KRUViewerPageShowsTheReportsDevices)
         EXPECT_NE(std::string::npos, page.dom.find("No supported controllers were detected"));
         return;
     }
-    // The listing labels a controller "in Slot n", the report names it "in slot n".
+    // The listing labels a controller "M in Slot n"; the report names it "M in slot n", with the
+    // controller's mode between the two where an HBA could run in either mode.
     const auto folded = [](std::string text) {
         std::transform(text.begin(), text.end(), text.begin(),
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         return text;
     };
     const std::string shownText = folded(page.dom);
-    for (const std::string& label : labels)
-        EXPECT_NE(std::string::npos, shownText.find(folded(label))) << label;
+    const std::string inSlot = " in Slot ";
+    for (const std::string& label : labels) {
+        const std::string::size_type at = label.rfind(inSlot);
+        std::vector<std::string> forms = {label};
+        if (at != std::string::npos)
+            for (const char* mode : {" (HBA Mode)", " (RAID Mode)"})
+                forms.push_back(label.substr(0, at) + mode + label.substr(at));
+        EXPECT_TRUE(std::any_of(forms.begin(), forms.end(), [&](const std::string& form) {
+            return shownText.find(folded(form)) != std::string::npos;
+        })) << label;
+    }
 }
 
 TEST_P(ViewerPagesTest, WearGaugeViewerPageLoadsItsData)

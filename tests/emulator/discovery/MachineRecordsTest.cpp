@@ -11,7 +11,9 @@
 #include "sysmod/discovery/StorageVolumes.h"
 #include "sysmod/discovery/LogicalDeviceEnumeration.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 // What the other bundled machines give the operating-system layer: the boot records of demo
 // and mixed, the counts of large, and hostile surviving a whole discovery.
@@ -75,9 +77,8 @@ TEST(MachineRecords, LargeGivesEveryDeviceOfBothControllers)
     ASSERT_TRUE(server.started()) << server.error();
     const Adapters a = discoverAdapters();
     ASSERT_EQ(2u, a.controllers.size());
-    // The first controller found has the 11 logical drives, the second the 40.
-    const unsigned logicalDrives[] = {11, 40};
-    unsigned index = 0;
+    // One controller has 11 logical drives, the other 40: past the 32 of the short replies.
+    std::vector<unsigned> logicalDrives;
     for (const std::string& controller : a.controllers) {
         PhysicalDeviceMap devices;
         EXPECT_EQ(216, DiscoverUnmaskedPhysicalDevices(controller, devices));
@@ -86,11 +87,13 @@ TEST(MachineRecords, LargeGivesEveryDeviceOfBothControllers)
         EXPECT_EQ(8u, devices[6].size());
         Common::list<std::string> external;
         Common::map<unsigned short, std::string> local;
-        EXPECT_EQ(logicalDrives[index], DiscoverCISSLogicalDevices(controller, external, local));
+        const unsigned found = DiscoverCISSLogicalDevices(controller, external, local);
+        logicalDrives.push_back(found);
         Common::list<std::string> volumes;
-        EXPECT_EQ(static_cast<int>(logicalDrives[index]), DiscoverStorageVolumes(controller, volumes));
-        ++index;
+        EXPECT_EQ(static_cast<int>(found), DiscoverStorageVolumes(controller, volumes));
     }
+    std::sort(logicalDrives.begin(), logicalDrives.end());
+    EXPECT_EQ((std::vector<unsigned>{11u, 40u}), logicalDrives);
     EXPECT_EQ(std::vector<std::string>(), server->strictProblems());
 }
 

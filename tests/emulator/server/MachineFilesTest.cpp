@@ -102,6 +102,7 @@ TEST(GeneratedTree, LargeHasAllItsDevicesAndNodes)
     size_t volumes = 0;
     for (const NodeSpec& node : server.tree().nodes)
         volumes += node.role == "volume" && node.kind == NodeKind::Block;
+    // 40 logical drives on the first controller, 11 on the second.
     EXPECT_EQ(51u, volumes);
 }
 

@@ -122,6 +122,8 @@ std::vector<RoleCase> roleCases()
          {{4, pending, 4, nullptr, nullptr}}},
         {"HBA mode enabled, no mode attributes",
          [](DiscoveryServer&, Core::Device& c) {
+             c.RemoveAttribute("ATTR_NAME_CONTROLLER_MODE");
+             c.RemoveAttribute("ATTR_NAME_PENDING_CONTROLLER_MODE");
              setAttribute(c, "ATTR_NAME_HBA_MODE_ENABLED", "ATTR_VALUE_HBA_MODE_ENABLED_TRUE");
          },
          {{4, hba, 3, nullptr, nullptr}}},

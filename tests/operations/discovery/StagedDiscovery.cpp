@@ -2,7 +2,6 @@
 
 #include "commands/transports/UnmaskedDeviceMap.h"
 #include "core/vocabulary/ZOLTMod.h"
-#include "identity/ControllerFirmwareFamily.h"
 #include "operations/discovery/DiscoverPhy.h"
 #include "schema/ArrayController.h"
 #include "schema/PhysicalDrive.h"
@@ -13,25 +12,6 @@
 namespace DiscoveryTest {
 
 namespace {
-
-void set(Core::Device& device, const char* name, const std::string& value)
-{
-    device.SetAttribute(Core::Attribute(name, Core::AttributeValue(value)));
-}
-
-void stageInformation(Core::Device& controller)
-{
-    set(controller, "ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK");
-    set(controller, "ATTR_NAME_GREATER_THAN_2TIB_PHYSICAL_DRIVES_SUPPORTED",
-        "ATTR_VALUE_GREATER_THAN_2TIB_PHYSICAL_DRIVES_SUPPORTED_TRUE");
-    set(controller, "ATTR_NAME_SSD_CACHING_SUPPORTED", "ATTR_VALUE_SSD_CACHING_SUPPORTED_TRUE");
-    set(controller, "ATTR_NAME_CONTROLLER_FIRMWARE_FAMILY",
-        getControllerFirmwareFamily(controller.GetAttributeString("ATTR_NAME_CONTROLLER_NAME")));
-    set(controller, "ATTR_NAME_LICENSE_KEYS_SUPPORTED", "ATTR_VALUE_LICENSE_KEYS_SUPPORTED_TRUE");
-    set(controller, "ATTR_NAME_HBA_MIXED_MODE_SUPPORTED", "ATTR_VALUE_HBA_MIXED_MODE_SUPPORTED_TRUE");
-    set(controller, "ATTR_NAME_LONG_CONNECTOR_NAMES_SUPPORTED", "ATTR_VALUE_LONG_CONNECTOR_NAMES_SUPPORTED_TRUE");
-    set(controller, "ATTR_NAME_SSD_CACHING_ENABLED", "ATTR_VALUE_SSD_CACHING_ENABLED_TRUE");
-}
 
 // The bundled machines give each controller a slot of its own.
 std::shared_ptr<Emu::EmuController> modelOf(DiscoveryServer& server, Schema::ArrayController& controller)
@@ -75,7 +55,6 @@ std::string stageControllers(DiscoveryServer& server)
     std::string failures;
     for (Common::shared_ptr<Core::Device>& device : controllers) {
         Schema::ArrayController& controller = static_cast<Schema::ArrayController&>(*device);
-        stageInformation(controller);
         failures += server.reenumerate(device);
         const std::shared_ptr<Emu::EmuController> model = modelOf(server, controller);
         if (model)

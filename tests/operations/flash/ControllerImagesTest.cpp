@@ -137,18 +137,24 @@ TEST_F(PraskControllerTest, TheBackplaneMicrocontrollerTakesItsImageAndDiscovery
 }
 
 // The deferred-update sense copies the controller's 156-byte reply into the caller's buffer;
-// a size other than 156 is refused with nothing sent.
+// a size other than 156 is refused with nothing sent. The controller information publishes the
+// script version the firmware reports ("0102": SAS and SATA drives); without it the sense is
+// unavailable.
 TEST_F(PraskControllerTest, TheDeferredUpdateSenseFillsTheCallersBuffer)
 {
     const std::string drive = keyOf(server, Interface::StorageMod::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE);
     const char* const operation = Flash::PhysicalDrive::OPERATION_SENSE_DEFERRED_UPDATE_STATUS;
+    EXPECT_EQ(Controller::ATTR_VALUE_DDFF_VERSION_SAS_AND_SATA,
+              server.attribute(controllerKey, Controller::ATTR_NAME_DDFF_VERSION));
+    server.find(controllerKey)->RemoveAttribute(Controller::ATTR_NAME_DDFF_VERSION);
+    // A read operation: its filter is applied when the drive's read operations run.
+    server.find(drive)->Refresh();
     EXPECT_EQ(Flash::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_DDFF_VERSION_NOT_AVAILABLE,
               server.perform(drive, operation)
                   .GetAttributeString(Interface::ZOLTMod::UnavailableOperationReason::ATTR_NAME_UNAVAILABLE_REASON));
     set(server, controllerKey, Controller::ATTR_NAME_DDFF_VERSION, Controller::ATTR_VALUE_DDFF_VERSION_SAS_AND_SATA);
     set(server, drive, Interface::StorageMod::PhysicalDrive::ATTR_NAME_INTERFACE,
         Interface::StorageMod::PhysicalDrive::ATTR_VALUE_INTERFACE_SAS);
-    // A read operation: its filter is applied when the drive's read operations run.
     server.find(drive)->Refresh();
     server.clearCommands();
 

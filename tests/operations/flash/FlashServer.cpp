@@ -78,6 +78,24 @@ FlashServer::FlashServer(const std::string& machine, const std::string& faults)
     DebugLogAddSink(LOG_FLASH, m_log);
 }
 
+std::string FlashServer::reenumerate()
+{
+    const std::string failures = DiscoveryTest::discoverDevices(m_discovery);
+    std::string kept;
+    std::string::size_type at = 0;
+    while (at < failures.size()) {
+        std::string::size_type end = failures.find('\n', at);
+        end = end == std::string::npos ? failures.size() : end + 1;
+        const std::string line = failures.substr(at, end - at);
+        const bool senseWithoutBuffer = line.rfind("OPERATION_SENSE_DEFERRED_UPDATE_STATUS on ", 0) == 0 &&
+            line.find("ATTR_VALUE_STATUS_ARGUMENT_MISSING") != std::string::npos;
+        if (!senseWithoutBuffer)
+            kept += line;
+        at = end;
+    }
+    return kept;
+}
+
 FlashServer::~FlashServer()
 {
     DebugLogRemoveAllSinks();

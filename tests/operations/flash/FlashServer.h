@@ -40,7 +40,9 @@ public:
 
     // A whole re-enumeration, the controllers given what their information read publishes; its
     // failures as text (empty when none).
-    std::string reenumerate() { return DiscoveryTest::discoverDevices(m_discovery); }
+    // The failures of a whole re-enumeration, less the deferred-update sense's missing buffer:
+    // that read operation is enabled here and runs in the pass on every drive without one.
+    std::string reenumerate();
     Common::shared_ptr<Core::Device> find(const std::string& key) { return m_discovery.find(key); }
     Common::shared_ptr<Core::Device> root() { return m_discovery.root(); }
     // The attribute of a device found by key ("" when either is missing).
