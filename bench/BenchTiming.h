@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -78,6 +79,30 @@ inline double bestSeconds(int wanted, const std::function<void()>& run,
                           const std::function<void()>& afterEach = std::function<void()>())
 {
     return bestSeconds("", wanted, run, afterEach);
+}
+
+// Processor and wall-clock seconds of one run.
+struct Times {
+    double processor;
+    double wall;
+};
+
+// The times of the run with the least processor time, counted under the name; afterEach as
+// for bestSeconds. A wall time well above the processor time means the run waited.
+inline Times bestTimes(const std::string& name, int wanted, const std::function<void()>& run,
+                       const std::function<void()>& afterEach = std::function<void()>())
+{
+    Times best = {-1, -1};
+    for (int i = 0; i < runs(wanted); ++i) {
+        const std::chrono::steady_clock::time_point wallStart = std::chrono::steady_clock::now();
+        const double processor = seconds(name, run);
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        if (best.processor < 0 || processor < best.processor)
+            best = Times{processor, wall};
+        if (afterEach)
+            afterEach();
+    }
+    return best;
 }
 
 // Processor seconds of one run of the whole process, counted under the name, on the system's

@@ -25,10 +25,12 @@ public:
     void relock(int depth);
 
 private:
-    pthread_mutex_t* m_mutex; // guards the fields below
+    // Held in the object itself: every device of a copied tree makes one, so a mutex is one
+    // allocation, not four.
+    pthread_mutex_t m_mutex; // guards the fields below
     int m_count;
-    pthread_cond_t* m_released;
-    pthread_t* m_owner;
+    pthread_cond_t m_released;
+    pthread_t m_owner;
     bool m_locked;
 };
 

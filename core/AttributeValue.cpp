@@ -2,37 +2,71 @@
 
 namespace Core {
 
-AttributeValue::AttributeValue() : m_value(new Common::Any::Value<std::string>(std::string())) {}
+namespace {
 
-AttributeValue::AttributeValue(const std::string& text) : m_value(new Common::Any::Value<std::string>(text)) {}
-
-AttributeValue::AttributeValue(const char* text)
-    : m_value(new Common::Any::Value<std::string>(text ? std::string(text) : std::string()))
+// The empty text every default value holds; its own hold keeps it for the whole process.
+SharedValue<std::string>* emptyText()
 {
+    static SharedValue<std::string>* const empty = new SharedValue<std::string>(std::string());
+    return empty;
 }
 
-AttributeValue::AttributeValue(Common::Any::ValueInterface* value, AdoptTag) : m_value(value) {}
+} // namespace
+
+AttributeValue::AttributeValue() : m_value(nullptr), m_holders(nullptr)
+{
+    SharedValue<std::string>* empty = emptyText();
+    empty->m_holders.fetch_add(1, std::memory_order_relaxed);
+    share(empty);
+}
+
+AttributeValue::AttributeValue(const std::string& text) : m_value(nullptr), m_holders(nullptr)
+{
+    share(new SharedValue<std::string>(text));
+}
+
+AttributeValue::AttributeValue(const char* text) : AttributeValue(text ? std::string(text) : std::string()) {}
+
+AttributeValue::AttributeValue(Common::Any::ValueInterface* value, AdoptTag) : m_value(value), m_holders(nullptr) {}
 
 AttributeValue::AttributeValue(const AttributeValue& other)
-    : Common::Convertible(other), m_value(other.m_value ? other.m_value->clone() : nullptr)
+    : Common::Convertible(other), m_value(other.m_value), m_holders(other.m_holders)
 {
+    if (m_holders)
+        m_holders->fetch_add(1, std::memory_order_relaxed);
+    else if (m_value)
+        m_value = m_value->clone();
 }
 
 AttributeValue& AttributeValue::operator=(const AttributeValue& other)
 {
     if (this != &other) {
-        Common::Any::ValueInterface* copy = other.m_value ? other.m_value->clone() : nullptr;
-        delete m_value;
-        m_value = copy;
+        AttributeValue copy(other);
+        release();
+        m_value = copy.m_value;
+        m_holders = copy.m_holders;
+        copy.m_value = nullptr;
+        copy.m_holders = nullptr;
     }
     return *this;
 }
 
-AttributeValue::~AttributeValue() { delete m_value; }
+AttributeValue::~AttributeValue() { release(); }
+
+// The last holder of a shared value deletes it; the release ordering makes every holder's
+// reads happen before that.
+void AttributeValue::release()
+{
+    if (m_holders && m_holders->fetch_sub(1, std::memory_order_acq_rel) != 1)
+        return;
+    delete m_value;
+}
 
 AttributeValue AttributeValue::FromConstant(const char* constant)
 {
-    return AttributeValue(new Common::Any::Value<const char*>(constant), AdoptTag());
+    AttributeValue value(nullptr, AdoptTag());
+    value.share(new SharedValue<const char*>(constant));
+    return value;
 }
 
 AttributeValue AttributeValue::Adopt(Common::Any::ValueInterface* value) { return AttributeValue(value, AdoptTag()); }

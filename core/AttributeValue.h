@@ -3,13 +3,26 @@
 #include "common/Any.h"
 #include "common/Convertible.h"
 
+#include <atomic>
 #include <string>
 #include <type_traits>
 
 namespace Core {
 
-// One attribute's value: owns one type-erased value, cloned whenever the attribute value
-// is copied. Its text is always the held value's text; toString stays the empty default.
+// A held value that copies of one attribute value share, with the count of its holders. Only
+// values no reader can change are shared (texts, text constants, numbers): a tree and its
+// copies then hold one text each instead of one per device and copy.
+template <typename T>
+class SharedValue final : public Common::Any::Value<T> {
+public:
+    explicit SharedValue(const T& value) : Common::Any::Value<T>(value), m_holders(1) {}
+
+    std::atomic<unsigned> m_holders;
+};
+
+// One attribute's value: holds one type-erased value. A copy shares a text or a number with
+// the value it was copied from and clones any other held type. Its text is always the held
+// value's text; toString stays the empty default.
 class AttributeValue : public Common::Convertible {
 public:
     AttributeValue();
@@ -20,8 +33,12 @@ public:
     template <typename T,
               typename = std::enable_if_t<!std::is_same<std::decay_t<T>, AttributeValue>::value &&
                                           !std::is_convertible<const T&, std::string>::value>>
-    AttributeValue(const T& value) : m_value(new Common::Any::Value<T>(value))
+    AttributeValue(const T& value) : m_value(nullptr), m_holders(nullptr)
     {
+        if constexpr (std::is_arithmetic<T>::value)
+            share(new SharedValue<T>(value));
+        else
+            m_value = new Common::Any::Value<T>(value);
     }
 
     AttributeValue(const AttributeValue& other);
@@ -53,7 +70,17 @@ private:
     struct AdoptTag {};
     AttributeValue(Common::Any::ValueInterface* value, AdoptTag);
 
+    template <typename T>
+    void share(SharedValue<T>* held)
+    {
+        m_value = held;
+        m_holders = &held->m_holders;
+    }
+    void release();
+
     Common::Any::ValueInterface* m_value;
+    // Set when m_value is shared: its holders' count. Null when this value owns m_value alone.
+    std::atomic<unsigned>* m_holders;
 };
 
 // Equal only when both hold values of the very same type that compare equal.

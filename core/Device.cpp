@@ -28,12 +28,17 @@ Device::Device()
 {
 }
 
+thread_local const Device::MutexPtr* Device::sm_copyTreeMutex = nullptr;
+
 Device::Device(const Device& other)
     : AttributePublisher(other), AttributeSource(other), DeviceSubscriber(other), DeviceAssociationSubscriber(other),
-      OperationSource(other), m_mutex(new Common::Synchronization::RecursiveProcessMutex()),
+      OperationSource(other),
+      m_mutex(other.m_shareParentMutex && sm_copyTreeMutex ? *sm_copyTreeMutex
+                                                           : MutexPtr(new Common::Synchronization::RecursiveProcessMutex())),
       m_shareParentMutex(other.m_shareParentMutex), m_parent(nullptr), m_writeOperationsPending(false),
       m_deleted(false)
 {
+    sm_copyTreeMutex = nullptr; // for this copy only, not for any device it may copy in turn
 }
 
 Device::~Device()
@@ -72,6 +77,8 @@ DeviceList::iterator Device::ChildrenEnd()
     TreeLock lock(m_mutex.get());
     return noChildren().end();
 }
+
+bool Device::HoldsChildren() { return ChildrenBegin() != ChildrenEnd(); }
 
 void Device::Traverse(VisitorDevice& visitor)
 {
@@ -234,7 +241,7 @@ void Device::ClearAssociations(OperationReturnList& results, bool recursive)
     TreeLock lock(m_mutex.get());
     while (!m_associations.empty())
         RemoveAssociation(*m_associations.begin());
-    if (!recursive)
+    if (!recursive || !HoldsChildren())
         return;
     for (DeviceList::iterator it = ChildrenBegin(); it != ChildrenEnd(); ++it)
         (*it)->ClearAssociations(results, true);

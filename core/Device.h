@@ -158,10 +158,17 @@ protected:
 
     // The recursive tree mutex, for the scoped locks of this device's kinds.
     Common::Synchronization::RecursiveProcessMutex* TreeMutex() const { return m_mutex.get(); }
+    // Whether the device holds children now; unlike a walk over them, it makes no list.
+    virtual bool HoldsChildren();
 
 private:
     friend class ScopedDeviceEventPublisher;
 
+    typedef Common::shared_ptr<Common::Synchronization::RecursiveProcessMutex> MutexPtr;
+
+    // CloneTree for one device and its subtree; treeMutex is the mutex of the copied tree
+    // the copy joins when it shares its parent's, null for the top of the copy.
+    static Common::shared_ptr<Device> CopySubtree(Device& source, const MutexPtr* treeMutex);
     static void PrepareReenumerate(Common::shared_ptr<Device> d, ReenumeratePredicate& predicate);
     static void TopDownReenumerate(Common::shared_ptr<Device> d, ReenumeratePredicate& predicate,
                                    const Common::shared_ptr<OperationContext>& context, OperationReturnList& results);
@@ -194,6 +201,9 @@ private:
     static std::string ElapsedText(const Timer& timer);
 
     static Common::shared_ptr<OperationContext> sm_defaultContext;
+    // Set by CopySubtree while it copies a device into a tree: the copy constructor takes that
+    // tree's mutex at once instead of making one only for it to be replaced.
+    static thread_local const MutexPtr* sm_copyTreeMutex;
     static Common::shared_ptr<DeviceEventPublisher> sm_deviceEventPublisher;
 
     Common::shared_ptr<Common::Synchronization::RecursiveProcessMutex> m_mutex;

@@ -16,6 +16,8 @@ DeviceList::iterator DeviceComposite::ChildrenBegin() { return m_children.begin(
 
 DeviceList::iterator DeviceComposite::ChildrenEnd() { return m_children.end(); }
 
+bool DeviceComposite::HoldsChildren() { return m_childCount != 0; }
+
 bool DeviceComposite::AddChild(Common::shared_ptr<Device> child)
 {
     InsertChild(m_children.end(), child);

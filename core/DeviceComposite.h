@@ -28,6 +28,7 @@ public:
     DeviceList::iterator FindSameChild(Device* d) override;
 
 protected:
+    bool HoldsChildren() override;
     // For kinds that order their children: puts the child before the position (the end
     // appends) and returns its own position.
     DeviceList::iterator InsertChild(DeviceList::iterator position, Common::shared_ptr<Device> child);

@@ -93,23 +93,32 @@ void Device::RemoveSubtree(Common::shared_ptr<Device> child)
 
 Common::shared_ptr<Device> Device::CloneTree(Device& source)
 {
+    return CopySubtree(source, nullptr);
+}
+
+Common::shared_ptr<Device> Device::CopySubtree(Device& source, const MutexPtr* treeMutex)
+{
     TreeLock lock(source.m_mutex.get());
+    sm_copyTreeMutex = treeMutex;
     Common::shared_ptr<Device> copy = source.Clone();
+    sm_copyTreeMutex = nullptr;
     if (!copy)
         return copy;
     copy->m_parent = nullptr;
     copy->m_self.Remember(copy);
     copy->m_associations.clear();
-    DeviceList::iterator it = copy->ChildrenBegin();
-    while (it != copy->ChildrenEnd())
-        it = copy->RemoveChild(*it);
+    if (treeMutex && copy->m_shareParentMutex && copy->m_mutex != *treeMutex)
+        copy->m_mutex = *treeMutex; // a kind that copies without the copy constructor
+    if (copy->HoldsChildren()) {
+        DeviceList::iterator it = copy->ChildrenBegin();
+        while (it != copy->ChildrenEnd())
+            it = copy->RemoveChild(*it);
+    }
     for (DeviceList::iterator child = source.ChildrenBegin(); child != source.ChildrenEnd(); ++child) {
-        Common::shared_ptr<Device> childCopy = CloneTree(**child);
+        Common::shared_ptr<Device> childCopy = CopySubtree(**child, &copy->m_mutex);
         if (!childCopy)
             continue;
         childCopy->m_parent = copy.get();
-        if (childCopy->m_shareParentMutex)
-            childCopy->ShareMutex(copy->m_mutex);
         copy->AddChild(childCopy);
     }
     return copy;

@@ -1,5 +1,6 @@
 #include "core/VisitorDebugXML.h"
 
+#include "core/AttributeValue.h"
 #include "core/Capability.h"
 #include "core/Device.h"
 #include "core/DeviceAssociation.h"
@@ -24,16 +25,26 @@ Core::OperationReturn VisitorDebugXML::visit(Core::Device& device)
 
 void VisitorDebugXML::writeDevice(Core::Device& device, const Common::shared_ptr<Core::Device>& self)
 {
-    const char* typeName = Interface::ZOLTMod::Device::ATTR_NAME_TYPE;
-    write("<" + device.GetAttributeString(typeName) + ">");
-    for (Core::AttributeMap::const_iterator it = device.AttributesBegin(); it != device.AttributesEnd(); ++it)
-        write("<Attribute " + it->first + "=" + quoted(it->second.GetText()) + " />");
+    const Core::AttributeValue type = device.GetAttribute(Interface::ZOLTMod::Device::ATTR_NAME_TYPE);
+    m_element.assign("<");
+    appendText(type);
+    m_element.append(">");
+    writeElement();
+    for (Core::AttributeMap::const_iterator it = device.AttributesBegin(); it != device.AttributesEnd(); ++it) {
+        m_element.assign("<Attribute ").append(it->first).append("=\"");
+        appendText(it->second);
+        m_element.append("\" />");
+        writeElement();
+    }
     writeOperations(device, self);
     writeUnavailableOperations(device);
     writeAssociations(device);
     for (Core::DeviceList::iterator it = device.ChildrenBegin(); it != device.ChildrenEnd(); ++it)
         writeDevice(**it, *it);
-    write("</" + device.GetAttributeString(typeName) + ">");
+    m_element.assign("</");
+    appendText(type);
+    m_element.append(">");
+    writeElement();
 }
 
 void VisitorDebugXML::writeOperations(Core::Device& device, const Common::shared_ptr<Core::Device>& self)
@@ -80,8 +91,26 @@ void VisitorDebugXML::writeCapability(Core::Capability& capability)
 
 void VisitorDebugXML::writeAttributes(const Core::AttributeSource& source)
 {
-    for (Core::AttributeMap::const_iterator it = source.AttributesBegin(); it != source.AttributesEnd(); ++it)
-        write(" " + it->first + "=" + quoted(it->second.GetText()));
+    for (Core::AttributeMap::const_iterator it = source.AttributesBegin(); it != source.AttributesEnd(); ++it) {
+        m_element.assign(" ").append(it->first).append("=\"");
+        appendText(it->second);
+        m_element.append("\"");
+        writeElement();
+    }
+}
+
+// A held text is appended as it stands, without a copy of it.
+void VisitorDebugXML::appendText(const Core::AttributeValue& value)
+{
+    if (const std::string* text = value.GetAs<std::string>())
+        m_element.append(*text);
+    else
+        m_element.append(value.GetText());
+}
+
+void VisitorDebugXML::writeElement()
+{
+    write(m_element);
 }
 
 void VisitorDebugXML::write(const std::string& text)

@@ -4,8 +4,11 @@
 #include "common/SharedPtr.h"
 #include "core/VisitorDevice.h"
 
+#include <string>
+
 namespace Core {
 class AttributeSource;
+class AttributeValue;
 class Capability;
 } // namespace Core
 
@@ -30,6 +33,11 @@ private:
     void writeOperations(Core::Device& device, const Common::shared_ptr<Core::Device>& self);
     void writeUnavailableOperations(Core::Device& device);
     void writeAssociations(Core::Device& device);
+    void appendText(const Core::AttributeValue& value);
+    // Writes m_element, the element or attribute text being put together.
+    void writeElement();
 
     Common::shared_ptr<Common::OutputStream> m_output;
+    // Reused for every element, so that a large tree's dump makes no text per attribute.
+    std::string m_element;
 };

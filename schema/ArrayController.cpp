@@ -181,11 +181,12 @@ bool ArrayController::IsFirmwareFamilyAstriv() const
                              Names::ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_ASTRIV);
 }
 
+// Asked for every child a controller takes: the texts are made once, not per question.
 bool isLogical(Common::shared_ptr<Core::Device> device)
 {
-    return device
-        && device->HasAttributeValue(Interface::ZOLTMod::Device::ATTR_NAME_TYPE,
-                                     Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY);
+    static const std::string typeName(Interface::ZOLTMod::Device::ATTR_NAME_TYPE);
+    static const std::string arrayType(Interface::StorageMod::Array::ATTR_VALUE_TYPE_ARRAY);
+    return device && device->HasAttributeValue(typeName, arrayType);
 }
 
 } // namespace Schema

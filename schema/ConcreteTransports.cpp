@@ -28,7 +28,7 @@ std::uint16_t ConcreteBMICDevice::getMaxPhysicalDevices()
 bool ConcreteBMICDevice::sendBMIC(BmicCommand& command)
 {
     TransportRoute* route = TransportRoute::current();
-    return route && route->sendBMIC(m_address, command);
+    return route && route->sendBMIC(m_address.text(), command);
 }
 
 std::uint32_t ConcreteBMICDevice::getTransferSize(const unsigned char& opcode)
@@ -43,7 +43,7 @@ void ConcreteBMICDevice::setTransferSize(const unsigned char& opcode, const std:
 
 std::string ConcreteBMICDevice::getAddress() const
 {
-    return m_address;
+    return m_address.text();
 }
 
 ConcreteSCSIDevice::ConcreteSCSIDevice(const std::string& address) : m_address(address)
@@ -53,29 +53,29 @@ ConcreteSCSIDevice::ConcreteSCSIDevice(const std::string& address) : m_address(a
 bool ConcreteSCSIDevice::sendSCSI(ScsiCommand& command)
 {
     TransportRoute* route = TransportRoute::current();
-    return route && route->sendSCSI(m_address, command);
+    return route && route->sendSCSI(m_address.text(), command);
 }
 
 bool ConcreteSCSIDevice::rescan()
 {
     TransportRoute* route = TransportRoute::current();
-    return route && route->rescan(m_address);
+    return route && route->rescan(m_address.text());
 }
 
 bool ConcreteSCSIDevice::isExpander()
 {
-    return DeviceAddress::IsExpander(m_address);
+    return DeviceAddress::IsExpander(m_address.text());
 }
 
 bool ConcreteSCSIDevice::sendSMP(SMPCommand& command)
 {
     TransportRoute* route = TransportRoute::current();
-    return route && route->sendSMP(m_address, command);
+    return route && route->sendSMP(m_address.text(), command);
 }
 
 std::string ConcreteSCSIDevice::getAddress() const
 {
-    return m_address;
+    return m_address.text();
 }
 
 ConcreteATADevice::ConcreteATADevice(const std::string& address) : m_address(address)
@@ -85,7 +85,7 @@ ConcreteATADevice::ConcreteATADevice(const std::string& address) : m_address(add
 bool ConcreteATADevice::sendATA(ATACommand& command)
 {
     TransportRoute* route = TransportRoute::current();
-    return route && route->sendATA(m_address, command);
+    return route && route->sendATA(m_address.text(), command);
 }
 
 ConcreteCSMIDevice::ConcreteCSMIDevice(const std::string& address) : m_address(address)
@@ -95,7 +95,7 @@ ConcreteCSMIDevice::ConcreteCSMIDevice(const std::string& address) : m_address(a
 bool ConcreteCSMIDevice::sendCSMI(const unsigned char& action)
 {
     TransportRoute* route = TransportRoute::current();
-    return route && route->sendCSMI(m_address, action);
+    return route && route->sendCSMI(m_address.text(), action);
 }
 
 ConcreteNVMEDevice::ConcreteNVMEDevice(const std::string& address) : m_address(address)
@@ -105,7 +105,7 @@ ConcreteNVMEDevice::ConcreteNVMEDevice(const std::string& address) : m_address(a
 bool ConcreteNVMEDevice::sendNVMe(NVMECommand& command)
 {
     TransportRoute* route = TransportRoute::current();
-    return route && route->sendNVMe(m_address, command);
+    return route && route->sendNVMe(m_address.text(), command);
 }
 
 ConcreteLogicalIODevice::ConcreteLogicalIODevice(const std::string& address)
@@ -116,7 +116,7 @@ ConcreteLogicalIODevice::ConcreteLogicalIODevice(const std::string& address)
 bool ConcreteLogicalIODevice::sendLogicalIO(LogicalIOCommand& command)
 {
     TransportRoute* route = TransportRoute::current();
-    return route && route->sendLogicalIO(m_address, command);
+    return route && route->sendLogicalIO(m_address.text(), command);
 }
 
 } // namespace Schema

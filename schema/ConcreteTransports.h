@@ -4,6 +4,7 @@
 
 #include "core/transports/Transports.h"
 #include "common/Map.h"
+#include "common/SharedText.h"
 
 // The transport parts of the device kinds that the operating system reaches directly. Each
 // keeps its device's address record and hands every command, with that record, to the
@@ -28,7 +29,7 @@ public:
     std::string getAddress() const;
 
 private:
-    std::string m_address;
+    Common::SharedText m_address; // copied with every clone of the device
     unsigned short m_maxLogicalDevices;
     unsigned short m_maxPhysicalDevices;
     Common::map<unsigned char, unsigned int> m_transferSizes;
@@ -46,7 +47,7 @@ public:
     std::string getAddress() const;
 
 private:
-    std::string m_address;
+    Common::SharedText m_address; // copied with every clone of the device
 };
 
 class ConcreteATADevice : public ATADevice {
@@ -55,7 +56,7 @@ public:
     bool sendATA(ATACommand& command) override;
 
 private:
-    std::string m_address;
+    Common::SharedText m_address; // copied with every clone of the device
 };
 
 class ConcreteCSMIDevice : public CSMIDevice {
@@ -64,7 +65,7 @@ public:
     bool sendCSMI(const unsigned char& action) override;
 
 private:
-    std::string m_address;
+    Common::SharedText m_address; // copied with every clone of the device
 };
 
 class ConcreteNVMEDevice : public NVMEDevice {
@@ -73,7 +74,7 @@ public:
     bool sendNVMe(NVMECommand& command) override;
 
 private:
-    std::string m_address;
+    Common::SharedText m_address; // copied with every clone of the device
 };
 
 class ConcreteLogicalIODevice : public LogicalIODevice {
@@ -82,7 +83,7 @@ public:
     bool sendLogicalIO(LogicalIOCommand& command) override;
 
 private:
-    std::string m_address;
+    Common::SharedText m_address; // copied with every clone of the device
 };
 
 } // namespace Schema

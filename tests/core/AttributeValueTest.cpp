@@ -138,6 +138,40 @@ Core::AttributeValue listOf(std::initializer_list<Core::AttributeValue> elements
 
 } // namespace
 
+// A copy of a tree holds the very texts and numbers of the tree it was copied from (a large
+// tree's copy would otherwise copy every one); a container is still cloned.
+TEST(AttributeValue, CopiesShareTextsAndNumbersAndCloneOtherValues)
+{
+    const AttributeValue shared[] = {AttributeValue("a text longer than a short string"), AttributeValue(7u),
+                                     AttributeValue(2.5), AttributeValue::FromConstant("ATTR_VALUE_X"),
+                                     AttributeValue()};
+    for (const AttributeValue& value : shared) {
+        const AttributeValue copy(value);
+        EXPECT_EQ(value.GetValue(), copy.GetValue()) << value.GetText();
+        EXPECT_TRUE(copy == value) << value.GetText();
+    }
+    EXPECT_EQ(AttributeValue().GetValue(), AttributeValue().GetValue());
+    EXPECT_EQ(nullptr, AttributeValue().GetAs<const char*>());
+    ASSERT_NE(nullptr, AttributeValue().GetAs<std::string>());
+
+    const AttributeValue list = listOf({"a", "b"});
+    const AttributeValue copiedList(list);
+    EXPECT_NE(list.GetValue(), copiedList.GetValue());
+    EXPECT_TRUE(copiedList == list);
+
+    // The last holder frees the text, whichever it is.
+    AttributeValue survivor;
+    {
+        AttributeValue first("a text that outlives the value it was made in");
+        AttributeValue second(first);
+        survivor = second;
+        first = AttributeValue(1u);
+    }
+    EXPECT_EQ("a text that outlives the value it was made in", survivor.GetText());
+    survivor = survivor;
+    EXPECT_EQ("a text that outlives the value it was made in", survivor.GetText());
+}
+
 // A list of attribute values reads as its elements' own texts, and compares element by element
 // without regard to order, every element of the first needing a match in the second.
 TEST(AttributeValue, ListOfValuesReadsAndComparesByItsElements)
