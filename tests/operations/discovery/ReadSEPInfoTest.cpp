@@ -1,5 +1,6 @@
 #include "DeviceStaging.h"
 #include "DiscoveryServer.h"
+#include "SEPProducts.h"
 
 #include "core/FilterReturn.h"
 #include "emulator/faults/FaultEngine.h"
@@ -19,17 +20,10 @@ using DiscoveryTest::DiscoveryServer;
 
 namespace {
 
-const std::string SEP = "AC:1825904017,S:8";
-const char* const CHIP_CARD = "QVX-24i Card    ";
-const char* const RECORD_ENCLOSURE = "QVE-12 FABRIC   ";
-
-Emu::Model::FaultMatch readBuffer()
-{
-    Emu::Model::FaultMatch match;
-    match.device = "s0";
-    match.scsi = Emu::Model::FaultMatch::Scsi{0x3C, std::nullopt, std::nullopt};
-    return match;
-}
+const std::string& SEP = DiscoveryTest::DEMO_SEP;
+const char* const CHIP_CARD = DiscoveryTest::SEP_CHIP_CARD;
+const char* const RECORD_ENCLOSURE = DiscoveryTest::SEP_RECORD_ENCLOSURE;
+using DiscoveryTest::sepReadBuffer;
 
 struct InfoCase {
     const char* name;
@@ -48,19 +42,19 @@ std::vector<InfoCase> infoCases()
         {"chip revision", CHIP_CARD, [](DiscoveryServer&) {},
          {{"ATTR_NAME_STATUS", success}}, {{"ATTR_NAME_ASIC_REVISION", "Rev B"}}, {}},
         {"chip revision 0", CHIP_CARD,
-         [](DiscoveryServer& s) { s.server().faults().on(readBuffer()).always().then(patch(20, {0, 0, 0, 0})); },
+         [](DiscoveryServer& s) { s.server().faults().on(sepReadBuffer()).always().then(patch(20, {0, 0, 0, 0})); },
          {{"ATTR_NAME_STATUS", success}}, {{"ATTR_NAME_ASIC_REVISION", "Rev A"}}, {}},
         // A revision number past Z names no letter.
         {"chip revision past the letters", CHIP_CARD,
-         [](DiscoveryServer& s) { s.server().faults().on(readBuffer()).always().then(patch(20, {0, 0, 0, 0x1A})); },
+         [](DiscoveryServer& s) { s.server().faults().on(sepReadBuffer()).always().then(patch(20, {0, 0, 0, 0x1A})); },
          {{"ATTR_NAME_STATUS", success}}, {}, {"ATTR_NAME_ASIC_REVISION"}},
         {"unexpected descriptor", CHIP_CARD,
-         [](DiscoveryServer& s) { s.server().faults().on(readBuffer()).always().then(patch(12, {0x12})); },
+         [](DiscoveryServer& s) { s.server().faults().on(sepReadBuffer()).always().then(patch(12, {0x12})); },
          {{"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_FAILURE"},
           {"ATTR_NAME_OPERATION_FAILURE_REASON", "ATTR_VALUE_OPERATION_FAILURE_REASON_INVALID_DESCRIPTOR_ID"}},
          {}, {"ATTR_NAME_ASIC_REVISION"}},
         {"chip revision not read", CHIP_CARD,
-         [](DiscoveryServer& s) { s.server().faults().on(readBuffer()).always().then(errnoValue(EIO)); },
+         [](DiscoveryServer& s) { s.server().faults().on(sepReadBuffer()).always().then(errnoValue(EIO)); },
          {{"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_COMMUNICATION_ERROR"}, {"ATTR_NAME_LOW_LEVEL_STATUS", "5"}}, {},
          {"ATTR_NAME_ASIC_REVISION"}},
         {"records", RECORD_ENCLOSURE, [](DiscoveryServer&) {}, {{"ATTR_NAME_STATUS", success}},
@@ -72,7 +66,7 @@ std::vector<InfoCase> infoCases()
          {}},
         // The records cannot be read: nothing is published and the read still succeeds.
         {"records not read", RECORD_ENCLOSURE,
-         [](DiscoveryServer& s) { s.server().faults().on(readBuffer()).always().then(commandStatus(4)); },
+         [](DiscoveryServer& s) { s.server().faults().on(sepReadBuffer()).always().then(commandStatus(4)); },
          {{"ATTR_NAME_STATUS", success}}, {},
          {"ATTR_NAME_IO_MODULE_SERIAL_NUMBER", "ATTR_NAME_BACKPLANE_1_PART_NUMBER"}},
     };

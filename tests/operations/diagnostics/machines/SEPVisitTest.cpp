@@ -1,6 +1,7 @@
 #include "../DiagnosticTreeText.h"
 #include "../../discovery/DeviceStaging.h"
 #include "../../discovery/DiscoveryServer.h"
+#include "../../discovery/SEPProducts.h"
 
 #include "core/OperationRegistrations.h"
 #include "core/vocabulary/DiagnosticModOperations.h"
@@ -23,17 +24,10 @@ using DiscoveryTest::DiscoveryServer;
 
 namespace {
 
-const std::string SEP = "AC:1825904017,S:8";
-const char* const CHIP_CARD = "QVX-24i Card    ";
-const char* const RECORD_ENCLOSURE = "QVE-12 FABRIC   ";
-
-Emu::Model::FaultMatch readBuffer()
-{
-    Emu::Model::FaultMatch match;
-    match.device = "s0";
-    match.scsi = Emu::Model::FaultMatch::Scsi{0x3C, std::nullopt, std::nullopt};
-    return match;
-}
+const std::string& SEP = DiscoveryTest::DEMO_SEP;
+const char* const CHIP_CARD = DiscoveryTest::SEP_CHIP_CARD;
+const char* const RECORD_ENCLOSURE = DiscoveryTest::SEP_RECORD_ENCLOSURE;
+using DiscoveryTest::sepReadBuffer;
 
 // The revision member as the tree shows it: a character array of the text's length.
 std::string revisionMember(const std::string& text)
@@ -69,17 +63,17 @@ TEST(SEPVisit, HardwareRevisionFollowsTheDriveStatusOnlyWhenTheInformationReadDe
     const RevisionCase cases[] = {
         {"revision byte 1", CHIP_CARD, false, [](DiscoveryServer&) {}, "Rev B"},
         {"revision byte 25", CHIP_CARD, false,
-         [](DiscoveryServer& s) { s.server().faults().on(readBuffer()).always().then(patch(20, {0, 0, 0, 25})); },
+         [](DiscoveryServer& s) { s.server().faults().on(sepReadBuffer()).always().then(patch(20, {0, 0, 0, 25})); },
          "Rev Z"},
         {"revision past the letters", CHIP_CARD, false,
-         [](DiscoveryServer& s) { s.server().faults().on(readBuffer()).always().then(patch(20, {0, 0, 0, 26})); },
+         [](DiscoveryServer& s) { s.server().faults().on(sepReadBuffer()).always().then(patch(20, {0, 0, 0, 26})); },
          nullptr},
         {"records instead of a revision", RECORD_ENCLOSURE, false, [](DiscoveryServer&) {}, nullptr},
         // A failed read hides the revision an earlier visit left on the SEP.
         {"unexpected descriptor after a good read", CHIP_CARD, true,
-         [](DiscoveryServer& s) { s.server().faults().on(readBuffer()).always().then(patch(12, {0x12})); }, nullptr},
+         [](DiscoveryServer& s) { s.server().faults().on(sepReadBuffer()).always().then(patch(12, {0x12})); }, nullptr},
         {"failed read after a good read", CHIP_CARD, true,
-         [](DiscoveryServer& s) { s.server().faults().on(readBuffer()).always().then(commandStatus(4)); }, nullptr},
+         [](DiscoveryServer& s) { s.server().faults().on(sepReadBuffer()).always().then(commandStatus(4)); }, nullptr},
     };
     for (const RevisionCase& c : cases) {
         DiscoveryServer server(DiscoveryTest::MachineOptions{machineOfProduct(c.product), "", false});
