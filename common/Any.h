@@ -47,6 +47,8 @@ public:
     }
 
     const T& get() const { return m_value; }
+    // For the owner that fills a value in place before anyone else sees it.
+    T& get() { return m_value; }
 
 private:
     T m_value;

@@ -1,10 +1,18 @@
 #include "core/AttributeComposite.h"
 
+#include <utility>
+
 namespace Core {
 
 AttributeComposite::AttributeComposite() {}
 
 AttributeComposite::AttributeComposite(const std::string& name, const AttributeValue& value) : Attribute(name, value) {}
+
+AttributeComposite::AttributeComposite(const std::string& name, AttributeValue&& value)
+{
+    first = name;
+    second = std::move(value);
+}
 
 AttributeComposite::AttributeComposite(const Attribute& attribute) : Attribute(attribute) {}
 

@@ -51,6 +51,25 @@ AttributeValue& AttributeValue::operator=(const AttributeValue& other)
     return *this;
 }
 
+AttributeValue::AttributeValue(AttributeValue&& other) noexcept
+    : Common::Convertible(other), m_value(other.m_value), m_holders(other.m_holders)
+{
+    other.m_value = nullptr;
+    other.m_holders = nullptr;
+}
+
+AttributeValue& AttributeValue::operator=(AttributeValue&& other) noexcept
+{
+    if (this != &other) {
+        release();
+        m_value = other.m_value;
+        m_holders = other.m_holders;
+        other.m_value = nullptr;
+        other.m_holders = nullptr;
+    }
+    return *this;
+}
+
 AttributeValue::~AttributeValue() { release(); }
 
 // The last holder of a shared value deletes it; the release ordering makes every holder's

@@ -43,6 +43,9 @@ public:
 
     AttributeValue(const AttributeValue& other);
     AttributeValue& operator=(const AttributeValue& other);
+    // Takes over the other's held value, leaving it holding nothing.
+    AttributeValue(AttributeValue&& other) noexcept;
+    AttributeValue& operator=(AttributeValue&& other) noexcept;
     ~AttributeValue() override;
 
     // A vocabulary constant kept as the pointer itself: the same text as a string value,
@@ -58,6 +61,15 @@ public:
     const T* GetAs() const
     {
         const Common::Any::Value<T>* held = dynamic_cast<const Common::Any::Value<T>*>(m_value);
+        return held ? &held->get() : nullptr;
+    }
+
+    // The same, to change in place, when this value alone holds the object (never a shared text
+    // or number); null otherwise.
+    template <typename T>
+    T* GetOwnedAs()
+    {
+        Common::Any::Value<T>* held = m_holders ? nullptr : dynamic_cast<Common::Any::Value<T>*>(m_value);
         return held ? &held->get() : nullptr;
     }
 

@@ -68,8 +68,13 @@ void StructureProxy::getMemberInfo(const std::string& memberName, std::string& t
                                    std::uint32_t& offset, bool& isStructure) const
 {
     const int member = findMember(memberName);
-    if (member < 0)
-        return;
+    if (member >= 0)
+        getMemberInfo(member, typeName, size, offset, isStructure);
+}
+
+void StructureProxy::getMemberInfo(int member, std::string& typeName, std::uint32_t& size, std::uint32_t& offset,
+                                   bool& isStructure) const
+{
     const MemberInstance& instance = memberInstances[member];
     const bool hasFormatter = static_cast<bool>(TypeProxyFactory().getTypeProxy(instance.typeName));
     isStructure = findStructure(baseTypeName(instance.typeName)) >= 0;
@@ -83,9 +88,18 @@ std::string StructureProxy::getMemberValue(const std::string& memberName) const
     const int member = findMember(memberName);
     if (member < 0)
         return std::string();
-    const unsigned int held = heldBytes(member);
     Common::shared_ptr<TypeProxy> registered;
-    const TypeProxy& formatter = formatterFor(memberInstances[member].typeName, registered);
+    return getMemberValue(member, memberFormatter(member, registered));
+}
+
+const TypeProxy& StructureProxy::memberFormatter(int member, Common::shared_ptr<TypeProxy>& registered)
+{
+    return formatterFor(memberInstances[member].typeName, registered);
+}
+
+std::string StructureProxy::getMemberValue(int member, const TypeProxy& formatter) const
+{
+    const unsigned int held = heldBytes(member);
     std::string text;
     formatter.toString(held ? m_data + memberInstances[member].offset : nullptr, &held, text);
     return text;

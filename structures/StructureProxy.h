@@ -8,6 +8,9 @@
 #include <string>
 
 #include "common/List.h"
+#include "common/SharedPtr.h"
+
+class TypeProxy;
 
 class StructureProxy {
 public:
@@ -34,6 +37,16 @@ public:
 
     // Parses the text into the member; nothing for an absent member or a read-only view.
     void setMemberValue(const std::string& memberName, const std::string& text);
+
+    // The same by registry member index, for callers that convert many buffers of one layout and
+    // resolve names and formatters once: the index a member name resolves to (-1 when absent),
+    // the formatter of a member's type (`registered` keeps a registered one alive), and the
+    // member's text rendered with it. The index must come from memberIndex.
+    int memberIndex(const std::string& memberName) const { return findMember(memberName); }
+    void getMemberInfo(int member, std::string& typeName, std::uint32_t& size, std::uint32_t& offset,
+                       bool& isStructure) const;
+    static const TypeProxy& memberFormatter(int member, Common::shared_ptr<TypeProxy>& registered);
+    std::string getMemberValue(int member, const TypeProxy& formatter) const;
 
 private:
     int findMember(const std::string& memberName) const;

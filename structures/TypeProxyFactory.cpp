@@ -1,6 +1,7 @@
 #include "structures/TypeProxyFactory.h"
 
 Common::list<Common::shared_ptr<TypeProxy>> TypeProxyFactory::m_typeProxyList;
+std::atomic<unsigned> TypeProxyFactory::sm_registeredCount(0);
 
 Common::shared_ptr<TypeProxy> TypeProxyFactory::getTypeProxy(const std::string& typeName) const
 {
@@ -16,4 +17,5 @@ void TypeProxyFactory::addTypeProxy(const Common::shared_ptr<TypeProxy>& proxy)
     if (!proxy || getTypeProxy(proxy->name()))
         return;
     m_typeProxyList.push_back(proxy);
+    sm_registeredCount.fetch_add(1, std::memory_order_release);
 }

@@ -36,9 +36,28 @@ Core::AttributeValue meaning(const std::string& name, const Core::AttributeValue
     return Core::AttributeValue(Common::pair<std::string, Core::AttributeValue>(name, value));
 }
 
+namespace {
+
+typedef Common::Any::Value<Core::AttributeMap> HeldMap;
+
+// The node holds the map value itself: the map is copied once, into the node.
+NodePtr nodeHolding(const char* kind, HeldMap* map)
+{
+    return NodePtr(new Core::AttributeComposite(kind, Core::AttributeValue::Adopt(map)));
+}
+
+} // namespace
+
 NodePtr newNode(const char* kind, const Core::AttributeMap& map)
 {
-    return NodePtr(new Core::AttributeComposite(kind, Core::AttributeValue(map)));
+    return nodeHolding(kind, new HeldMap(map));
+}
+
+Core::AttributeMap& addNodeFrom(const NodePtr& parent, const char* kind, const Core::AttributeMap& base)
+{
+    HeldMap* map = new HeldMap(base);
+    parent->AddChild(nodeHolding(kind, map));
+    return map->get();
 }
 
 NodePtr addNode(const NodePtr& parent, const char* kind, const Core::AttributeMap& map)
@@ -56,10 +75,13 @@ Core::AttributeMap mapOf(const Core::AttributeComposite& node)
 
 void setKeys(const NodePtr& node, const Core::AttributeMap& keys)
 {
-    Core::AttributeMap map = mapOf(*node);
+    Core::AttributeMap* map = node->second.GetOwnedAs<Core::AttributeMap>();
+    if (map == nullptr) {
+        node->second = Core::AttributeValue::Adopt(new HeldMap(keys));
+        return;
+    }
     for (Core::AttributeMap::const_iterator key = keys.begin(); key != keys.end(); ++key)
-        map[key->first] = key->second;
-    node->second = Core::AttributeValue(map);
+        (*map)[key->first] = key->second;
 }
 
 NodePtr addStructure(const NodePtr& parent, const char* structureName)

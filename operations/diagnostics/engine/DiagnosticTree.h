@@ -36,6 +36,10 @@ Core::AttributeValue meaning(const std::string& name, const Core::AttributeValue
 NodePtr newNode(const char* kind, const Core::AttributeMap& map);
 // The same, appended as the parent's last child.
 NodePtr addNode(const NodePtr& parent, const char* kind, const Core::AttributeMap& map);
+// A new node of that kind appended to the parent, its map a copy of `base` that the caller
+// finishes in place through the reference (valid while the node lives, to be filled before
+// anyone else reads the node).
+Core::AttributeMap& addNodeFrom(const NodePtr& parent, const char* kind, const Core::AttributeMap& base);
 // A copy of the node's map; empty when its value holds no map.
 Core::AttributeMap mapOf(const Core::AttributeComposite& node);
 // Sets the keys on a copy of the node's map and makes the copy the node's whole value.

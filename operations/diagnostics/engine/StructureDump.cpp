@@ -5,8 +5,13 @@
 #include "core/vocabulary/ZOLTMod.h"
 #include "core/vocabulary/DiagnosticModOperations.h"
 #include "structures/StructureProxy.h"
+#include "structures/StructureRegistry.h"
+#include "structures/TypeProxyFactory.h"
 
+#include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 namespace Operations {
 
@@ -33,6 +38,27 @@ std::uint32_t heldFrom(std::uint32_t held, std::uint32_t offset)
     return offset < held ? held - offset : 0;
 }
 
+// What converting one member needs that does not depend on the bytes: worked out once per
+// layout, so that each of the many buffers of one layout (a drive's error-log entries, every
+// drive's status) costs only its value texts and its nodes.
+struct MemberPlan {
+    bool isStructure;
+    int member;                           // registry index, for the value text
+    const TypeProxy* formatter;           // a value member's
+    Common::shared_ptr<TypeProxy> registered; // keeps the formatter alive
+    Core::AttributeMap keys;              // type, size, offset and name; a value member's value follows
+    std::string element;                  // a member structure's element layout
+    std::uint32_t elementSize;
+    std::uint32_t size;
+    std::uint32_t offset;
+};
+
+struct StructurePlan {
+    unsigned formatters;                  // TypeProxyFactory::registeredCount() when worked out
+    Core::AttributeMap size;              // the structure's ATTR_NAME_SIZE
+    std::vector<MemberPlan> members;      // in the registry's order, reserved ones left out
+};
+
 Core::AttributeMap describedMember(const std::string& type, std::uint32_t size, std::uint32_t offset, const char* name)
 {
     Core::AttributeMap map;
@@ -43,20 +69,65 @@ Core::AttributeMap describedMember(const std::string& type, std::uint32_t size, 
     return map;
 }
 
-void dumpElements(const std::string& type, std::uint32_t size, std::uint32_t offset, const char* name,
-                  const unsigned char* data, std::uint32_t held, const ReadDeviceDiagnosticInfo::NodePtr& parent)
+std::shared_ptr<const StructurePlan> makePlan(const StructureProxy& proxy)
 {
-    const NodePtr member = addNode(parent, Tree::ATTR_NAME_MEMBER_STRUCTURE, describedMember(type, size, offset, name));
-    const std::string element = elementName(type);
-    const std::uint32_t elementSize = StructureProxy(element).getSize();
-    if (elementSize == 0)
+    std::shared_ptr<StructurePlan> plan = std::make_shared<StructurePlan>();
+    plan->formatters = TypeProxyFactory::registeredCount();
+    plan->size[Tree::ATTR_NAME_SIZE] = Core::AttributeValue(proxy.getSize());
+    const Common::list<const char*> names = proxy.getMemberNames();
+    for (Common::list<const char*>::const_iterator name = names.begin(); name != names.end(); ++name) {
+        MemberPlan member;
+        member.member = proxy.memberIndex(*name);
+        std::string type;
+        member.size = 0;
+        member.offset = 0;
+        member.isStructure = false;
+        if (member.member >= 0)
+            proxy.getMemberInfo(member.member, type, member.size, member.offset, member.isStructure);
+        if (!member.isStructure && isReserved(type))
+            continue;
+        member.keys = describedMember(type, member.size, member.offset, *name);
+        member.formatter = nullptr;
+        member.elementSize = 0;
+        if (member.isStructure) {
+            member.element = elementName(type);
+            member.elementSize = StructureProxy(member.element).getSize();
+        } else if (member.member >= 0) {
+            member.formatter = &StructureProxy::memberFormatter(member.member, member.registered);
+        }
+        plan->members.push_back(std::move(member));
+    }
+    return plan;
+}
+
+// The plans by registry structure index; a plan is worked out again once more formatters are
+// registered, as they change member types and texts.
+std::shared_ptr<const StructurePlan> planFor(const StructureProxy& proxy, int structure)
+{
+    static std::mutex lock;
+    static std::vector<std::shared_ptr<const StructurePlan>> plans;
+    const std::lock_guard<std::mutex> hold(lock);
+    if (plans.size() <= static_cast<std::size_t>(structure))
+        plans.resize(structure + 1);
+    std::shared_ptr<const StructurePlan>& plan = plans[structure];
+    if (!plan || plan->formatters != TypeProxyFactory::registeredCount())
+        plan = makePlan(proxy);
+    return plan;
+}
+
+void dumpElements(const MemberPlan& member, const unsigned char* data, std::uint32_t held,
+                  const ReadDeviceDiagnosticInfo::NodePtr& parent)
+{
+    const NodePtr node = newNode(Tree::ATTR_NAME_MEMBER_STRUCTURE, member.keys);
+    parent->AddChild(node);
+    if (member.elementSize == 0)
         return;
-    for (std::uint32_t i = 0; i < size / elementSize; ++i) {
+    for (std::uint32_t i = 0; i < member.size / member.elementSize; ++i) {
         Core::AttributeMap at;
-        at[Tree::ATTR_NAME_OFFSET] = Core::AttributeValue(i * elementSize);
-        const NodePtr instance = addNode(member, Tree::ATTR_NAME_MEMBER_STRUCTURE_INSTANCE, at);
-        const std::uint32_t start = offset + i * elementSize;
-        ReadDeviceDiagnosticInfo::dumpStructure(element.c_str(), start < held ? data + start : nullptr,
+        at[Tree::ATTR_NAME_OFFSET] = Core::AttributeValue(i * member.elementSize);
+        const NodePtr instance = addNode(node, Tree::ATTR_NAME_MEMBER_STRUCTURE_INSTANCE, at);
+        const std::uint32_t start = member.offset + i * member.elementSize;
+        ReadDeviceDiagnosticInfo::dumpStructure(member.element.c_str(), start < held ? data + start : nullptr,
                                                 heldFrom(held, start), instance);
     }
 }
@@ -67,24 +138,21 @@ void ReadDeviceDiagnosticInfo::dumpStructure(const char* structureName, const vo
                                              NodePtr parent)
 {
     const StructureProxy proxy(structureName, data, held);
-    Core::AttributeMap size;
-    size[Tree::ATTR_NAME_SIZE] = Core::AttributeValue(proxy.getSize());
-    setKeys(parent, size);
-
-    const Common::list<const char*> names = proxy.getMemberNames();
-    for (Common::list<const char*>::const_iterator name = names.begin(); name != names.end(); ++name) {
-        std::string type;
-        std::uint32_t memberSize = 0;
-        std::uint32_t offset = 0;
-        bool isStructure = false;
-        proxy.getMemberInfo(*name, type, memberSize, offset, isStructure);
-        if (isStructure)
-            dumpElements(type, memberSize, offset, *name, static_cast<const unsigned char*>(data), held, parent);
-        else if (!isReserved(type)) {
-            Core::AttributeMap map = describedMember(type, memberSize, offset, *name);
-            map[Tree::ATTR_NAME_VALUE] = Core::AttributeValue(proxy.getMemberValue(*name));
-            addNode(parent, Tree::ATTR_NAME_MEMBER, map);
+    const int structure = findStructure(structureName);
+    if (structure < 0) {
+        setKeys(parent, makePlan(proxy)->size);
+        return;
+    }
+    const std::shared_ptr<const StructurePlan> plan = planFor(proxy, structure);
+    setKeys(parent, plan->size);
+    for (const MemberPlan& member : plan->members) {
+        if (member.isStructure) {
+            dumpElements(member, static_cast<const unsigned char*>(data), held, parent);
+            continue;
         }
+        Core::AttributeMap& map = addNodeFrom(parent, Tree::ATTR_NAME_MEMBER, member.keys);
+        map[Tree::ATTR_NAME_VALUE] = Core::AttributeValue(
+            member.formatter != nullptr ? proxy.getMemberValue(member.member, *member.formatter) : std::string());
     }
 }
 
