@@ -3,6 +3,7 @@
 #include "commands/transports/CommandCache.h"
 #include "sysmod/transport/SendEntryPoints.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace CommandCache {
@@ -67,10 +68,32 @@ void copyOut(void* target, const std::string& source, std::uint32_t length)
         std::memcpy(target, source.data(), length);
 }
 
+// The length of the bytes without their trailing zero ones.
+std::uint32_t withoutTrailingZeros(const void* data, std::uint32_t length)
+{
+    static const unsigned char zeros[64] = {};
+    const unsigned char* bytes = static_cast<const unsigned char*>(data);
+    while (length >= sizeof zeros && std::memcmp(bytes + length - sizeof zeros, zeros, sizeof zeros) == 0)
+        length -= sizeof zeros;
+    while (length != 0 && bytes[length - 1] == 0)
+        --length;
+    return length;
+}
+
+// The first `length` bytes of a stored reply's data, its trailing zeros put back.
+void copyOutData(void* target, const std::string& stored, std::uint32_t length)
+{
+    const std::uint32_t held = std::min<std::uint32_t>(static_cast<std::uint32_t>(stored.size()), length);
+    if (held != 0)
+        std::memcpy(target, stored.data(), held);
+    if (length > held)
+        std::memset(static_cast<unsigned char*>(target) + held, 0, length - held);
+}
+
 template <typename Family>
 bool isHit(const typename Family::Stored& stored, const typename Family::Request& request)
 {
-    return stored.data.size() >= request.dataLength && stored.sense.size() == request.senseLength
+    return stored.dataLength >= request.dataLength && stored.sense.size() == request.senseLength
         && Family::sameExtras(stored, request);
 }
 
@@ -78,8 +101,8 @@ bool isHit(const typename Family::Stored& stored, const typename Family::Request
 template <typename Family>
 void answer(const typename Family::Stored& stored, typename Family::Request& request)
 {
-    copyOut(request.data, stored.data, request.dataLength);
-    if (stored.data.size() == request.dataLength) {
+    copyOutData(request.data, stored.data, request.dataLength);
+    if (stored.dataLength == request.dataLength) {
         copyOut(request.sense, stored.sense, request.senseLength);
         request.scsiStatus = stored.scsiStatus;
         request.commandStatus = stored.commandStatus;
@@ -95,7 +118,8 @@ template <typename Family>
 void keep(_CACHE_STATE& entry, const typename Family::Key& key, const typename Family::Request& request)
 {
     typename Family::Stored& stored = Family::store(entry)[key];
-    stored.data = bytesOf(request.data, request.dataLength);
+    stored.data = bytesOf(request.data, withoutTrailingZeros(request.data, request.dataLength));
+    stored.dataLength = request.dataLength;
     stored.sense = bytesOf(request.sense, request.senseLength);
     stored.scsiStatus = request.scsiStatus;
     stored.commandStatus = request.commandStatus;

@@ -12,8 +12,12 @@
 namespace CommandCache {
 namespace Detail {
 
+// A stored reply's data is kept without its trailing zero bytes: replies are read into
+// zero-filled buffers far larger than most answers (a mode sense's 63 KiB), and the cache
+// keeps one per device.
 struct _BMIC_READ_CACHE {
-    std::string data; // its length is the stored reply's length
+    std::string data;           // the reply up to its last nonzero byte
+    std::uint32_t dataLength = 0; // the stored reply's length; the bytes past `data` are zero
     std::string sense;
     std::uint32_t blockCount = 0;
     std::uint8_t scsiStatus = 0;
@@ -21,7 +25,8 @@ struct _BMIC_READ_CACHE {
 };
 
 struct _SCSI_READ_CACHE {
-    std::string data;
+    std::string data;             // as in _BMIC_READ_CACHE
+    std::uint32_t dataLength = 0;
     std::string sense;
     std::uint8_t scsiStatus = 0;
     std::uint16_t commandStatus = 0;

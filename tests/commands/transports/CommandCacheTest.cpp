@@ -5,6 +5,7 @@
 #include "sysmod/transport/SendEntryPoints.h"
 #include "tests/commands/transports/CommandMachine.h"
 
+#include <algorithm>
 #include <cstring>
 
 using namespace Interface::SysMod::Command;
@@ -118,6 +119,38 @@ TEST_F(CommandCacheTest, ControllerReadsAreAnsweredByTheHitRule)
         if (step.commandStatus == 3) {
             EXPECT_EQ(Bytes(step.read.senseLength, 0), outcome.sense) << step.what;
         }
+    }
+}
+
+// A reply ending in zeros comes back whole, whatever the reader's buffer held, from the store
+// as from the controller, and cut anywhere.
+TEST_F(CommandCacheTest, RepliesEndingInZerosComeBackWhole)
+{
+    const std::uint8_t opcode = 0x12;
+    Bytes reply(300, 0);
+    std::fill(reply.begin(), reply.begin() + 70, 0x5A);
+    std::fill(reply.begin() + 140, reply.begin() + 150, 0x33);
+    controller().onBmic(opcode, dataReply(reply));
+    machine.cacheOn();
+    const struct {
+        const char* what;
+        std::uint32_t length;
+        bool sent;
+        std::uint16_t commandStatus;
+    } steps[] = {
+        {"the first read goes to the controller", 300, true, 0},
+        {"the same read is answered from the store", 300, false, 0},
+        {"a cut within the nonzero bytes", 145, false, 3},
+        {"a cut within the trailing zeros", 200, false, 3},
+        {"a cut at the last nonzero byte", 150, false, 3},
+    };
+    for (const auto& step : steps) {
+        const std::size_t before = machine.sendCount();
+        const Outcome outcome = send(with(PLAIN, step.length), controllerRecord(), opcode);
+        EXPECT_TRUE(outcome.result) << step.what;
+        EXPECT_EQ(step.sent ? before + 1 : before, machine.sendCount()) << step.what;
+        EXPECT_EQ(step.commandStatus, outcome.commandStatus) << step.what;
+        EXPECT_EQ(Bytes(reply.begin(), reply.begin() + step.length), outcome.data) << step.what;
     }
 }
 
