@@ -3,6 +3,7 @@
 #include "commands/BigEndian.h"
 #include "commands/ModePages.h"
 
+#include <algorithm>
 #include <vector>
 
 using Interface::SysMod::Command::DIRECTION_IN;
@@ -11,6 +12,15 @@ namespace {
 
 const std::uint8_t MODE_SENSE_10 = 0x5A;
 const std::uint8_t ALL_PAGES = 0x3F;
+
+// The calling thread's reply buffer, zero-filled: a new 63 KiB buffer for every drive's read
+// cost its pages anew each time.
+std::uint8_t* zeroedReplyBuffer()
+{
+    thread_local std::vector<std::uint8_t> buffer(ModeSense10::REPLY_LENGTH);
+    std::fill(buffer.begin(), buffer.end(), 0);
+    return buffer.data();
+}
 
 } // namespace
 
@@ -22,10 +32,10 @@ bool ModeSense10::send(SCSIDevice& device)
 {
     m_header.clear();
     m_pages.clear();
-    std::vector<std::uint8_t> reply(REPLY_LENGTH, 0);
+    std::uint8_t* reply = zeroedReplyBuffer();
     std::uint8_t cdb[10] = {MODE_SENSE_10, 0, ALL_PAGES};
     ByteOrder::writeBigEndian16(cdb + 7, REPLY_LENGTH);
-    if (!transfer(device, cdb, sizeof cdb, DIRECTION_IN, reply.data(), REPLY_LENGTH))
+    if (!transfer(device, cdb, sizeof cdb, DIRECTION_IN, reply, REPLY_LENGTH))
         return false;
-    return decodeModePages(reply.data(), REPLY_LENGTH, m_header, m_pages);
+    return decodeModePages(reply, REPLY_LENGTH, m_header, m_pages);
 }
