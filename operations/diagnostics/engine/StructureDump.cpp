@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Operations {
@@ -100,6 +101,30 @@ std::shared_ptr<const StructurePlan> makePlan(const StructureProxy& proxy)
     return plan;
 }
 
+// A member's value text. Most members hold a single byte or a zero number: those texts are
+// made once and shared instead of once per member.
+Core::AttributeValue valueText(const std::string& text)
+{
+    static const std::unordered_map<std::string, Core::AttributeValue> common = [] {
+        std::unordered_map<std::string, Core::AttributeValue> texts;
+        for (unsigned byte = 0; byte < 256; ++byte) {
+            std::string hex;
+            const unsigned char value = static_cast<unsigned char>(byte);
+            TypeProxyText::appendHexElement(&value, 1, hex);
+            texts.emplace(hex, Core::AttributeValue(hex));
+        }
+        for (const char* zero : {"", "0x0000", "0x00000000", "0x0000000000000000"})
+            texts.emplace(zero, Core::AttributeValue(std::string(zero)));
+        return texts;
+    }();
+    if (text.size() <= sizeof("0x0000000000000000") - 1) {
+        const auto found = common.find(text);
+        if (found != common.end())
+            return found->second;
+    }
+    return Core::AttributeValue(text);
+}
+
 // The plans by registry structure index; a plan is worked out again once more formatters are
 // registered, as they change member types and texts.
 std::shared_ptr<const StructurePlan> planFor(const StructureProxy& proxy, int structure)
@@ -151,8 +176,8 @@ void ReadDeviceDiagnosticInfo::dumpStructure(const char* structureName, const vo
             continue;
         }
         Core::AttributeMap& map = addNodeFrom(parent, Tree::ATTR_NAME_MEMBER, member.keys);
-        map[Tree::ATTR_NAME_VALUE] = Core::AttributeValue(
-            member.formatter != nullptr ? proxy.getMemberValue(member.member, *member.formatter) : std::string());
+        map[Tree::ATTR_NAME_VALUE] =
+            valueText(member.formatter != nullptr ? proxy.getMemberValue(member.member, *member.formatter) : std::string());
     }
 }
 
