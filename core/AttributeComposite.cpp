@@ -8,9 +8,9 @@ AttributeComposite::AttributeComposite() {}
 
 AttributeComposite::AttributeComposite(const std::string& name, const AttributeValue& value) : Attribute(name, value) {}
 
-AttributeComposite::AttributeComposite(const std::string& name, AttributeValue&& value)
+AttributeComposite::AttributeComposite(std::string name, AttributeValue&& value)
 {
-    first = name;
+    first = std::move(name);
     second = std::move(value);
 }
 

@@ -33,8 +33,8 @@ class AttributeComposite : public Attribute, public AttributeCompositeSubscriber
 public:
     AttributeComposite();
     AttributeComposite(const std::string& name, const AttributeValue& value);
-    // Takes the value over instead of copying it (a map value is not cloned).
-    AttributeComposite(const std::string& name, AttributeValue&& value);
+    // Takes the name and the value over instead of copying them (a map value is not cloned).
+    AttributeComposite(std::string name, AttributeValue&& value);
     explicit AttributeComposite(const Attribute& attribute);
     AttributeComposite(const AttributeComposite& other);
     AttributeComposite& operator=(const AttributeComposite& other);
