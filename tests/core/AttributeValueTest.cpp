@@ -1,3 +1,4 @@
+#include "core/Attribute.h"
 #include "core/AttributeValue.h"
 #include "core/OperationReturn.h"
 
@@ -196,4 +197,33 @@ TEST(AttributeValue, ListOfValuesReadsAndComparesByItsElements)
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.equal, c.a == c.b) << c.a.GetText() << " / " << c.b.GetText();
+}
+
+// A moved value hands its held value over as it is (a shared text stays shared, a map is not
+// cloned) and the value moved from holds nothing; only a value held alone can be changed in place.
+TEST(AttributeValue, MovesHandTheHeldValueOverAndOnlyOwnedValuesChangeInPlace)
+{
+    const AttributeValue text("a text longer than a short string");
+    AttributeValue holder(text);
+    const AttributeValue taken(std::move(holder));
+    EXPECT_EQ(text.GetValue(), taken.GetValue());
+    EXPECT_FALSE(holder.HoldsValue());
+    EXPECT_EQ("", holder.GetText());
+
+    AttributeValue map = AttributeValue(Core::AttributeMap());
+    const Common::Any::ValueInterface* held = map.GetValue();
+    AttributeValue target(1u);
+    target = std::move(map);
+    EXPECT_EQ(held, target.GetValue());
+    EXPECT_FALSE(map.HoldsValue());
+
+    Core::AttributeMap* owned = target.GetOwnedAs<Core::AttributeMap>();
+    ASSERT_NE(nullptr, owned);
+    (*owned)["KEY"] = AttributeValue("value");
+    EXPECT_TRUE(target.GetAs<Core::AttributeMap>()->find("KEY") != target.GetAs<Core::AttributeMap>()->end());
+    const AttributeValue copy(target);
+    EXPECT_TRUE(copy == target); // the change went with the value into its copies
+    EXPECT_EQ(nullptr, AttributeValue("shared").GetOwnedAs<std::string>());
+    EXPECT_EQ(nullptr, AttributeValue(3u).GetOwnedAs<unsigned int>());
+    EXPECT_EQ(nullptr, target.GetOwnedAs<std::string>());
 }

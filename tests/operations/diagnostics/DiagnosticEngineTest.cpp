@@ -8,6 +8,7 @@
 #include "operations/diagnostics/engine/TypeFormatters.h"
 #include "schema/vocabulary/ArrayControllerNames.h"
 #include "structures/HexFormat.h"
+#include "structures/StructureRegistry.h"
 #include "structures/TypeProxyFactory.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +100,26 @@ TEST(DumpStructure, ConvertsOnlyTheBytesHeldAndKeepsTheRegisteredSize)
     // A second conversion appends a second set of members.
     ReadDeviceDiagnosticInfo::dumpStructure("MNP_STATUS", bytes.data(), 3, node);
     EXPECT_EQ(6u, children(node).size());
+}
+
+// What the converter learns of a layout is learnt again once a formatter is added: a member of a
+// type without one reads "[unknown]" in hexadecimal, then by the new formatter.
+TEST(DumpStructure, AFormatterAddedLaterChangesTheNextConversions)
+{
+    prepareRegistry();
+    registerStructure("LATE_FORMATTER_LAYOUT");
+    registerMember("LATE_FORMATTER_LAYOUT", "sLateText", 0, 2, "LATE_FORMATTER_TEXT");
+    setStructureSize("LATE_FORMATTER_LAYOUT", 2);
+    const Bytes bytes = {'O', 'K'};
+    for (int round = 0; round < 2; ++round) {
+        const NodePtr node = dumped("LATE_FORMATTER_LAYOUT", bytes);
+        EXPECT_EQ("\"[unknown]\"", key(memberNamed(node, "sLateText"), "ATTR_NAME_TYPE"));
+        EXPECT_EQ("\"0x4F 0x4B\"", key(memberNamed(node, "sLateText"), "ATTR_NAME_VALUE"));
+    }
+    TypeProxyFactory().addTypeProxy(Common::shared_ptr<TypeProxy>(new StringTypeProxy("LATE_FORMATTER_TEXT")));
+    const NodePtr node = dumped("LATE_FORMATTER_LAYOUT", bytes);
+    EXPECT_EQ("\"LATE_FORMATTER_TEXT\"", key(memberNamed(node, "sLateText"), "ATTR_NAME_TYPE"));
+    EXPECT_EQ("\"OK\"", key(memberNamed(node, "sLateText"), "ATTR_NAME_VALUE"));
 }
 
 TEST(FindChild, FindsTheFirstDirectChildOfTheNameOrADetachedNode)
