@@ -33,15 +33,16 @@ void setSeverity(const NodePtr& member, const char* severity)
 NodePtr addIndex(const NodePtr& member, std::uint16_t index, const Core::AttributeMap* association,
                  const Core::AttributeValue* metaValue, const char* severity)
 {
-    Core::AttributeMap map;
-    map[Tree::ATTR_NAME_VALUE] = Core::AttributeValue(static_cast<unsigned short>(index));
+    Core::AttributeMap* map = nullptr;
+    const NodePtr node = addEmptyNode(member, Tree::ATTR_NAME_INDEX, map);
+    (*map)[Tree::ATTR_NAME_VALUE] = Core::AttributeValue(static_cast<unsigned short>(index));
     if (association != nullptr)
-        map[Tree::ATTR_NAME_ASSOCIATION] = Core::AttributeValue(*association);
+        (*map)[Tree::ATTR_NAME_ASSOCIATION] = Core::AttributeValue(*association);
     if (metaValue != nullptr)
-        map[Tree::ATTR_NAME_META_VALUE] = *metaValue;
+        (*map)[Tree::ATTR_NAME_META_VALUE] = *metaValue;
     if (severity != nullptr)
-        map[Tree::ATTR_NAME_STATUS] = constantText(severity);
-    return addNode(member, Tree::ATTR_NAME_INDEX, map);
+        (*map)[Tree::ATTR_NAME_STATUS] = constantText(severity);
+    return node;
 }
 
 NodePtr addByteIndex(const NodePtr& member, std::uint8_t index, const Core::AttributeValue& metaValue)

@@ -67,6 +67,15 @@ NodePtr addNode(const NodePtr& parent, const char* kind, const Core::AttributeMa
     return node;
 }
 
+NodePtr addEmptyNode(const NodePtr& parent, const char* kind, Core::AttributeMap*& map)
+{
+    HeldMap* held = new HeldMap(Core::AttributeMap());
+    const NodePtr node = nodeHolding(kind, held);
+    parent->AddChild(node);
+    map = &held->get();
+    return node;
+}
+
 Core::AttributeMap mapOf(const Core::AttributeComposite& node)
 {
     const Core::AttributeMap* map = node.second.GetAs<Core::AttributeMap>();
@@ -86,9 +95,10 @@ void setKeys(const NodePtr& node, const Core::AttributeMap& keys)
 
 NodePtr addStructure(const NodePtr& parent, const char* structureName)
 {
-    Core::AttributeMap map;
-    map[Tree::ATTR_NAME_NAME] = constantText(structureName);
-    return addNode(parent, Tree::ATTR_NAME_STRUCTURE, map);
+    Core::AttributeMap* map = nullptr;
+    const NodePtr node = addEmptyNode(parent, Tree::ATTR_NAME_STRUCTURE, map);
+    (*map)[Tree::ATTR_NAME_NAME] = constantText(structureName);
+    return node;
 }
 
 void annotate(const NodePtr& member, const Core::AttributeValue& metaValue, const char* severity)
@@ -102,12 +112,13 @@ void annotate(const NodePtr& member, const Core::AttributeValue& metaValue, cons
 
 NodePtr addBit(const NodePtr& member, std::uint8_t bit, const Core::AttributeValue& metaValue, const char* severity)
 {
-    Core::AttributeMap map;
-    map[Tree::ATTR_NAME_VALUE] = Core::AttributeValue(static_cast<unsigned char>(bit));
-    map[Tree::ATTR_NAME_META_VALUE] = metaValue;
+    Core::AttributeMap* map = nullptr;
+    const NodePtr node = addEmptyNode(member, Tree::ATTR_NAME_BIT_POSITION, map);
+    (*map)[Tree::ATTR_NAME_VALUE] = Core::AttributeValue(static_cast<unsigned char>(bit));
+    (*map)[Tree::ATTR_NAME_META_VALUE] = metaValue;
     if (severity != nullptr)
-        map[Tree::ATTR_NAME_STATUS] = constantText(severity);
-    return addNode(member, Tree::ATTR_NAME_BIT_POSITION, map);
+        (*map)[Tree::ATTR_NAME_STATUS] = constantText(severity);
+    return node;
 }
 
 Core::AttributeMap memberMap(const char* type, const Core::AttributeValue& size, const char* name,

@@ -40,6 +40,9 @@ NodePtr addNode(const NodePtr& parent, const char* kind, const Core::AttributeMa
 // finishes in place through the reference (valid while the node lives, to be filled before
 // anyone else reads the node).
 Core::AttributeMap& addNodeFrom(const NodePtr& parent, const char* kind, const Core::AttributeMap& base);
+// A new node of that kind appended to the parent, its map empty; the caller fills it in place
+// through `map` as above.
+NodePtr addEmptyNode(const NodePtr& parent, const char* kind, Core::AttributeMap*& map);
 // A copy of the node's map; empty when its value holds no map.
 Core::AttributeMap mapOf(const Core::AttributeComposite& node);
 // Sets the keys on a copy of the node's map and makes the copy the node's whole value.

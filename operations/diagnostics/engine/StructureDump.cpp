@@ -148,9 +148,9 @@ void dumpElements(const MemberPlan& member, const unsigned char* data, std::uint
     if (member.elementSize == 0)
         return;
     for (std::uint32_t i = 0; i < member.size / member.elementSize; ++i) {
-        Core::AttributeMap at;
-        at[Tree::ATTR_NAME_OFFSET] = Core::AttributeValue(i * member.elementSize);
-        const NodePtr instance = addNode(node, Tree::ATTR_NAME_MEMBER_STRUCTURE_INSTANCE, at);
+        Core::AttributeMap* at = nullptr;
+        const NodePtr instance = addEmptyNode(node, Tree::ATTR_NAME_MEMBER_STRUCTURE_INSTANCE, at);
+        (*at)[Tree::ATTR_NAME_OFFSET] = Core::AttributeValue(i * member.elementSize);
         const std::uint32_t start = member.offset + i * member.elementSize;
         ReadDeviceDiagnosticInfo::dumpStructure(member.element.c_str(), start < held ? data + start : nullptr,
                                                 heldFrom(held, start), instance);
