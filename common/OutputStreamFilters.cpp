@@ -19,10 +19,38 @@ void Pass(OutputStream& target, const char* data, std::string::size_type length)
 
 } // namespace
 
+OutputStreamDroppingNul::OutputStreamDroppingNul(OutputStream& target) : m_target(target)
+{
+    m_gathered.reserve(kBatch);
+}
+
+OutputStreamDroppingNul::~OutputStreamDroppingNul()
+{
+    finish();
+}
+
 void OutputStreamDroppingNul::write(const char* data, const unsigned& length)
 {
-    if (!data)
+    if (!data || length == 0)
         return;
+    if (m_gathered.size() + length > kBatch) {
+        finish();
+        if (length >= kBatch) {
+            passOn(data, length);
+            return;
+        }
+    }
+    m_gathered.append(data, length);
+}
+
+void OutputStreamDroppingNul::finish()
+{
+    passOn(m_gathered.data(), m_gathered.size());
+    m_gathered.clear();
+}
+
+void OutputStreamDroppingNul::passOn(const char* data, size_t length)
+{
     const char* end = data + length;
     while (data < end) {
         const char* nul = static_cast<const char*>(std::memchr(data, '\0', end - data));

@@ -6,15 +6,22 @@
 
 namespace Common {
 
-// Passes everything but NUL bytes on to the target.
+// Passes everything but NUL bytes on to the target. Small writes are gathered first, so
+// that a rendering made of many short texts reaches the target in large pieces; finish()
+// (or the end of the stream) passes on what is gathered.
 class OutputStreamDroppingNul : public OutputStream {
 public:
-    explicit OutputStreamDroppingNul(OutputStream& target) : m_target(target) {}
+    explicit OutputStreamDroppingNul(OutputStream& target);
+    ~OutputStreamDroppingNul() override;
 
     void write(const char* data, const unsigned& length) override;
+    void finish();
 
 private:
+    void passOn(const char* data, size_t length);
+
     OutputStream& m_target;
+    std::string m_gathered;
 };
 
 // Passes what is written on to the target with each occurrence of a text replaced, taken

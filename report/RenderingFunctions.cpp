@@ -1,5 +1,8 @@
 #include "report/RenderingFunctions.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace YLMSDL_PRIVATE {
 
 std::string GetPropertyValueText(const PropertyPtr& node)
@@ -68,5 +71,15 @@ void WriteWrappedText(Common::OutputStream& out, const std::string& text, const 
     out << text.substr(position);
 }
 
-}  // namespace YLMSDL_PRIVATE
+void WriteRepeated(Common::OutputStream& out, char c, size_t count)
+{
+    char run[64];
+    std::memset(run, c, sizeof run);
+    while (count > 0) {
+        const unsigned piece = static_cast<unsigned>(std::min(count, sizeof run));
+        out.write(run, piece);
+        count -= piece;
+    }
+}
 
+}  // namespace YLMSDL_PRIVATE

@@ -198,6 +198,7 @@ void CReportGenerator::RenderReport(int format, Common::OutputStream& out)
     // for every reader of the report, so none is kept.
     Common::OutputStreamDroppingNul withoutNul(out);
     PropertyFactory::CreateProperty("")->Write(withoutNul, format, m_ssdFlag, 0);
+    withoutNul.finish();
 }
 
 bool CReportGenerator::DiscoverTopLevelController(Common::shared_ptr<Core::Device>, void* userData,

@@ -60,19 +60,31 @@ TEST(OutputStreamFiltersTest, ReplacingTextMatchesAReplacementOverTheWholeText)
     EXPECT_NE(std::string::npos, ReplaceAll(filler + Sentence).find(Replacement));
 }
 
+// Whether the bytes come in one write, byte by byte or in pieces larger than what the
+// filter gathers, only the NULs are gone.
 TEST(OutputStreamFiltersTest, DroppingNulPassesEverythingElse)
 {
+    std::string longText(150000, 'a');
+    longText[0] = longText[65535] = longText[65536] = longText[149999] = '\0';
+    std::string longKept(150000 - 4, 'a');
     const std::vector<std::pair<std::string, std::string>> rows = {
         {std::string("\0abc\0\0de\0", 9), "abcde"},
         {std::string("\0\0\0", 3), ""},
         {"no nul", "no nul"},
         {std::string("\xff\0\x01", 3), "\xff\x01"},
+        {longText, longKept},
     };
     for (const auto& row : rows) {
-        RecordingStream out;
-        Common::OutputStreamDroppingNul withoutNul(out);
-        const unsigned length = static_cast<unsigned>(row.first.size());
-        withoutNul.write(row.first.data(), length);
-        EXPECT_EQ(row.second, out.text());
+        for (size_t piece : {size_t(1), size_t(4000), size_t(70000), row.first.size()}) {
+            RecordingStream out;
+            Common::OutputStreamDroppingNul withoutNul(out);
+            for (size_t at = 0; at < row.first.size(); at += piece) {
+                const std::string part = row.first.substr(at, piece);
+                const unsigned length = static_cast<unsigned>(part.size());
+                withoutNul.write(part.data(), length);
+            }
+            withoutNul.finish();
+            EXPECT_TRUE(row.second == out.text()) << row.first.size() << " bytes in pieces of " << piece;
+        }
     }
 }
