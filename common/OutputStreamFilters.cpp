@@ -19,9 +19,9 @@ void Pass(OutputStream& target, const char* data, std::string::size_type length)
 
 } // namespace
 
-OutputStreamDroppingNul::OutputStreamDroppingNul(OutputStream& target) : m_target(target)
+OutputStreamDroppingNul::OutputStreamDroppingNul(OutputStream& target)
+    : m_target(target), m_gathered(kBatch), m_fill(0)
 {
-    m_gathered.reserve(kBatch);
 }
 
 OutputStreamDroppingNul::~OutputStreamDroppingNul()
@@ -33,20 +33,21 @@ void OutputStreamDroppingNul::write(const char* data, const unsigned& length)
 {
     if (!data || length == 0)
         return;
-    if (m_gathered.size() + length > kBatch) {
+    if (length > kBatch - m_fill) {
         finish();
         if (length >= kBatch) {
             passOn(data, length);
             return;
         }
     }
-    m_gathered.append(data, length);
+    std::memcpy(m_gathered.data() + m_fill, data, length);
+    m_fill += length;
 }
 
 void OutputStreamDroppingNul::finish()
 {
-    passOn(m_gathered.data(), m_gathered.size());
-    m_gathered.clear();
+    passOn(m_gathered.data(), m_fill);
+    m_fill = 0;
 }
 
 void OutputStreamDroppingNul::passOn(const char* data, size_t length)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "common/OutputStream.h"
 
@@ -21,7 +22,8 @@ private:
     void passOn(const char* data, size_t length);
 
     OutputStream& m_target;
-    std::string m_gathered;
+    std::vector<char> m_gathered;
+    size_t m_fill;
 };
 
 // Passes what is written on to the target with each occurrence of a text replaced, taken
