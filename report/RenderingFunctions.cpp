@@ -7,13 +7,16 @@ namespace YLMSDL_PRIVATE {
 
 std::string GetPropertyValueText(const PropertyPtr& node)
 {
-    const std::string value = node->GetAttribute("value");
+    static const std::string valueKey = "value";
+    static const std::string metaValueKey = "metaValue";
+    // Not const: the value leaves by a move.
+    std::string value = node->GetAttribute(valueKey);
     if (value.empty())
         return "empty";
-    const std::string metaValue = node->GetAttribute("metaValue");
+    std::string metaValue = node->GetAttribute(metaValueKey);
     if (metaValue.empty())
         return value;
-    return metaValue + " (" + value + ")";
+    return metaValue.append(" (").append(value).append(")");
 }
 
 void BuildPropertyPath(const PropertyPtr& node, std::string& path, const char* separator)
