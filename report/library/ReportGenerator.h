@@ -31,6 +31,8 @@ public:
     bool Generate(KRUStateReporter* reporter, const std::string& idList, bool consoleFlag, bool ssdFlag);
     // 0 HTML, 1 JSON, 2 XML, 3 text; "" for any other format.
     std::string RenderReport(int format);
+    // The same rendering written to out as it is produced; nothing for any other format.
+    void RenderReport(int format, Common::OutputStream& out);
 
     // The device walk.
     void CollectDeviceDiagnostics(Common::shared_ptr<Core::Device> device, PropertyPtr parent, bool consoleFlag,
