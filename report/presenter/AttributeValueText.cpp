@@ -92,18 +92,15 @@ std::string deviceTypeOf(const Common::shared_ptr<Core::Device>& device)
 
 std::string CKRUPresenter::GetDisplayName(const std::string& name)
 {
-    EnsureDisplayTables();
-    Common::map<std::string, std::string>::iterator found = sm_displayNames.find(name);
-    return found != sm_displayNames.end() ? found->second : name;
+    const std::string* key = FindDisplayName(name);
+    return key ? *key : name;
 }
 
 std::string CKRUPresenter::GetDisplayValue(const std::string& name, const std::string& value,
                                            const std::string& parentName)
 {
-    EnsureDisplayTables();
-    Common::map<std::string, std::string>::iterator found = sm_displayValues.find(name + value);
-    if (found != sm_displayValues.end())
-        return found->second;
+    if (const std::string* text = FindDisplayValue(name, value))
+        return *text;
     if (name == Composite::ATTR_NAME_NAME)
         return titleOf(value, parentName);
     if (value.size() > 2 && value.compare(0, kHexPrefix.size(), kHexPrefix) == 0)

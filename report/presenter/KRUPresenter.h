@@ -53,6 +53,10 @@ public:
 private:
     // Fills both tables on the first lookup of either.
     static void EnsureDisplayTables();
+    // The tables' texts for a name, and for a name followed by a value; null when the table
+    // holds none.
+    static const std::string* FindDisplayName(const std::string& name);
+    static const std::string* FindDisplayValue(const std::string& name, const std::string& value);
 };
 
 } // namespace YLMSDL_PRIVATE
