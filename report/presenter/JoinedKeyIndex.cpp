@@ -19,18 +19,37 @@ bool joinedEquals(const std::string& key, const std::string& first, const std::s
            key.compare(first.size(), second.size(), second) == 0;
 }
 
+// The first and last entries' places; null for an empty table.
+std::pair<const void*, const void*> endsOf(const JoinedKeyIndex::Table& table)
+{
+    if (table.empty())
+        return std::make_pair(nullptr, nullptr);
+    JoinedKeyIndex::Table::const_iterator last = table.end();
+    --last;
+    return std::make_pair(&*table.begin(), &*last);
+}
+
 } // namespace
 
 void JoinedKeyIndex::Build(Table& table)
 {
     m_table = &table;
-    m_size = table.size();
+    const std::pair<const void*, const void*> ends = endsOf(table);
+    m_firstEntry = ends.first;
+    m_lastEntry = ends.second;
+    std::vector<Slot>::size_type entries = 0;
+    for (Table::iterator entry = table.begin(); entry != table.end(); ++entry)
+        ++entries;
     // At most half full, so that a miss ends at an empty slot soon.
     std::vector<Slot>::size_type slots = 16;
-    while (slots < 2 * static_cast<std::vector<Slot>::size_type>(m_size))
+    while (slots < 2 * entries)
         slots *= 2;
     m_slots.assign(slots, Slot{0, nullptr, nullptr});
+    m_keyLengths.clear();
     for (Table::iterator entry = table.begin(); entry != table.end(); ++entry) {
+        if (m_keyLengths.size() <= entry->first.size())
+            m_keyLengths.resize(entry->first.size() + 1);
+        m_keyLengths[entry->first.size()] = true;
         const std::uint64_t hash = hashOn(kHashStart, entry->first);
         std::vector<Slot>::size_type at = hash & (slots - 1);
         while (m_slots[at].key)
@@ -41,12 +60,14 @@ void JoinedKeyIndex::Build(Table& table)
 
 bool JoinedKeyIndex::Covers(const Table& table) const
 {
-    return m_table == &table && m_size == table.size();
+    const std::pair<const void*, const void*> ends = endsOf(table);
+    return m_table == &table && m_firstEntry == ends.first && m_lastEntry == ends.second;
 }
 
 const std::string* JoinedKeyIndex::Find(const std::string& first, const std::string& second) const
 {
-    if (m_slots.empty())
+    const std::string::size_type length = first.size() + second.size();
+    if (length >= m_keyLengths.size() || !m_keyLengths[length])
         return nullptr;
     const std::uint64_t hash = hashOn(hashOn(kHashStart, first), second);
     const std::vector<Slot>::size_type mask = m_slots.size() - 1;

@@ -44,7 +44,7 @@ TEST(JoinedKeyIndex, FindsAKeyAtEverySplitAndNothingElse)
         EXPECT_EQ(nullptr, index.Find(miss.first, miss.second)) << miss.first << "|" << miss.second;
 }
 
-TEST(JoinedKeyIndex, SeesValuesChangeAndKnowsWhenTheTableGrew)
+TEST(JoinedKeyIndex, SeesValuesChangeAndKnowsWhenTheTableWasFilledAnew)
 {
     JoinedKeyIndex::Table table = SmallTable();
     JoinedKeyIndex index;
@@ -57,11 +57,18 @@ TEST(JoinedKeyIndex, SeesValuesChangeAndKnowsWhenTheTableGrew)
     EXPECT_TRUE(index.Covers(table));
     EXPECT_EQ("changed", *index.Find("ATTR_NAME_TYPE", ""));
 
-    table["ATTR_NAME_SIZE"] = "size";
+    table["ZZ_LAST"] = "last";
     EXPECT_FALSE(index.Covers(table));
     index.Build(table);
-    ASSERT_NE(nullptr, index.Find("ATTR_NAME_", "SIZE"));
-    EXPECT_EQ("size", *index.Find("ATTR_NAME_", "SIZE"));
+    ASSERT_NE(nullptr, index.Find("ZZ_", "LAST"));
+    EXPECT_EQ("last", *index.Find("ZZ_", "LAST"));
+
+    table.clear();
+    EXPECT_FALSE(index.Covers(table));
+    table = SmallTable();
+    EXPECT_FALSE(index.Covers(table));
+    index.Build(table);
+    EXPECT_EQ("type", *index.Find("ATTR_NAME_TYPE", ""));
 
     JoinedKeyIndex::Table other = SmallTable();
     EXPECT_FALSE(index.Covers(other));
