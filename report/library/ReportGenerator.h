@@ -7,6 +7,7 @@
 #include "core/AttributeComposite.h"
 #include "core/Device.h"
 #include "report/Property.h"
+#include "report/presenter/DeviceLookup.h"
 
 namespace YLMSDL_PRIVATE {
 
@@ -32,7 +33,8 @@ public:
     // 0 HTML, 1 JSON, 2 XML, 3 text; "" for any other format.
     std::string RenderReport(int format);
 
-    // The device walk.
+    // The device walk. The tree keeps its shape until the walk ends: its associated devices
+    // are looked up in one index.
     void CollectDeviceDiagnostics(Common::shared_ptr<Core::Device> device, PropertyPtr parent, bool consoleFlag,
                                   bool ssdFlag);
 
@@ -108,6 +110,8 @@ public:
     Common::set<std::string> m_reportedKinds;
     Common::set<std::string> m_wearGaugeKinds;
     Common::set<std::string> m_wearGaugeTreeKinds;
+    // The walk's lookup of associated devices; null outside a walk.
+    Common::shared_ptr<DeviceLookup> m_deviceLookup;
 
     CReportGenerator(const CReportGenerator&) = delete;
     CReportGenerator& operator=(const CReportGenerator&) = delete;
@@ -121,6 +125,7 @@ private:
     void AddConfigurationData(Common::shared_ptr<Core::Device> device, PropertyPtr node, bool& keepGoing);
     PropertyPtr BuildPlainDeviceNode(Common::shared_ptr<Core::Device> device, const std::string& deviceType);
     PropertyPtr AddErrorsNode(Common::shared_ptr<Core::Device> device, PropertyPtr node);
+    void CollectDevice(Common::shared_ptr<Core::Device> device, PropertyPtr parent, bool consoleFlag, bool ssdFlag);
     void WalkChildren(Common::shared_ptr<Core::Device> device, PropertyPtr parent, bool ssdFlag);
 };
 
