@@ -13,9 +13,12 @@
 # operating-system scan, to having the answer back). The path's instructions less those of the
 # emulated devices and files below it, divided by the commands, are the tool's instructions per
 # command; their share of the whole run's, applied to its processor time, its microseconds.
+# Callgrind counts only the first machine: the larger one takes it beyond twenty minutes, and
+# its times already show whether the cost per device stays the same.
 #
-# Budgets: "large" in at most 2 s and 200 MB; ten times the devices in at most 12 times the
-# processor time. Exits non-zero when a budget is missed. Timing only: never in CI.
+# Budgets: "large" in at most 2 s and 200 MB, at most 50 us of the tool's processor time per
+# command; ten times the devices in at most 12 times the processor time and 10 times the peak
+# memory. Exits non-zero when a budget is missed. Timing only: never in CI.
 # An argument names another machine to start from (a bundled one or a machine file).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -114,16 +117,16 @@ def tool_share(machine_file):
     own = max(path - emulated, 0)
     return {"instructions": own / commands if commands else 0, "share": own / whole if whole else 0}
 
-def measure(machine_file, tag):
+def measure(machine_file, tag, counted):
     runs = [run_once(machine_file, "%s%d" % (tag, n)) for n in range(RUNS)]
     best = min(runs, key=lambda m: m["wall"])
     best["memory"] = max(m["memory"] for m in runs)
     best["cpu"] = min(m["cpu"] for m in runs)
-    best["tool"] = tool_share(machine_file)
+    best["tool"] = tool_share(machine_file) if counted else None
     return best
 
-small = measure(small_path, "small")
-big = measure(big_path, "big")
+small = measure(small_path, "small", True)
+big = measure(big_path, "big", False)
 
 def ratio(a, b):
     return "%.2f" % (b / a) if a > 0 else "-"
@@ -158,8 +161,12 @@ if small["wall"] > 2.0:
     missed.append(names[0] + " took more than 2 s")
 if small["memory"] > 200:
     missed.append(names[0] + " needed more than 200 MB")
+if small["tool"] is not None and small["commands"] and small["tool"]["share"] * small["cpu"] / small["commands"] > 50e-6:
+    missed.append(names[0] + " spent more than 50 us of the tool's processor time per command")
 if big["cpu"] > 12 * small["cpu"]:
     missed.append("ten times the devices took more than 12 times the processor time")
+if big["memory"] > 10 * small["memory"]:
+    missed.append("ten times the devices needed more than 10 times the peak memory")
 if not small["commands"]:
     print("No command was sent: until discovery finds the controllers the figures say little.")
 for miss in missed:
