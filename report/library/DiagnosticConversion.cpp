@@ -124,20 +124,22 @@ PropertyPtr CReportGenerator::CreateDiagnosticProperty(const DiagnosticNode& nod
 
 PropertyPtr CReportGenerator::ConvertDiagnosticNode(const DiagnosticNode& node, PropertyPtr parent)
 {
+    static const std::string qualifier("bQualifier");
+    static const std::string senseCode("bSenseCode");
     PropertyPtr property = CreateDiagnosticProperty(node, false);
-    const NodeList children = Children(node);
-    for (NodeList::size_type i = 0; i < children.size(); ++i) {
-        const DiagnosticNode& child = children[i];
-        if (IsAnnotation(child))
+    const Core::AttributeCompositeList::iterator end = node->ChildrenEnd();
+    for (Core::AttributeCompositeList::iterator child = node->ChildrenBegin(); child != end; ++child) {
+        if (IsAnnotation(*child))
             continue;
         // A sense code's qualifier is listed after the code it qualifies.
-        if (NodeName(child) == "bQualifier" && i + 1 < children.size() && NodeName(children[i + 1]) == "bSenseCode") {
-            ConvertDiagnosticNode(children[i + 1], property);
-            ConvertDiagnosticNode(child, property);
-            ++i;
+        Core::AttributeCompositeList::iterator next = child;
+        if (NodeNameIs(*child, qualifier) && ++next != end && NodeNameIs(*next, senseCode)) {
+            ConvertDiagnosticNode(*next, property);
+            ConvertDiagnosticNode(*child, property);
+            child = next;
             continue;
         }
-        DispatchDiagnosticNode(child, property);
+        DispatchDiagnosticNode(*child, property);
     }
     AppendChild(parent, property);
     return property;

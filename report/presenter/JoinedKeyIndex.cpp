@@ -1,22 +1,15 @@
 #include "report/presenter/JoinedKeyIndex.h"
 
+#include <functional>
+#include <string_view>
+
 namespace YLMSDL_PRIVATE {
 
 namespace {
 
-const std::uint64_t kHashStart = 14695981039346656037ull;
-
-std::uint64_t hashOn(std::uint64_t hash, const std::string& text)
+std::uint64_t hashOf(std::string_view text)
 {
-    for (unsigned char byte : text)
-        hash = (hash ^ byte) * 1099511628211ull;
-    return hash;
-}
-
-bool joinedEquals(const std::string& key, const std::string& first, const std::string& second)
-{
-    return key.size() == first.size() + second.size() && key.compare(0, first.size(), first) == 0 &&
-           key.compare(first.size(), second.size(), second) == 0;
+    return std::hash<std::string_view>()(text);
 }
 
 // The first and last entries' places; null for an empty table.
@@ -50,7 +43,7 @@ void JoinedKeyIndex::Build(Table& table)
         if (m_keyLengths.size() <= entry->first.size())
             m_keyLengths.resize(entry->first.size() + 1);
         m_keyLengths[entry->first.size()] = true;
-        const std::uint64_t hash = hashOn(kHashStart, entry->first);
+        const std::uint64_t hash = hashOf(entry->first);
         std::vector<Slot>::size_type at = hash & (slots - 1);
         while (m_slots[at].key)
             at = (at + 1) & (slots - 1);
@@ -69,10 +62,22 @@ const std::string* JoinedKeyIndex::Find(const std::string& first, const std::str
     const std::string::size_type length = first.size() + second.size();
     if (length >= m_keyLengths.size() || !m_keyLengths[length])
         return nullptr;
-    const std::uint64_t hash = hashOn(hashOn(kHashStart, first), second);
+    // Joined on the stack when it fits, as the keys of the display tables do.
+    char buffer[256];
+    std::string longer;
+    const char* joined = buffer;
+    if (length <= sizeof buffer) {
+        first.copy(buffer, first.size());
+        second.copy(buffer + first.size(), second.size());
+    } else {
+        longer = first + second;
+        joined = longer.data();
+    }
+    const std::string_view key(joined, length);
+    const std::uint64_t hash = hashOf(key);
     const std::vector<Slot>::size_type mask = m_slots.size() - 1;
     for (std::vector<Slot>::size_type at = hash & mask; m_slots[at].key; at = (at + 1) & mask) {
-        if (m_slots[at].hash == hash && joinedEquals(*m_slots[at].key, first, second))
+        if (m_slots[at].hash == hash && *m_slots[at].key == key)
             return m_slots[at].text;
     }
     return nullptr;

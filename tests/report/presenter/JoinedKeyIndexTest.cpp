@@ -89,4 +89,20 @@ TEST(JoinedKeyIndex, HoldsManyEntries)
     EXPECT_EQ(nullptr, index.Find("NAME", "300"));
 }
 
+TEST(JoinedKeyIndex, FindsKeysOfAnyLength)
+{
+    JoinedKeyIndex::Table table;
+    const std::string longName(300, 'N');
+    table[longName + "VALUE"] = "long";
+    table[std::string(256, 'K')] = "fits";
+    JoinedKeyIndex index;
+    index.Build(table);
+    ASSERT_NE(nullptr, index.Find(longName, "VALUE"));
+    EXPECT_EQ("long", *index.Find(longName, "VALUE"));
+    EXPECT_EQ(nullptr, index.Find(longName, "VALUF"));
+    ASSERT_NE(nullptr, index.Find(std::string(200, 'K'), std::string(56, 'K')));
+    EXPECT_EQ("fits", *index.Find(std::string(200, 'K'), std::string(56, 'K')));
+    EXPECT_EQ(nullptr, index.Find(std::string(200, 'K'), std::string(55, 'K')));
+}
+
 } // namespace
