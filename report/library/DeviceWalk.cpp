@@ -161,8 +161,11 @@ void CReportGenerator::CollectDeviceDiagnostics(DevicePtr device, PropertyPtr pa
     if (outermost)
         m_deviceLookup = Common::shared_ptr<DeviceLookup>(new DeviceLookup(RootDevice()));
     CollectDevice(device, parent, consoleFlag, ssdFlag);
-    if (outermost)
+    if (outermost) {
         m_deviceLookup = Common::shared_ptr<DeviceLookup>();
+        m_structureTitles.clear();
+        m_memberTitles.clear();
+    }
 }
 
 void CReportGenerator::CollectDevice(DevicePtr device, PropertyPtr parent, bool consoleFlag, bool ssdFlag)

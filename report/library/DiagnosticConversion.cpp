@@ -106,6 +106,8 @@ PropertyPtr CReportGenerator::CreateDiagnosticProperty(const DiagnosticNode& nod
                 CKRUPresenter::GetAttributeValueText(attribute, m_pCurrentDevice, m_deviceLookup.get());
         else if (key == kOffset)
             offsetText = value;
+        else if (key == kName)
+            property->m_attributes[CKRUPresenter::GetDisplayName(key)] = NameTitle(value, kind);
         else if (key != kAssociation)
             property->m_attributes[CKRUPresenter::GetDisplayName(key)] = CKRUPresenter::GetDisplayValue(key, value, kind);
         if (key == kName)
@@ -120,6 +122,15 @@ PropertyPtr CReportGenerator::CreateDiagnosticProperty(const DiagnosticNode& nod
     if (kind == kError)
         property->m_attributes["statusLevel"] = CKRUPresenter::GetDisplayValue(ATTR_NAME_STATUS, "Critical", "");
     return property;
+}
+
+const std::string& CReportGenerator::NameTitle(const std::string& name, const std::string& kind)
+{
+    std::unordered_map<std::string, std::string>& titles = kind == kStructure ? m_structureTitles : m_memberTitles;
+    std::unordered_map<std::string, std::string>::iterator known = titles.find(name);
+    if (known == titles.end())
+        known = titles.emplace(name, CKRUPresenter::GetDisplayValue(ATTR_NAME_NAME, name, kind)).first;
+    return known->second;
 }
 
 PropertyPtr CReportGenerator::ConvertDiagnosticNode(const DiagnosticNode& node, PropertyPtr parent)
