@@ -11,6 +11,11 @@ unsigned long Adler32OfBuffer(const unsigned char* data, unsigned length)
     return adler32(adler32(0L, Z_NULL, 0), data, length);
 }
 
+unsigned long Adler32Continue(unsigned long sum, const unsigned char* data, unsigned length)
+{
+    return adler32(sum, data, length);
+}
+
 namespace {
 
 // Opens only regular files: a FIFO would block the open and a directory or
@@ -47,7 +52,7 @@ unsigned long Adler32OfFile(const char* path)
     unsigned char chunk[65536];
     size_t got;
     while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        sum = adler32(sum, chunk, static_cast<uInt>(got));
+        sum = Adler32Continue(sum, chunk, static_cast<unsigned>(got));
     bool failed = std::ferror(file) != 0;
     std::fclose(file);
     return failed ? 0 : sum;

@@ -101,14 +101,19 @@ zipFile ZipOpenWriter(const char* path)
     return zipOpen(path, APPEND_STATUS_CREATE);
 }
 
-int ZipAddMember(zipFile writer, const char* name, const time_t* when,
-                 const Common::ByteRange& buffer)
+int ZipOpenMember(zipFile writer, const char* name, const time_t* when)
 {
     if (!writer)
         return ZIP_PARAMERROR;
     zip_fileinfo info = MemberInfo(when);
-    int rc = zipOpenNewFileInZip(writer, name, &info, nullptr, 0, nullptr, 0, nullptr,
-                                 Z_DEFLATED, Z_DEFAULT_COMPRESSION);
+    return zipOpenNewFileInZip(writer, name, &info, nullptr, 0, nullptr, 0, nullptr,
+                               Z_DEFLATED, Z_DEFAULT_COMPRESSION);
+}
+
+int ZipAddMember(zipFile writer, const char* name, const time_t* when,
+                 const Common::ByteRange& buffer)
+{
+    int rc = ZipOpenMember(writer, name, when);
     if (rc != ZIP_OK)
         return rc;
     rc = zipWriteInFileInZip(writer, buffer.data, buffer.length);

@@ -17,6 +17,10 @@
 zipFile ZipOpenWriterInMemory(Common::Compression::_ZipInMemoryFile& file);
 zipFile ZipOpenWriter(const char* path);
 
+// Opens one deflated member dated with the local time of *when (now when null); the
+// member's bytes follow through zipWriteInFileInZip, then zipCloseFileInZip.
+int ZipOpenMember(zipFile writer, const char* name, const time_t* when);
+
 // Adds one deflated member dated with the local time of *when (now when null).
 // Returns ZIP_OK, or the first error of opening, writing or closing the member.
 int ZipAddMember(zipFile writer, const char* name, const time_t* when,

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "report/Property.h"
+
 namespace YLMSDL_PRIVATE {
 
 namespace {
@@ -69,6 +71,37 @@ std::string EscapeUtf8(const std::string& text, const char* invalidFormat, Escap
     return out;
 }
 
+// True when the text is printable ASCII without any of XML's and HTML's reserved characters,
+// which every escape here leaves as it is.
+bool NeedsNoEscape(const std::string& text)
+{
+    for (const char c : text) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte > 0x7E || byte == '&' || byte == '<' || byte == '>' || byte == '"')
+            return false;
+    }
+    return true;
+}
+
+const char* HTMLEntity(char c)
+{
+    switch (c) {
+    case '&': return "&amp;";
+    case '<': return "&lt;";
+    case '>': return "&gt;";
+    case '"': return "&quot;";
+    default: return nullptr;
+    }
+}
+
+void Write(Common::OutputStream& out, const char* data, size_t length)
+{
+    if (length == 0)
+        return;
+    const unsigned count = static_cast<unsigned>(length);
+    out.write(data, count);
+}
+
 }  // namespace
 
 std::string EscapeXMLAttribute(const std::string& text)
@@ -115,14 +148,12 @@ std::string EscapeHTML(const std::string& text)
 {
     std::string out;
     out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        switch (text[i]) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += text[i];
-        }
+    for (const char c : text) {
+        const char* entity = HTMLEntity(c);
+        if (entity)
+            out += entity;
+        else
+            out += c;
     }
     return out;
 }
@@ -146,6 +177,34 @@ std::string EscapeHTMLScriptString(const std::string& text)
             script.replace(at, 3, script[at + 2] == '\xA8' ? "\\u2028" : "\\u2029");
     }
     return EscapeHTML(script);
+}
+
+void WriteEscapedXMLAttribute(Common::OutputStream& out, const std::string& text)
+{
+    if (NeedsNoEscape(text))
+        Write(out, text.data(), text.size());
+    else
+        out << EscapeXMLAttribute(text);
+}
+
+void WriteEscapedHTML(Common::OutputStream& out, const std::string& text)
+{
+    size_t from = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char* entity = HTMLEntity(text[i]);
+        if (!entity)
+            continue;
+        Write(out, text.data() + from, i - from);
+        out << entity;
+        from = i + 1;
+    }
+    Write(out, text.data() + from, text.size() - from);
+}
+
+Common::OutputStream& operator<<(Common::OutputStream& out, const HTMLEscaped& escaped)
+{
+    WriteEscapedHTML(out, escaped.text);
+    return out;
 }
 
 }  // namespace YLMSDL_PRIVATE

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "common/OutputStream.h"
+
 // Device texts reach the renderings unchecked; each output context gets the text
 // escaped for it. Text made only of printable ASCII without the characters a
 // context reserves comes back unchanged.
@@ -21,5 +23,17 @@ std::string EscapeHTML(const std::string& text);
 
 // For a single-quoted script string inside a double-quoted HTML attribute.
 std::string EscapeHTMLScriptString(const std::string& text);
+
+// The same escapes written straight to out; text that needs none goes as it is, uncopied.
+void WriteEscapedXMLAttribute(Common::OutputStream& out, const std::string& text);
+void WriteEscapedHTML(Common::OutputStream& out, const std::string& text);
+
+// Escapes for HTML inside a chain of writes: out << EscapedHTML(text). It refers to the text,
+// so it is used within the expression that makes it.
+struct HTMLEscaped {
+    const std::string& text;
+};
+inline HTMLEscaped EscapedHTML(const std::string& text) { return HTMLEscaped{text}; }
+Common::OutputStream& operator<<(Common::OutputStream& out, const HTMLEscaped& escaped);
 
 }  // namespace YLMSDL_PRIVATE

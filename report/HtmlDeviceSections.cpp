@@ -46,9 +46,9 @@ void WriteChildren(Common::OutputStream& out, const PropertyPtr& node, int depth
 void WriteDevice(Common::OutputStream& out, const PropertyPtr& node, int depth)
 {
     const std::string id = node->GetAttribute("id");
-    out << "<table id=\"" << EscapeHTML(id)
+    out << "<table id=\"" << EscapedHTML(id)
         << "\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\" width=\"100%\" class=\"dataTable\">\n";
-    out << "<caption>" << Trail(node) << EscapeHTML(node->GetAttribute("marketingName")) << "</caption>";
+    out << "<caption>" << Trail(node) << EscapedHTML(node->GetAttribute("marketingName")) << "</caption>";
     out << "<tr><td nowrap=\"1\" width=\"20%\" align=\"right\">Report Section(s):</td><td colspan=\"2\">";
     unsigned links = 0;
     unsigned attached = 0;
@@ -99,7 +99,7 @@ void WriteErrors(Common::OutputStream& out, const PropertyPtr& node)
 
 void WriteSection(Common::OutputStream& out, const PropertyPtr& node, int depth)
 {
-    out << "<tr class=\"captionRow\" id=\"" << EscapeHTML(node->GetAttribute("id")) << "\"><th colspan=\"3\">"
+    out << "<tr class=\"captionRow\" id=\"" << EscapedHTML(node->GetAttribute("id")) << "\"><th colspan=\"3\">"
         << Trail(node) << SectionTitle(node) << "</th></tr>\r\n";
     WriteChildren(out, node, depth);
 }
@@ -108,36 +108,36 @@ void WriteProperty(Common::OutputStream& out, const PropertyPtr& node)
 {
     WriteRowStart(out);
     const std::string id = node->GetAttribute("id");
-    out << "<td width=\"20%\">" << EscapeHTML(id) << "</td><td width=\"80%\" colspan=\"2\">";
+    out << "<td width=\"20%\">" << EscapedHTML(id) << "</td><td width=\"80%\" colspan=\"2\">";
     // The hex dump of the configuration metadata is too large for the page.
     if (id == "RIS Hex Dump")
         out << "Not displayed.  Note: The configuration metadata has been captured but it is too large to "
                "display in this application. A complete report, including the metadata, is available "
             << RISNoteSaveReportWords << ".";
     else
-        out << EscapeHTML(GetPropertyValueText(node));
+        out << EscapedHTML(GetPropertyValueText(node));
     out << "</td></tr>";
 }
 
 void WritePropertyStructure(Common::OutputStream& out, const PropertyPtr& node)
 {
     WriteRowStart(out);
-    out << "<td>" << EscapeHTML(node->GetAttribute("id")) << "</td><td colspan=\"2\">";
+    out << "<td>" << EscapedHTML(node->GetAttribute("id")) << "</td><td colspan=\"2\">";
     const std::string value = GetPropertyValueText(node);
     if (value != "empty")
-        out << EscapeHTML(value);
+        out << EscapedHTML(value);
     out << "<table cellspacing=\"0\" cellpadding=\"3\" class=\"nestedTable\"><tr class=\"captionRow\">";
     // The first row's cells name the columns.
     PropertyIterator firstRow = node->ChildrenBegin();
     if (firstRow != node->ChildrenEnd()) {
         for (PropertyIterator cell = (*firstRow)->ChildrenBegin(); cell != (*firstRow)->ChildrenEnd(); ++cell)
-            out << "<th>" << EscapeHTML((*cell)->GetAttribute("id")) << "</th>";
+            out << "<th>" << EscapedHTML((*cell)->GetAttribute("id")) << "</th>";
     }
     out << "</tr>";
     for (PropertyIterator row = node->ChildrenBegin(); row != node->ChildrenEnd(); ++row) {
         out << "<tr>";
         for (PropertyIterator cell = (*row)->ChildrenBegin(); cell != (*row)->ChildrenEnd(); ++cell)
-            out << "<td>" << EscapeHTML(GetPropertyValueText(*cell)) << "</td>";
+            out << "<td>" << EscapedHTML(GetPropertyValueText(*cell)) << "</td>";
         out << "</tr>";
     }
     out << "</table></td></tr>";

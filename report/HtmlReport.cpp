@@ -57,8 +57,8 @@ void WriteHTMLReport(Common::OutputStream& out, Property& root)
         if (IsTopLevelDevice(*child))
             ++devices;
         else
-            out << "<tr><td width=\"20%\">" << EscapeHTML((*child)->GetAttribute("id"))
-                << "</td><td width=\"80%\">" << EscapeHTML((*child)->GetAttribute("value")) << "</td></tr>";
+            out << "<tr><td width=\"20%\">" << EscapedHTML((*child)->GetAttribute("id"))
+                << "</td><td width=\"80%\">" << EscapedHTML((*child)->GetAttribute("value")) << "</td></tr>";
     }
     out << SpacerRow << "<tr class=\"captionRow\"><th colspan=\"2\">Top-Level Controller(s)</th></tr>";
     if (devices == 0) {

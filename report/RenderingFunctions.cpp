@@ -1,16 +1,22 @@
 #include "report/RenderingFunctions.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace YLMSDL_PRIVATE {
 
 std::string GetPropertyValueText(const PropertyPtr& node)
 {
-    const std::string value = node->GetAttribute("value");
+    static const std::string valueKey = "value";
+    static const std::string metaValueKey = "metaValue";
+    // Not const: the value leaves by a move.
+    std::string value = node->GetAttribute(valueKey);
     if (value.empty())
         return "empty";
-    const std::string metaValue = node->GetAttribute("metaValue");
+    std::string metaValue = node->GetAttribute(metaValueKey);
     if (metaValue.empty())
         return value;
-    return metaValue + " (" + value + ")";
+    return metaValue.append(" (").append(value).append(")");
 }
 
 void BuildPropertyPath(const PropertyPtr& node, std::string& path, const char* separator)
@@ -68,5 +74,15 @@ void WriteWrappedText(Common::OutputStream& out, const std::string& text, const 
     out << text.substr(position);
 }
 
-}  // namespace YLMSDL_PRIVATE
+void WriteRepeated(Common::OutputStream& out, char c, size_t count)
+{
+    char run[64];
+    std::memset(run, c, sizeof run);
+    while (count > 0) {
+        const unsigned piece = static_cast<unsigned>(std::min(count, sizeof run));
+        out.write(run, piece);
+        count -= piece;
+    }
+}
 
+}  // namespace YLMSDL_PRIVATE

@@ -21,4 +21,7 @@ void BuildPropertyPath(const PropertyPtr& node, std::string& path, const char* s
 void WriteWrappedText(Common::OutputStream& out, const std::string& text, const std::string& lineBreak,
                       unsigned indent, unsigned width);
 
+// Writes count copies of c.
+void WriteRepeated(Common::OutputStream& out, char c, size_t count);
+
 }  // namespace YLMSDL_PRIVATE

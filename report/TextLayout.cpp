@@ -11,14 +11,14 @@ const char* const TextPathSeparator = " : ";
 
 namespace {
 
-std::string Blanks(size_t count) { return std::string(count, ' '); }
-
 // Writes the indent, the label and the blanks up to the value column; returns that column.
 unsigned WriteLabel(Common::OutputStream& out, const std::string& label, int depth)
 {
     const unsigned used = TextIndentUnit * static_cast<unsigned>(depth) + static_cast<unsigned>(label.size());
     const unsigned gap = used < TextValueColumn ? TextValueColumn - used : 1;
-    out << Blanks(TextIndentUnit * depth) << label << Blanks(gap);
+    WriteRepeated(out, ' ', TextIndentUnit * depth);
+    out << label;
+    WriteRepeated(out, ' ', gap);
     return used + gap;
 }
 
@@ -60,12 +60,16 @@ std::vector<TableColumn> CollectColumns(const PropertyPtr& node)
 void WriteTable(Common::OutputStream& out, const PropertyPtr& node, unsigned column)
 {
     const std::vector<TableColumn> columns = CollectColumns(node);
-    for (size_t i = 0; i < columns.size(); ++i)
-        out << columns[i].name << Blanks(columns[i].width + 1 - columns[i].name.size());
+    for (size_t i = 0; i < columns.size(); ++i) {
+        out << columns[i].name;
+        WriteRepeated(out, ' ', columns[i].width + 1 - columns[i].name.size());
+    }
     out << TextLineBreak;
-    out << Blanks(column);
-    for (size_t i = 0; i < columns.size(); ++i)
-        out << std::string(columns[i].width, '-') << " ";
+    WriteRepeated(out, ' ', column);
+    for (size_t i = 0; i < columns.size(); ++i) {
+        WriteRepeated(out, '-', columns[i].width);
+        out << " ";
+    }
     out << TextLineBreak;
     for (PropertyIterator row = node->ChildrenBegin(); row != node->ChildrenEnd(); ++row) {
         // A row holding two cells of one column shows the later one.
@@ -76,10 +80,11 @@ void WriteTable(Common::OutputStream& out, const PropertyPtr& node, unsigned col
             texts[index] = GetPropertyValueText(*cell);
             present[index] = true;
         }
-        out << Blanks(column);
+        WriteRepeated(out, ' ', column);
         for (size_t i = 0; i < columns.size(); ++i) {
             const size_t used = present[i] ? texts[i].size() : 0;
-            out << texts[i] << Blanks(columns[i].width + 1 - used);
+            out << texts[i];
+            WriteRepeated(out, ' ', columns[i].width + 1 - used);
         }
         out << TextLineBreak;
     }
@@ -107,7 +112,8 @@ void WriteTextPropertyStructure(Common::OutputStream& out, const PropertyPtr& no
     const std::string value = GetPropertyValueText(node);
     if (!value.empty() && value != "empty") {
         WriteWrappedText(out, value, TextLineBreak, column, TextWrapWidth);
-        out << TextLineBreak << Blanks(column);
+        out << TextLineBreak;
+        WriteRepeated(out, ' ', column);
     }
     if (node->ChildrenBegin() != node->ChildrenEnd())
         WriteTable(out, node, column);

@@ -3,10 +3,13 @@
 #include "common/Checksum.h"
 #include "common/HexText.h"
 #include "common/NumberParsing.h"
+#include "common/OutputStreamFilters.h"
 #include "common/ZipArchive.h"
+#include "common/ZipMemberStream.h"
 #include "core/OperationReturn.h"
 #include "core/TopLevelReenumeratePredicate.h"
 #include "core/vocabulary/DiagnosticModOperations.h"
+#include "report/PropertyComposite.h"
 #include "report/ViewerPages.h"
 #include "report/library/ArchiveNames.h"
 #include "report/library/DeviceKinds.h"
@@ -28,20 +31,32 @@ const char* const ChecksumMemberName = "report.checksum";
 const char* const SaveReportSentence = "by clicking on the \"Save Report\" button below";
 const char* const SaveReportReplacement = "in KRUReport.xml";
 
+// Takes bytes and keeps none.
+class DiscardingStream : public Common::OutputStream {
+public:
+    void write(const char*, const unsigned&) override {}
+};
+
 // The viewer page with the report in place of its placeholder, pointing readers of the
 // reserved-information note at the archive's XML member.
-std::string KRUViewerPage(const std::string& html)
+void WriteKRUViewerPage(CReportGenerator& generator, Common::OutputStream& out)
 {
-    std::string page = KRUViewerTemplate();
+    Common::OutputStreamReplacingText page(out, SaveReportSentence, SaveReportReplacement);
+    const std::string& viewer = KRUViewerTemplate();
     const std::string placeholder = KRUViewerPlaceholder;
-    const std::string::size_type at = page.find(placeholder);
-    if (at != std::string::npos)
-        page.replace(at, placeholder.size(), html);
-    const std::string sentence = SaveReportSentence;
-    for (std::string::size_type from = page.find(sentence); from != std::string::npos;
-         from = page.find(sentence, from))
-        page.replace(from, sentence.size(), SaveReportReplacement);
-    return page;
+    const std::string::size_type at = viewer.find(placeholder);
+    if (at == std::string::npos) {
+        // The rendering still runs: the HTML rendering carries state from one report to the next.
+        DiscardingStream nowhere;
+        generator.RenderReport(FormatHTML, nowhere);
+        page << viewer;
+    } else {
+        const std::string::size_type rest = at + placeholder.size();
+        page.write(viewer.data(), static_cast<unsigned>(at));
+        generator.RenderReport(FormatHTML, page);
+        page.write(viewer.data() + rest, static_cast<unsigned>(viewer.size() - rest));
+    }
+    page.finish();
 }
 
 // The crash dump the controller still holds, read without clearing it; false when there is none.
@@ -68,9 +83,13 @@ bool ReadCrashDump(const Common::shared_ptr<Core::Device>& controller, std::stri
 void AppendChecksumLine(std::string& checksumText, const std::string& name, const unsigned char* data,
                         unsigned length)
 {
-    const unsigned int adler = static_cast<unsigned int>(Adler32OfBuffer(data, length));
+    AppendChecksumLine(checksumText, name, length, Adler32OfBuffer(data, length));
+}
+
+void AppendChecksumLine(std::string& checksumText, const std::string& name, unsigned length, unsigned long adler)
+{
     checksumText += name + ":" + Common::toHexString(static_cast<unsigned int>(length)) + ":" +
-                    Common::toHexString(adler) + ";\r\n";
+                    Common::toHexString(static_cast<unsigned int>(adler)) + ";\r\n";
 }
 
 void popListItem(bool& more, std::string& list, std::string& item)
@@ -108,6 +127,16 @@ void SDReportHelper::WriteMember(const std::string& name, const std::string& byt
     const unsigned length = static_cast<unsigned>(bytes.size());
     AddArchiveMember(name, &timeStamp, data, length, m_zipWriter);
     AppendChecksumLine(checksums, name, data, length);
+}
+
+void SDReportHelper::WriteRenderedMember(const std::string& name, const MemberRendering& render, time_t timeStamp,
+                                         std::string& checksums)
+{
+    Common::ZipMemberStream member(m_archiveFile.isOpen() ? m_zipWriter : nullptr, name.c_str(), &timeStamp);
+    render(member);
+    if (member.close() != ZIP_OK)
+        m_archiveComplete = false;
+    AppendChecksumLine(checksums, name, member.length(), member.adler32());
 }
 
 void SDReportHelper::WriteSerialOutputMembers(const std::string& idList, time_t timeStamp, std::string& checksums)
@@ -149,20 +178,26 @@ void SDReportHelper::WriteCrashDumpMembers(const std::string& idList, time_t tim
     }
 }
 
+SDReportHelper::MemberRendering SDReportHelper::Rendering(int format)
+{
+    return [this, format](Common::OutputStream& out) { m_generator.RenderReport(format, out); };
+}
+
 void SDReportHelper::WriteKRUMembers(const std::string& idList, time_t timeStamp, std::string& checksums)
 {
-    WriteMember("KRUReport.htm", KRUViewerPage(m_generator.RenderReport(0)), timeStamp, checksums);
-    WriteMember("KRUReport.txt", m_generator.RenderReport(3), timeStamp, checksums);
-    WriteMember("KRUReport.xml", m_generator.RenderReport(2), timeStamp, checksums);
+    WriteRenderedMember("KRUReport.htm", [this](Common::OutputStream& out) { WriteKRUViewerPage(m_generator, out); },
+                        timeStamp, checksums);
+    WriteRenderedMember("KRUReport.txt", Rendering(FormatText), timeStamp, checksums);
+    WriteRenderedMember("KRUReport.xml", Rendering(FormatXML), timeStamp, checksums);
     WriteSerialOutputMembers(idList, timeStamp, checksums);
     WriteCrashDumpMembers(idList, timeStamp, checksums);
 }
 
 void SDReportHelper::WritePlumexMembers(time_t timeStamp, std::string& checksums)
 {
-    WriteMember("PlumexWearGaugeReport.txt", m_generator.RenderReport(3), timeStamp, checksums);
+    WriteRenderedMember("PlumexWearGaugeReport.txt", Rendering(FormatText), timeStamp, checksums);
     WriteMember("PlumexWearGaugeReport.htm", WearGaugeViewerTemplate(), timeStamp, checksums);
-    WriteMember("PlumexWearGaugeReport.js", m_generator.RenderReport(1), timeStamp, checksums);
+    WriteRenderedMember("PlumexWearGaugeReport.js", Rendering(FormatJSON), timeStamp, checksums);
 }
 
 void SDReportHelper::WriteArchiveMembers(const std::string& idList, bool ssdFlag, time_t timeStamp)

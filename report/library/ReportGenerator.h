@@ -33,6 +33,8 @@ public:
     bool Generate(KRUStateReporter* reporter, const std::string& idList, bool consoleFlag, bool ssdFlag);
     // 0 HTML, 1 JSON, 2 XML, 3 text; "" for any other format.
     std::string RenderReport(int format);
+    // The same rendering written to out as it is produced; nothing for any other format.
+    void RenderReport(int format, Common::OutputStream& out);
 
     // The device walk. The tree keeps its shape until the walk ends: its associated devices
     // are looked up in one index.

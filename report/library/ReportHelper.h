@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <ctime>
+#include <functional>
 #include <string>
 
 #include <minizip/zip.h>
@@ -83,6 +84,11 @@ private:
     void WriteSerialOutputMembers(const std::string& idList, time_t timeStamp, std::string& checksums);
     void WriteCrashDumpMembers(const std::string& idList, time_t timeStamp, std::string& checksums);
     void WriteMember(const std::string& name, const std::string& bytes, time_t timeStamp, std::string& checksums);
+    // A member written as it is rendered, never held whole.
+    typedef std::function<void(Common::OutputStream&)> MemberRendering;
+    MemberRendering Rendering(int format);
+    void WriteRenderedMember(const std::string& name, const MemberRendering& render, time_t timeStamp,
+                             std::string& checksums);
 };
 
 } // namespace YLMSDL_PRIVATE

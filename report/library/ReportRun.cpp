@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "common/OutputStreamFilters.h"
 #include "common/OutputStreamToBuffer.h"
 #include "core/Module.h"
 #include "core/vocabulary/DiagnosticMod.h"
@@ -180,20 +181,24 @@ bool CReportGenerator::Generate(KRUStateReporter* reporter, const std::string& i
 
 std::string CReportGenerator::RenderReport(int format)
 {
-    if (format < FormatHTML || format > FormatText)
-        return std::string();
     Common::OutputStreamToBuffer buffer;
-    PropertyFactory::CreateProperty("")->Write(buffer, format, m_ssdFlag, 0);
+    RenderReport(format, buffer);
+    std::string text;
+    text.swap(buffer.getBuffer());
+    return text;
+}
+
+void CReportGenerator::RenderReport(int format, Common::OutputStream& out)
+{
+    if (format < FormatHTML || format > FormatText)
+        return;
+    if (format == FormatXML)
+        out << XmlDeclaration;
     // The whole rendering, whatever bytes a device's texts carried: a NUL would end the text
     // for every reader of the report, so none is kept.
-    std::string text = buffer.getBuffer();
-    std::string::size_type kept = 0;
-    for (std::string::size_type i = 0; i < text.size(); ++i) {
-        if (text[i] != '\0')
-            text[kept++] = text[i];
-    }
-    text.resize(kept);
-    return format == FormatXML ? XmlDeclaration + text : text;
+    Common::OutputStreamDroppingNul withoutNul(out);
+    PropertyFactory::CreateProperty("")->Write(withoutNul, format, m_ssdFlag, 0);
+    withoutNul.finish();
 }
 
 bool CReportGenerator::DiscoverTopLevelController(Common::shared_ptr<Core::Device>, void* userData,

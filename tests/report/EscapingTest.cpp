@@ -1,8 +1,21 @@
 #include <gtest/gtest.h>
 
+#include "common/OutputStreamToBuffer.h"
 #include "report/Escaping.h"
+#include "report/Property.h"
 
 using namespace YLMSDL_PRIVATE;
+
+namespace {
+
+std::string Written(void (*write)(Common::OutputStream&, const std::string&), const std::string& text)
+{
+    Common::OutputStreamToBuffer out;
+    write(out, text);
+    return out.getBuffer();
+}
+
+}  // namespace
 
 TEST(Escaping, PlainTextPassesUnchanged)
 {
@@ -10,6 +23,11 @@ TEST(Escaping, PlainTextPassesUnchanged)
     EXPECT_EQ(plain, EscapeXMLAttribute(plain));
     EXPECT_EQ(plain, EscapeJSONString(plain));
     EXPECT_EQ(plain, EscapeHTML(plain));
+    EXPECT_EQ(plain, Written(WriteEscapedXMLAttribute, plain));
+    EXPECT_EQ(plain, Written(WriteEscapedHTML, plain));
+    Common::OutputStreamToBuffer out;
+    out << "<td>" << EscapedHTML("a<b") << "</td>";
+    EXPECT_EQ("<td>a&lt;b</td>", out.getBuffer());
 }
 
 TEST(Escaping, EachContextEscapesWhatItReserves)
@@ -40,5 +58,7 @@ TEST(Escaping, EachContextEscapesWhatItReserves)
         EXPECT_EQ(c.json, EscapeJSONString(c.in)) << c.in;
         EXPECT_EQ(c.html, EscapeHTML(c.in)) << c.in;
         EXPECT_EQ(c.script, EscapeHTMLScriptString(c.in)) << c.in;
+        EXPECT_EQ(c.xml, Written(WriteEscapedXMLAttribute, c.in)) << c.in;
+        EXPECT_EQ(c.html, Written(WriteEscapedHTML, c.in)) << c.in;
     }
 }

@@ -4,6 +4,8 @@
 
 #include "ArchiveSupport.h"
 #include "core/vocabulary/DiagnosticModOperations.h"
+#include "report/HtmlDeviceSections.h"
+#include "report/ViewerPages.h"
 #include "report/library/ReportLibrary.h"
 #include "report/library/SerialOutputFiles.h"
 #include "schema/vocabulary/ArrayControllerNames.h"
@@ -78,6 +80,24 @@ TEST_F(ReportArchiveTest, KRUArchiveHoldsItsMembersInOrderWithOneChecksumLineEac
     const std::string& page = members[0].second;
     EXPECT_EQ(std::string::npos, page.find("<!.DiagHtmlOutput>"));
     EXPECT_EQ(0u, members[2].second.find("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"));
+}
+
+// The members are written as they are rendered: each is still the whole rendering, the page
+// the viewer template with the HTML rendering in its placeholder's place.
+TEST_F(ReportArchiveTest, RenderedMembersAreTheWholeRenderings)
+{
+    // The HTML rendering alternates its rows' colours from one rendering to the next.
+    const bool rowToggle = YLMSDL_PRIVATE::altRowToggle;
+    const Members members = writeKRUArchive();
+    YLMSDL_PRIVATE::altRowToggle = rowToggle;
+    std::string page = YLMSDL_PRIVATE::KRUViewerTemplate();
+    const std::string placeholder = YLMSDL_PRIVATE::KRUViewerPlaceholder;
+    page.replace(page.find(placeholder), placeholder.size(), YLMSDL::GetReportText(0));
+    ASSERT_GE(members.size(), 3u);
+    EXPECT_TRUE(page == members[0].second);
+    EXPECT_EQ(YLMSDL::GetReportText(3), members[1].second);
+    EXPECT_EQ(YLMSDL::GetReportText(2), members[2].second);
+    EXPECT_NE(std::string::npos, members[2].second.find("<Device "));
 }
 
 TEST_F(ReportArchiveTest, ArchiveToolsReadTheArchiveAndTheXmlMember)
