@@ -10,9 +10,29 @@ PropertyComposite::PropertyComposite(const std::string& name) : Property(name) {
 
 PropertyComposite::~PropertyComposite() {}
 
-PropertyIterator PropertyComposite::ChildrenBegin() { return m_children.begin(); }
+namespace {
 
-PropertyIterator PropertyComposite::ChildrenEnd() { return m_children.end(); }
+// Most nodes are leaves, and walking a list that never held an element would give it one:
+// the walks of leaves go through this one list, made ready before any walk.
+PropertyList& noChildren()
+{
+    static PropertyList none;
+    static const PropertyIterator ready = none.begin();
+    (void)ready;
+    return none;
+}
+
+} // namespace
+
+PropertyIterator PropertyComposite::ChildrenBegin()
+{
+    return m_children.empty() ? noChildren().begin() : m_children.begin();
+}
+
+PropertyIterator PropertyComposite::ChildrenEnd()
+{
+    return m_children.empty() ? noChildren().end() : m_children.end();
+}
 
 bool PropertyComposite::AddChildImpl(PropertyPtr child)
 {

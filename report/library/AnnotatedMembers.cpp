@@ -1,4 +1,3 @@
-#include "core/DeviceFinder.h"
 #include "core/vocabulary/DiagnosticMod.h"
 #include "core/vocabulary/DiagnosticModOperations.h"
 #include "report/library/DeviceKinds.h"
@@ -23,10 +22,11 @@ std::string MetaName(const Core::AttributeValue& value)
     return inner ? inner->first : std::string();
 }
 
-Core::AttributeMap AssociationCriteria(const Core::AttributeValue& value)
+const Core::AttributeMap& AssociationCriteria(const Core::AttributeValue& value)
 {
+    static const Core::AttributeMap none;
     const Core::AttributeMap* criteria = value.GetAs<Core::AttributeMap>();
-    return criteria ? *criteria : Core::AttributeMap();
+    return criteria ? *criteria : none;
 }
 
 } // namespace
@@ -62,7 +62,7 @@ void CReportGenerator::ConvertAnnotation(const Core::AttributeMap& annotation, P
             if (metaName != ATTR_NAME_ASSOCIATION && metaName != ATTR_NAME_PARITY_GROUP)
                 AppendCharArrayRow(group, "Position", position);
             AppendCharArrayRow(group, CKRUPresenter::GetAttributeLabel(*entry),
-                               CKRUPresenter::GetAttributeValueText(entry, m_pCurrentDevice));
+                               CKRUPresenter::GetAttributeValueText(entry, m_pCurrentDevice, m_deviceLookup.get()));
         } else if (entry->first == ATTR_NAME_STATUS) {
             AppendCharArrayRow(group, "Status",
                                CKRUPresenter::GetDisplayValue(ATTR_NAME_STATUS, entry->second.GetText(), ""));
@@ -70,7 +70,8 @@ void CReportGenerator::ConvertAnnotation(const Core::AttributeMap& annotation, P
         } else if (entry->first == ATTR_NAME_ASSOCIATION) {
             AppendCharArrayRow(group, "Position", position);
             const std::string device =
-                CKRUPresenter::GetAssociatedDeviceDisplayName(AssociationCriteria(entry->second), m_pCurrentDevice);
+                CKRUPresenter::GetAssociatedDeviceDisplayName(AssociationCriteria(entry->second), m_pCurrentDevice,
+                                                              m_deviceLookup.get());
             if (!device.empty())
                 AppendCharArrayRow(group, "Device", device);
         }
@@ -87,11 +88,8 @@ Common::shared_ptr<Core::Device> CReportGenerator::FindAssociatedDevice(const Di
     const Common::shared_ptr<Core::Device> root = RootDevice();
     if (association == attributes.end() || !root)
         return Common::shared_ptr<Core::Device>();
-    Core::DeviceFinder finder(root);
-    const Core::AttributeMap criteria = AssociationCriteria(association->second);
-    for (Core::AttributeMap::const_iterator criterion = criteria.begin(); criterion != criteria.end(); ++criterion)
-        finder.AddCriterion(*criterion);
-    Common::shared_ptr<Core::Device> found = finder.FindFirst(Core::DeviceFinder::DIRECTION_DOWN);
+    Common::shared_ptr<Core::Device> found =
+        findFirstMatching(m_deviceLookup.get(), root, AssociationCriteria(association->second));
     if (found && isKind(*found, Kind::ATTR_VALUE_TYPE_MOD_ROOT))
         return Common::shared_ptr<Core::Device>();
     return found;

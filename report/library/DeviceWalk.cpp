@@ -141,7 +141,7 @@ void CReportGenerator::WalkChildren(DevicePtr device, PropertyPtr parent, bool s
         for (Core::DeviceList::iterator child = device->ChildrenBegin(); child != device->ChildrenEnd(); ++child)
             children.push_back(*child);
         for (Core::DeviceList::iterator child = children.begin(); child != children.end(); ++child)
-            CollectDeviceDiagnostics(*child, parent, false, ssdFlag);
+            CollectDevice(*child, parent, false, ssdFlag);
         return;
     }
     DeviceOrderList arrays;
@@ -150,12 +150,25 @@ void CReportGenerator::WalkChildren(DevicePtr device, PropertyPtr parent, bool s
         (isKind(**child, Kind::ATTR_VALUE_TYPE_ARRAY) ? arrays : others).push_back(*child);
     SortDeviceList(others.begin(), others.end(), PhysicalDriveSortPredicate);
     for (DeviceOrderList::iterator array = arrays.begin(); array != arrays.end(); ++array)
-        CollectDeviceDiagnostics(*array, parent, false, ssdFlag);
+        CollectDevice(*array, parent, false, ssdFlag);
     for (DeviceOrderList::iterator other = others.begin(); other != others.end(); ++other)
-        CollectDeviceDiagnostics(*other, parent, false, ssdFlag);
+        CollectDevice(*other, parent, false, ssdFlag);
 }
 
 void CReportGenerator::CollectDeviceDiagnostics(DevicePtr device, PropertyPtr parent, bool consoleFlag, bool ssdFlag)
+{
+    const bool outermost = !m_deviceLookup;
+    if (outermost)
+        m_deviceLookup = Common::shared_ptr<DeviceLookup>(new DeviceLookup(RootDevice()));
+    CollectDevice(device, parent, consoleFlag, ssdFlag);
+    if (outermost) {
+        m_deviceLookup = Common::shared_ptr<DeviceLookup>();
+        m_structureTitles.clear();
+        m_memberTitles.clear();
+    }
+}
+
+void CReportGenerator::CollectDevice(DevicePtr device, PropertyPtr parent, bool consoleFlag, bool ssdFlag)
 {
     if (!device || !parent)
         return;

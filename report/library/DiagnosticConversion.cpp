@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <initializer_list>
+#include <string_view>
 #include <vector>
 
 #include "common/NumberParsing.h"
@@ -23,9 +24,21 @@ using Interface::ZOLTMod::Device::ATTR_NAME_TYPE;
 
 typedef std::vector<DiagnosticNode> NodeList;
 
-bool NameIsOneOf(const std::string& name, std::initializer_list<const char*> names)
+// Every node and attribute is compared with these: their lengths are known beforehand.
+constexpr std::string_view kStatus = ATTR_NAME_STATUS;
+constexpr std::string_view kType = ATTR_NAME_TYPE;
+constexpr std::string_view kMetaValue = ATTR_NAME_META_VALUE;
+constexpr std::string_view kOffset = ATTR_NAME_OFFSET;
+constexpr std::string_view kAssociation = ATTR_NAME_ASSOCIATION;
+constexpr std::string_view kName = ATTR_NAME_NAME;
+constexpr std::string_view kError = ATTR_NAME_ERROR;
+constexpr std::string_view kStructure = ATTR_NAME_STRUCTURE;
+constexpr std::string_view kMember = ATTR_NAME_MEMBER;
+constexpr std::string_view kMemberStructure = ATTR_NAME_MEMBER_STRUCTURE;
+
+bool NameIsOneOf(std::string_view name, std::initializer_list<std::string_view> names)
 {
-    for (const char* candidate : names) {
+    for (std::string_view candidate : names) {
         if (name == candidate)
             return true;
     }
@@ -76,7 +89,7 @@ std::string DecimalText(std::int32_t value)
 
 PropertyPtr CReportGenerator::CreateDiagnosticProperty(const DiagnosticNode& node, bool deviceRoot)
 {
-    const std::string kind = node->first;
+    const std::string& kind = node->first;
     PropertyPtr property = NewNode(CKRUPresenter::GetDisplayName(kind));
     std::string memberName;
     std::string offsetText;
@@ -84,17 +97,20 @@ PropertyPtr CReportGenerator::CreateDiagnosticProperty(const DiagnosticNode& nod
     for (Core::AttributeMap::const_iterator attribute = attributes.begin(); attribute != attributes.end(); ++attribute) {
         const std::string& key = attribute->first;
         const std::string value = attribute->second.GetText();
-        if (key == ATTR_NAME_STATUS)
-            property->m_attributes["statusLevel"] = CKRUPresenter::GetDisplayValue(ATTR_NAME_STATUS, value, "");
-        else if (key == ATTR_NAME_TYPE && deviceRoot)
-            property->m_attributes["deviceType"] = CKRUPresenter::GetDisplayValue(ATTR_NAME_TYPE, value, "");
-        else if (key == ATTR_NAME_META_VALUE)
-            property->m_attributes["metaValue"] = CKRUPresenter::GetAttributeValueText(attribute, m_pCurrentDevice);
-        else if (key == ATTR_NAME_OFFSET)
+        if (key == kStatus)
+            property->m_attributes["statusLevel"] = CKRUPresenter::GetDisplayValue(key, value, "");
+        else if (key == kType && deviceRoot)
+            property->m_attributes["deviceType"] = CKRUPresenter::GetDisplayValue(key, value, "");
+        else if (key == kMetaValue)
+            property->m_attributes["metaValue"] =
+                CKRUPresenter::GetAttributeValueText(attribute, m_pCurrentDevice, m_deviceLookup.get());
+        else if (key == kOffset)
             offsetText = value;
-        else if (key != ATTR_NAME_ASSOCIATION)
+        else if (key == kName)
+            property->m_attributes[CKRUPresenter::GetDisplayName(key)] = NameTitle(value, kind);
+        else if (key != kAssociation)
             property->m_attributes[CKRUPresenter::GetDisplayName(key)] = CKRUPresenter::GetDisplayValue(key, value, kind);
-        if (key == ATTR_NAME_NAME)
+        if (key == kName)
             memberName = value;
     }
     if (!memberName.empty() && property->GetAttribute("metaValue").empty()) {
@@ -103,27 +119,38 @@ PropertyPtr CReportGenerator::CreateDiagnosticProperty(const DiagnosticNode& nod
         if (!field.empty())
             property->m_attributes["metaValue"] = field;
     }
-    if (kind == ATTR_NAME_ERROR)
+    if (kind == kError)
         property->m_attributes["statusLevel"] = CKRUPresenter::GetDisplayValue(ATTR_NAME_STATUS, "Critical", "");
     return property;
 }
 
+const std::string& CReportGenerator::NameTitle(const std::string& name, const std::string& kind)
+{
+    std::unordered_map<std::string, std::string>& titles = kind == kStructure ? m_structureTitles : m_memberTitles;
+    std::unordered_map<std::string, std::string>::iterator known = titles.find(name);
+    if (known == titles.end())
+        known = titles.emplace(name, CKRUPresenter::GetDisplayValue(ATTR_NAME_NAME, name, kind)).first;
+    return known->second;
+}
+
 PropertyPtr CReportGenerator::ConvertDiagnosticNode(const DiagnosticNode& node, PropertyPtr parent)
 {
+    static const std::string qualifier("bQualifier");
+    static const std::string senseCode("bSenseCode");
     PropertyPtr property = CreateDiagnosticProperty(node, false);
-    const NodeList children = Children(node);
-    for (NodeList::size_type i = 0; i < children.size(); ++i) {
-        const DiagnosticNode& child = children[i];
-        if (IsAnnotation(child))
+    const Core::AttributeCompositeList::iterator end = node->ChildrenEnd();
+    for (Core::AttributeCompositeList::iterator child = node->ChildrenBegin(); child != end; ++child) {
+        if (IsAnnotation(*child))
             continue;
         // A sense code's qualifier is listed after the code it qualifies.
-        if (NodeName(child) == "bQualifier" && i + 1 < children.size() && NodeName(children[i + 1]) == "bSenseCode") {
-            ConvertDiagnosticNode(children[i + 1], property);
-            ConvertDiagnosticNode(child, property);
-            ++i;
+        Core::AttributeCompositeList::iterator next = child;
+        if (NodeNameIs(*child, qualifier) && ++next != end && NodeNameIs(*next, senseCode)) {
+            ConvertDiagnosticNode(*next, property);
+            ConvertDiagnosticNode(*child, property);
+            child = next;
             continue;
         }
-        DispatchDiagnosticNode(child, property);
+        DispatchDiagnosticNode(*child, property);
     }
     AppendChild(parent, property);
     return property;
@@ -135,7 +162,7 @@ void CReportGenerator::DispatchDiagnosticNode(const DiagnosticNode& node, Proper
         return;
     const std::string& kind = node->first;
     const std::string name = NodeName(node);
-    if (kind == ATTR_NAME_STRUCTURE) {
+    if (kind == kStructure) {
         if (IsFailedStructure(node))
             ConvertDiagnosticNode(node, parent);
         else if (IsDriveErrorLogStructure(node))
@@ -145,7 +172,7 @@ void CReportGenerator::DispatchDiagnosticNode(const DiagnosticNode& node, Proper
                 ConvertDiagnosticNode(node, parent);
         } else if (name != "CREATED_BY_DATA")
             ConvertDiagnosticNode(node, parent);
-    } else if (kind == ATTR_NAME_MEMBER && HasChildren(node)) {
+    } else if (kind == kMember && HasChildren(node)) {
         if (HasIndexedBitPositionChild(node))
             ConvertIndexedBitMember(node, parent);
         else if (HasBitPositionChild(node) ||
@@ -154,11 +181,11 @@ void CReportGenerator::DispatchDiagnosticNode(const DiagnosticNode& node, Proper
             ConvertAnnotatedMember(node, parent);
         else
             ConvertDiagnosticNode(node, parent);
-    } else if (kind == ATTR_NAME_MEMBER && NameIsOneOf(name, {"bBuffer", "bNVRAMRawHexDump"})) {
+    } else if (kind == kMember && NameIsOneOf(name, {"bBuffer", "bNVRAMRawHexDump"})) {
         ConvertRawBufferMember(node, parent);
-    } else if (kind == ATTR_NAME_MEMBER_STRUCTURE && IsFlattenedMemberStructure(node)) {
+    } else if (kind == kMemberStructure && IsFlattenedMemberStructure(node)) {
         FlattenMemberStructure(node, parent);
-    } else if (kind == ATTR_NAME_MEMBER_STRUCTURE &&
+    } else if (kind == kMemberStructure &&
                NameIsOneOf(name, {"internalPortInfo", "externalPortInfo", "additionalInternalPortInfo",
                                   "additionalExternalPortInfo"})) {
         ConvertPortInfoArray(node, parent);
@@ -169,18 +196,18 @@ void CReportGenerator::DispatchDiagnosticNode(const DiagnosticNode& node, Proper
 
 bool CReportGenerator::IsSurfaceStatusStructure(const DiagnosticNode& node)
 {
-    return node->first == ATTR_NAME_STRUCTURE && NodeName(node) == "SURFACE_STATUS";
+    return node->first == kStructure && NodeName(node) == "SURFACE_STATUS";
 }
 
 bool CReportGenerator::IsDriveErrorLogStructure(const DiagnosticNode& node)
 {
-    return node->first == ATTR_NAME_STRUCTURE &&
+    return node->first == kStructure &&
            NameIsOneOf(NodeName(node), {"PARALLEL_SCSI_PHYSICAL_DRIVE_ERROR_LOG", "SERIAL_SCSI_PHYSICAL_DRIVE_ERROR_LOG"});
 }
 
 bool CReportGenerator::IsFlattenedMemberStructure(const DiagnosticNode& node)
 {
-    return node->first == ATTR_NAME_MEMBER_STRUCTURE && NameIsOneOf(NodeName(node), {"boxInquiryData", "alarmData"});
+    return node->first == kMemberStructure && NameIsOneOf(NodeName(node), {"boxInquiryData", "alarmData"});
 }
 
 void CReportGenerator::ConvertRawBufferMember(const DiagnosticNode& node, PropertyPtr parent)
@@ -233,7 +260,7 @@ void CReportGenerator::ConvertDriveErrorLog(const DiagnosticNode& node, Property
     unsigned entryCount = 0;
     for (Core::AttributeCompositeList::iterator child = node->ChildrenBegin(); child != node->ChildrenEnd(); ++child) {
         const std::string name = NodeName(*child);
-        if ((*child)->first == ATTR_NAME_MEMBER && name == "dwErrorsLogged")
+        if ((*child)->first == kMember && name == "dwErrorsLogged")
             errorsLogged = CountFromHexText(NodeAttributeText(*child, ATTR_NAME_VALUE), 8);
         else if (name == "wEntryCount")
             entryCount = CountFromHexText(NodeAttributeText(*child, ATTR_NAME_VALUE), 4);

@@ -3,6 +3,8 @@
 #include "core/vocabulary/DiagnosticMod.h"
 #include "core/vocabulary/DiagnosticModOperations.h"
 
+#include <string_view>
+
 namespace YLMSDL_PRIVATE {
 
 const Core::AttributeMap& NodeAttributes(const DiagnosticNode& node)
@@ -24,10 +26,19 @@ std::string NodeName(const DiagnosticNode& node)
     return NodeAttributeText(node, Interface::DiagnosticMod::AttributeComposite::ATTR_NAME_NAME);
 }
 
+bool NodeNameIs(const DiagnosticNode& node, const std::string& name)
+{
+    static const std::string nameKey(Interface::DiagnosticMod::AttributeComposite::ATTR_NAME_NAME);
+    const Core::AttributeMap& attributes = NodeAttributes(node);
+    Core::AttributeMap::const_iterator attribute = attributes.lookup(nameKey);
+    return attribute == attributes.end() ? name.empty() : attribute->second.HasText(name);
+}
+
 bool IsAnnotation(const DiagnosticNode& node)
 {
-    using namespace Interface::DiagnosticMod::AttributeComposite;
-    return node->first == ATTR_NAME_INDEX || node->first == ATTR_NAME_BIT_POSITION;
+    constexpr std::string_view index = Interface::DiagnosticMod::AttributeComposite::ATTR_NAME_INDEX;
+    constexpr std::string_view bitPosition = Interface::DiagnosticMod::AttributeComposite::ATTR_NAME_BIT_POSITION;
+    return node->first == index || node->first == bitPosition;
 }
 
 bool HasChildren(const DiagnosticNode& node)

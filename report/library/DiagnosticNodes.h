@@ -16,6 +16,8 @@ const Core::AttributeMap& NodeAttributes(const DiagnosticNode& node);
 std::string NodeAttributeText(const DiagnosticNode& node, const std::string& name);
 // The text of the node's "ATTR_NAME_NAME" attribute.
 std::string NodeName(const DiagnosticNode& node);
+// NodeName(node) == name, without making the text.
+bool NodeNameIs(const DiagnosticNode& node, const std::string& name);
 bool IsAnnotation(const DiagnosticNode& node);
 bool HasChildren(const DiagnosticNode& node);
 

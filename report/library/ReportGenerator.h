@@ -1,12 +1,14 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 
 #include "common/Set.h"
 #include "common/SharedPtr.h"
 #include "core/AttributeComposite.h"
 #include "core/Device.h"
 #include "report/Property.h"
+#include "report/presenter/DeviceLookup.h"
 
 namespace YLMSDL_PRIVATE {
 
@@ -34,7 +36,8 @@ public:
     // The same rendering written to out as it is produced; nothing for any other format.
     void RenderReport(int format, Common::OutputStream& out);
 
-    // The device walk.
+    // The device walk. The tree keeps its shape until the walk ends: its associated devices
+    // are looked up in one index.
     void CollectDeviceDiagnostics(Common::shared_ptr<Core::Device> device, PropertyPtr parent, bool consoleFlag,
                                   bool ssdFlag);
 
@@ -110,6 +113,12 @@ public:
     Common::set<std::string> m_reportedKinds;
     Common::set<std::string> m_wearGaugeKinds;
     Common::set<std::string> m_wearGaugeTreeKinds;
+    // The walk's lookup of associated devices; null outside a walk.
+    Common::shared_ptr<DeviceLookup> m_deviceLookup;
+    // The walk's titles of dumped structures' and members' names: every device repeats the
+    // same few hundred.
+    std::unordered_map<std::string, std::string> m_structureTitles;
+    std::unordered_map<std::string, std::string> m_memberTitles;
 
     CReportGenerator(const CReportGenerator&) = delete;
     CReportGenerator& operator=(const CReportGenerator&) = delete;
@@ -121,8 +130,11 @@ private:
     // Step 7 of the walk: the device node from the diagnostic result; null when it held none.
     PropertyPtr BuildDeviceNode(Common::shared_ptr<Core::Device> device, bool ssdDrive, bool& keepGoing);
     void AddConfigurationData(Common::shared_ptr<Core::Device> device, PropertyPtr node, bool& keepGoing);
+    // GetDisplayValue of a node's name attribute, through the walk's titles.
+    const std::string& NameTitle(const std::string& name, const std::string& kind);
     PropertyPtr BuildPlainDeviceNode(Common::shared_ptr<Core::Device> device, const std::string& deviceType);
     PropertyPtr AddErrorsNode(Common::shared_ptr<Core::Device> device, PropertyPtr node);
+    void CollectDevice(Common::shared_ptr<Core::Device> device, PropertyPtr parent, bool consoleFlag, bool ssdFlag);
     void WalkChildren(Common::shared_ptr<Core::Device> device, PropertyPtr parent, bool ssdFlag);
 };
 

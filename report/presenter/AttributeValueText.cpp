@@ -92,18 +92,15 @@ std::string deviceTypeOf(const Common::shared_ptr<Core::Device>& device)
 
 std::string CKRUPresenter::GetDisplayName(const std::string& name)
 {
-    EnsureDisplayTables();
-    Common::map<std::string, std::string>::iterator found = sm_displayNames.find(name);
-    return found != sm_displayNames.end() ? found->second : name;
+    const std::string* key = FindDisplayName(name);
+    return key ? *key : name;
 }
 
 std::string CKRUPresenter::GetDisplayValue(const std::string& name, const std::string& value,
                                            const std::string& parentName)
 {
-    EnsureDisplayTables();
-    Common::map<std::string, std::string>::iterator found = sm_displayValues.find(name + value);
-    if (found != sm_displayValues.end())
-        return found->second;
+    if (const std::string* text = FindDisplayValue(name, value))
+        return *text;
     if (name == Composite::ATTR_NAME_NAME)
         return titleOf(value, parentName);
     if (value.size() > 2 && value.compare(0, kHexPrefix.size(), kHexPrefix) == 0)
@@ -112,14 +109,13 @@ std::string CKRUPresenter::GetDisplayValue(const std::string& name, const std::s
 }
 
 std::string CKRUPresenter::GetAttributeValueText(Core::AttributeMap::const_iterator attribute,
-                                                 Common::shared_ptr<Core::Device> device)
+                                                 Common::shared_ptr<Core::Device> device, DeviceLookup* lookup)
 {
-    std::string innerName;
-    Core::AttributeValue innerValue("");
-    if (const MetaValue* meta = attribute->second.GetAs<MetaValue>()) {
-        innerName = meta->first;
-        innerValue = meta->second;
-    }
+    static const std::string kNoName;
+    static const Core::AttributeValue kNoValue("");
+    const MetaValue* meta = attribute->second.GetAs<MetaValue>();
+    const std::string& innerName = meta ? meta->first : kNoName;
+    const Core::AttributeValue& innerValue = meta ? meta->second : kNoValue;
     const std::string text = innerValue.GetText();
 
     const std::string display = GetDisplayValue(innerName, text, "");
@@ -128,8 +124,9 @@ std::string CKRUPresenter::GetAttributeValueText(Core::AttributeMap::const_itera
     if (innerName == Interface::StorageMod::PhysicalDrive::ATTR_NAME_ROTATIONAL_SPEED)
         return text + " RPM";
     if (innerName == Composite::ATTR_NAME_ASSOCIATION) {
+        static const Core::AttributeMap kNoCriteria;
         const Core::AttributeMap* held = innerValue.GetAs<Core::AttributeMap>();
-        const std::string associated = GetAssociatedDeviceDisplayName(held ? *held : Core::AttributeMap(), device);
+        const std::string associated = GetAssociatedDeviceDisplayName(held ? *held : kNoCriteria, device, lookup);
         return associated.empty() ? display : associated;
     }
     const std::string numeric = FormatNumericAttribute(innerName, text, deviceTypeOf(device), blockSizeOf(device));

@@ -2,12 +2,12 @@
 
 #include "common/NumberParsing.h"
 #include "common/StringUtils.h"
-#include "core/DeviceFinder.h"
 #include "core/vocabulary/StorageMod.h"
 #include "core/vocabulary/ZOLTMod.h"
 #include "schema/display/CapacityText.h"
 #include "schema/display/DisplayNames.h"
 #include "schema/display/DisplayValueTexts.h"
+#include "report/presenter/DeviceLookup.h"
 #include "report/presenter/KRUPresenter.h"
 #include "report/presenter/NameWords.h"
 #include "schema/vocabulary/EnclosureNames.h"
@@ -140,17 +140,16 @@ std::string CKRUPresenter::GetAttributeLabel(const Core::Attribute& attribute)
     return meta ? constantToWords(stripAttrNamePrefix(meta->first), " ") : std::string();
 }
 
-std::string CKRUPresenter::GetAssociatedDeviceDisplayName(Core::AttributeMap criteria,
-                                                          Common::shared_ptr<Core::Device> device)
+std::string CKRUPresenter::GetAssociatedDeviceDisplayName(const Core::AttributeMap& criteria,
+                                                          const Common::shared_ptr<Core::Device>& device,
+                                                          DeviceLookup* lookup)
 {
     // Without criteria every device would match: an association that names nothing
     // points at no device.
     if (!device || criteria.empty())
         return std::string();
-    Core::DeviceFinder finder(findOwningTopLevelController(device));
-    for (Core::AttributeMap::const_iterator criterion = criteria.begin(); criterion != criteria.end(); ++criterion)
-        finder.AddCriterion(*criterion);
-    const Common::shared_ptr<Core::Device> found = finder.FindFirst(Core::DeviceFinder::DIRECTION_DOWN);
+    const Common::shared_ptr<Core::Device> found =
+        findFirstMatching(lookup, findOwningTopLevelController(device), criteria);
     if (!found || found->HasAttributeValue(typeName(), Interface::ZOLTMod::ModRoot::ATTR_VALUE_TYPE_MOD_ROOT))
         return std::string();
     return getDeviceDisplayName(found);

@@ -1,5 +1,7 @@
 #include "report/presenter/KRUPresenter.h"
 
+#include "report/presenter/JoinedKeyIndex.h"
+
 #include "core/vocabulary/DiagnosticMod.h"
 #include "core/vocabulary/StorageMod.h"
 #include "core/vocabulary/ZOLTMod.h"
@@ -424,6 +426,16 @@ const PowerModeRow kPowerModeRows[] = {
     {Controller::ATTR_VALUE_POWER_MODE_PERFORMANT, "Max Performance"},
 };
 
+// The report looks a text up for every attribute it shows: both tables are hashed once.
+JoinedKeyIndex displayNameIndex;
+JoinedKeyIndex displayValueIndex;
+
+void indexTable(JoinedKeyIndex& index, JoinedKeyIndex::Table& table)
+{
+    if (!index.Covers(table))
+        index.Build(table);
+}
+
 template <std::size_t N>
 void writeRows(const ValueRow (&rows)[N])
 {
@@ -452,6 +464,8 @@ void CKRUPresenter::InitDisplayTables()
         for (const PowerModeRow& row : kPowerModeRows)
             sm_displayValues[std::string(label) + row.value] = row.text;
     }
+    displayNameIndex.Build(sm_displayNames);
+    displayValueIndex.Build(sm_displayValues);
 }
 
 void CKRUPresenter::EnsureDisplayTables()
@@ -459,6 +473,21 @@ void CKRUPresenter::EnsureDisplayTables()
     // The value table is never emptied once filled, so its emptiness is the only mark.
     if (sm_displayValues.empty())
         InitDisplayTables();
+    indexTable(displayNameIndex, sm_displayNames);
+    indexTable(displayValueIndex, sm_displayValues);
+}
+
+const std::string* CKRUPresenter::FindDisplayName(const std::string& name)
+{
+    EnsureDisplayTables();
+    static const std::string none;
+    return displayNameIndex.Find(name, none);
+}
+
+const std::string* CKRUPresenter::FindDisplayValue(const std::string& name, const std::string& value)
+{
+    EnsureDisplayTables();
+    return displayValueIndex.Find(name, value);
 }
 
 } // namespace YLMSDL_PRIVATE

@@ -11,6 +11,8 @@
 
 namespace YLMSDL_PRIVATE {
 
+class DeviceLookup;
+
 // The words of the diagnostic report: the key under which each attribute is stored in the
 // report tree, the readable text of attribute values and structure members, and the labels
 // and associated-device names of meta values. Static members only.
@@ -24,16 +26,19 @@ public:
     // report entry holding the attribute ("ATTR_NAME_STRUCTURE" for a dumped structure).
     static std::string GetDisplayValue(const std::string& name, const std::string& value,
                                        const std::string& parentName);
-    // The text of a meta value: an attribute whose value is itself a named attribute.
+    // The text of a meta value: an attribute whose value is itself a named attribute. A walk
+    // passes its lookup for the associated devices.
     static std::string GetAttributeValueText(Core::AttributeMap::const_iterator attribute,
-                                             Common::shared_ptr<Core::Device> device);
+                                             Common::shared_ptr<Core::Device> device,
+                                             DeviceLookup* lookup = nullptr);
 
     // The inner name of a meta value in words; empty for any other value.
     static std::string GetAttributeLabel(const Core::Attribute& attribute);
     // The display name of the first device at or below the owning controller that carries
     // every criterion; empty when none does.
-    static std::string GetAssociatedDeviceDisplayName(Core::AttributeMap criteria,
-                                                      Common::shared_ptr<Core::Device> device);
+    static std::string GetAssociatedDeviceDisplayName(const Core::AttributeMap& criteria,
+                                                      const Common::shared_ptr<Core::Device>& device,
+                                                      DeviceLookup* lookup = nullptr);
 
     // Decimal attribute values shown as sizes, one-based numbers, delays or percentages.
     static std::string FormatNumericAttribute(const std::string& name, const std::string& value,
@@ -53,6 +58,10 @@ public:
 private:
     // Fills both tables on the first lookup of either.
     static void EnsureDisplayTables();
+    // The tables' texts for a name, and for a name followed by a value; null when the table
+    // holds none.
+    static const std::string* FindDisplayName(const std::string& name);
+    static const std::string* FindDisplayValue(const std::string& name, const std::string& value);
 };
 
 } // namespace YLMSDL_PRIVATE

@@ -1,5 +1,8 @@
 #include "report/presenter/KRUPresenter.h"
 
+#include <unordered_map>
+#include <vector>
+
 #include "common/NumberParsing.h"
 #include "schema/display/CapacityText.h"
 #include "report/presenter/ByteSizeText.h"
@@ -223,21 +226,42 @@ bool startsWith(const std::string& text, const char* prefix)
     return text.compare(0, std::char_traits<char>::length(prefix), prefix) == 0;
 }
 
+// The rows of a member name, in table order, and whether it is a counter.
+struct MemberForms {
+    std::vector<const MemberRow*> rows;
+    bool counter = false;
+};
+
+typedef std::unordered_map<std::string, MemberForms> MemberFormIndex;
+
+// Every dumped member is looked up: the tables are hashed once by name.
+MemberFormIndex indexMemberForms()
+{
+    MemberFormIndex index;
+    for (const MemberRow& row : kMemberRows)
+        index[row.member].rows.push_back(&row);
+    for (const char* counter : kCounterMembers)
+        index[counter].counter = true;
+    return index;
+}
+
 const MemberForm* formOf(const std::string& member, const std::string& offset)
 {
     static const MemberForm kDecimal = DECIMAL;
-    for (const MemberRow& row : kMemberRows) {
-        if (member == row.member && (!row.offset || offset == row.offset))
-            return &row.form;
+    static const MemberFormIndex kIndex = indexMemberForms();
+    const MemberFormIndex::const_iterator forms = kIndex.find(member);
+    if (forms != kIndex.end()) {
+        for (const MemberRow* row : forms->second.rows) {
+            if (!row->offset || offset == row->offset)
+                return &row->form;
+        }
     }
     for (const char* prefix : kOffsetPrefixes) {
         if (startsWith(member, prefix))
             return &kDecimal;
     }
-    for (const char* counter : kCounterMembers) {
-        if (member == counter)
-            return &kDecimal;
-    }
+    if (forms != kIndex.end() && forms->second.counter)
+        return &kDecimal;
     return nullptr;
 }
 

@@ -1,4 +1,5 @@
 #include "report/presenter/DeviceDisplayName.h"
+#include "report/presenter/DeviceLookup.h"
 #include "report/presenter/KRUPresenter.h"
 
 #include "PresenterTestSupport.h"
@@ -221,6 +222,10 @@ TEST(PresenterAssociatedDevice, FirstMatchAtOrBelowTheOwningController)
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.expected, CKRUPresenter::GetAssociatedDeviceDisplayName(c.criteria, c.from)) << c.what;
+    // A report walk's index of the tree answers alike.
+    YLMSDL_PRIVATE::DeviceLookup lookup(tree.root);
+    for (const auto& c : cases)
+        EXPECT_EQ(c.expected, CKRUPresenter::GetAssociatedDeviceDisplayName(c.criteria, c.from, &lookup)) << c.what;
 }
 
 } // namespace

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "common/SharedPtr.h"
+#include "core/Attribute.h"
+#include "core/Device.h"
+
+namespace YLMSDL_PRIVATE {
+
+// Answers a report walk's searches for the first device at or below a start device that
+// carries given attribute texts, as a downward Core::DeviceFinder::FindFirst does (pre-order,
+// devices not present skipped with everything below them), from an index of the tree made on
+// the first search: a search through the tree for every association would cost the square of
+// the devices. The tree must keep its shape and the searched attributes while it is in use.
+class DeviceLookup {
+public:
+    explicit DeviceLookup(Common::shared_ptr<Core::Device> root);
+
+    // Null when no device matches; a start outside the index is searched for directly.
+    Common::shared_ptr<Core::Device> FindFirst(const Common::shared_ptr<Core::Device>& start,
+                                               const Core::AttributeMap& criteria);
+
+private:
+    typedef std::vector<unsigned> Positions;
+    typedef std::unordered_map<std::string, Positions> PositionsByText;
+
+    void IndexTree();
+    void Visit(const Common::shared_ptr<Core::Device>& device);
+    // The pre-order positions of the devices holding the attribute, by its text.
+    const PositionsByText& IndexAttribute(const std::string& name);
+
+    Common::shared_ptr<Core::Device> m_root;
+    bool m_indexed;
+    // The present devices in pre-order, and each one's range of positions (itself and below).
+    std::vector<Common::shared_ptr<Core::Device>> m_order;
+    std::unordered_map<const Core::Device*, std::pair<unsigned, unsigned>> m_ranges;
+    std::unordered_map<std::string, PositionsByText> m_attributes;
+};
+
+// The first device at or below the start that carries every criterion, through the lookup
+// when there is one; null when none does.
+Common::shared_ptr<Core::Device> findFirstMatching(DeviceLookup* lookup, const Common::shared_ptr<Core::Device>& start,
+                                                   const Core::AttributeMap& criteria);
+
+} // namespace YLMSDL_PRIVATE
