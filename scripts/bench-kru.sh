@@ -49,14 +49,23 @@ COMMAND_PATH = ["CommandTransportRoute::send*", "CommandCache::discover*"]
 # What answers below it: the emulated devices and the emulated files.
 EMULATED = re.compile(r"^Emu::(FaultingDeviceIo|DevOverlay)::\w+\(")
 
+# The command log (with every reply in hex) is the emulated server's, not the tool's: timed runs go
+# without it, and one more run counts the commands.
 def environment(machine_file, folder, log):
-    return dict(os.environ, TZ="UTC", LC_ALL="C", QVYLM_EMU_MACHINE=machine_file, QVYLM_EMU_LOG=log,
-                KVLXE_LOCK_FILES_DIR=folder + "/")
+    env = dict(os.environ, TZ="UTC", LC_ALL="C", QVYLM_EMU_MACHINE=machine_file, KVLXE_LOCK_FILES_DIR=folder + "/")
+    env.pop("QVYLM_EMU_LOG", None)
+    if log:
+        env["QVYLM_EMU_LOG"] = log
+    return env
 
-def run_once(machine_file, tag):
+def count_commands(log):
+    with open(log) as lines:
+        return sum(1 for line in lines if json.loads(line).get("op") == "ioctl")
+
+def run_once(machine_file, tag, logged=False):
     folder = os.path.join(scratch, "%s.%s.run" % (os.path.basename(machine_file), tag))
     os.makedirs(folder)
-    log = os.path.join(folder, "commands.jsonl")
+    log = os.path.join(folder, "commands.jsonl") if logged else None
     before = resource.getrusage(resource.RUSAGE_CHILDREN)
     start = time.monotonic()
     run = subprocess.run([program, "-kru", "-f", "r.zip"], cwd=folder, env=environment(machine_file, folder, log),
@@ -65,11 +74,7 @@ def run_once(machine_file, tag):
     after = resource.getrusage(resource.RUSAGE_CHILDREN)
     if run.returncode != 0:
         sys.exit("%s: exit %d\n%s" % (machine_file, run.returncode, run.stderr.decode(errors="replace")))
-    commands = 0
-    with open(log) as lines:
-        for line in lines:
-            if json.loads(line).get("op") == "ioctl":
-                commands += 1
+    commands = count_commands(log) if logged else 0
     cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
     shutil.rmtree(folder)
     return {"wall": wall, "memory": after.ru_maxrss / 1024.0, "commands": commands, "cpu": cpu}
@@ -92,15 +97,15 @@ def inclusive_costs(profile):
         costs[name] = max(costs.get(name, 0), value)
     return total, costs
 
-def callgrind(machine_file, tag, options):
+def callgrind(machine_file, tag, options, logged):
     folder = os.path.join(scratch, "%s.%s" % (os.path.basename(machine_file), tag))
     os.makedirs(folder)
-    log = os.path.join(folder, "commands.jsonl")
+    log = os.path.join(folder, "commands.jsonl") if logged else None
     profile = os.path.join(folder, "callgrind.out")
     subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + profile] + options +
                    [program, "-kru", "-f", "r.zip"], cwd=folder, env=environment(machine_file, folder, log),
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
-    commands = sum(1 for line in open(log) if json.loads(line).get("op") == "ioctl")
+    commands = count_commands(log) if logged else 0
     total, costs = inclusive_costs(profile)
     shutil.rmtree(folder)
     return commands, total, costs
@@ -110,9 +115,9 @@ def callgrind(machine_file, tag, options):
 def tool_share(machine_file):
     if not shutil.which("valgrind") or not shutil.which("callgrind_annotate"):
         return None
-    _, whole, _ = callgrind(machine_file, "whole", [])
+    _, whole, _ = callgrind(machine_file, "whole", [], False)
     toggles = ["--collect-atstart=no"] + ["--toggle-collect=" + f for f in COMMAND_PATH]
-    commands, path, costs = callgrind(machine_file, "path", toggles)
+    commands, path, costs = callgrind(machine_file, "path", toggles, True)
     emulated = sum(cost for name, cost in costs.items() if EMULATED.match(name))
     own = max(path - emulated, 0)
     return {"instructions": own / commands if commands else 0, "share": own / whole if whole else 0}
@@ -122,6 +127,7 @@ def measure(machine_file, tag, counted):
     best = min(runs, key=lambda m: m["wall"])
     best["memory"] = max(m["memory"] for m in runs)
     best["cpu"] = min(m["cpu"] for m in runs)
+    best["commands"] = run_once(machine_file, tag + "-log", True)["commands"]
     best["tool"] = tool_share(machine_file) if counted else None
     return best
 
