@@ -81,8 +81,9 @@ private:
     Node* m_node;
 };
 
-// Circular doubly linked list through a sentinel node that is allocated on
-// first use; a list that was never used owns no memory.
+// Circular doubly linked list through a sentinel node that is allocated when
+// the first element goes in; a list that never held one owns no memory, and
+// walking it allocates nothing.
 template <typename T>
 class list {
 public:
@@ -110,10 +111,10 @@ public:
         return *this;
     }
 
-    iterator begin() { return iterator(head()->next); }
-    iterator end() { return iterator(head()); }
-    const_iterator begin() const { return const_iterator(head()->next); }
-    const_iterator end() const { return const_iterator(head()); }
+    iterator begin() { return iterator(walked()->next); }
+    iterator end() { return iterator(walked()); }
+    const_iterator begin() const { return const_iterator(walked()->next); }
+    const_iterator end() const { return const_iterator(walked()); }
 
     bool empty() const { return !m_created || m_head->next == m_head; }
 
@@ -131,7 +132,7 @@ public:
 
     iterator insert(const_iterator position, const T& value)
     {
-        Node* at = position.node();
+        Node* at = position.node() == unused() ? head() : position.node();
         Node* node = new Node(value);
         node->next = at;
         node->prev = at->prev;
@@ -144,7 +145,7 @@ public:
     iterator erase(const_iterator position)
     {
         Node* node = position.node();
-        if (node == nullptr || node == head())
+        if (node == nullptr || node == unused() || node == m_head)
             return end();
         Node* following = node->next;
         node->prev->next = following;
@@ -168,7 +169,19 @@ public:
     }
 
 private:
-    Node* head() const
+    // The end position of every list that has no sentinel of its own yet: nothing is
+    // ever linked to it (insert and erase put it aside), so threads may read it at once,
+    // and its value is the default that an absent entry reads as. Never freed, so that
+    // lists walked while the program ends still find it.
+    static Node* unused()
+    {
+        static Node* const sentinel = new Node();
+        return sentinel;
+    }
+
+    Node* walked() const { return m_created ? m_head : unused(); }
+
+    Node* head()
     {
         if (!m_created) {
             m_head = new Node();
@@ -185,9 +198,8 @@ private:
             push_back(node->value);
     }
 
-    // Mutable: even a constant list creates its sentinel when first walked.
-    mutable Node* m_head;
-    mutable bool m_created;
+    Node* m_head;
+    bool m_created;
 };
 
 } // namespace Common

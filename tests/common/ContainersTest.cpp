@@ -35,9 +35,13 @@ std::vector<K> keysOf(const Common::map<K, V>& map)
     return keys;
 }
 
-TEST(Containers, UnusedContainersAreEmptyAndCreateTheirSentinelOnFirstUse)
+TEST(Containers, UnusedContainersAreEmptyAndMakeTheirSentinelWithTheirFirstElement)
 {
+    // Walking any unused list of this type first makes the one end position they share.
+    Common::list<Counted>().begin();
+    Common::map<std::string, Counted>().find("x");
     Counted::sm_made = 0;
+
     Common::list<Counted> list;
     Common::map<std::string, Counted> map;
     Common::set<std::string> set;
@@ -45,14 +49,31 @@ TEST(Containers, UnusedContainersAreEmptyAndCreateTheirSentinelOnFirstUse)
     Common::stack<unsigned short> stack;
     EXPECT_TRUE(list.empty() && map.empty() && set.empty() && vector.empty() && stack.empty());
     EXPECT_EQ(0u, list.size() + map.size() + set.size() + vector.size() + stack.size());
+    EXPECT_TRUE(list.begin() == list.end());
+    EXPECT_TRUE(map.find("x") == map.end());
+    EXPECT_EQ(0, (*list.end()).m_value);
+    EXPECT_EQ(0, map.find("x")->second.m_value);
     EXPECT_EQ(0, Counted::sm_made);
 
-    list.begin();
-    EXPECT_EQ(1, Counted::sm_made);
-    map.find("x");
-    EXPECT_EQ(2, Counted::sm_made);
+    // The element's copy and the list's own sentinel.
+    list.push_back(Counted());
+    EXPECT_EQ(3, Counted::sm_made);
+    EXPECT_EQ(1u, list.size());
+}
+
+TEST(Containers, PositionsTakenBeforeTheFirstElementStillInsertAtTheEnd)
+{
+    Common::list<int> list;
+    const Common::list<int>::iterator end = list.end();
+    const Common::list<int>::iterator begin = list.begin();
+    EXPECT_TRUE(list.erase(end) == list.end());
     EXPECT_TRUE(list.empty());
-    EXPECT_TRUE(map.empty());
+    list.insert(end, 1);
+    list.insert(begin, 2);
+    list.insert(end, 3);
+    EXPECT_EQ((std::vector<int>{1, 2, 3}), elementsOf(list));
+    EXPECT_TRUE(list.erase(end) == list.end());
+    EXPECT_EQ(3u, list.size());
 }
 
 TEST(Containers, ListInsertEraseClearAndCopy)
