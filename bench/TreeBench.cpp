@@ -3,10 +3,12 @@
 // twelve times as long.
 //
 // The judged figures come from one section per process, as the tool builds, copies and dumps
-// its tree once per run: repeated in one process, the small tree's runs find it and the freed
-// memory of the run before in the processor's cache, which the large tree outgrows, so the
-// ratio of repeated runs measures the cache's size rather than the code. Those repeated runs
-// are printed beside, not judged; under callgrind only they run, for their instruction counts.
+// its tree once per run, and each section starts with the processor's caches holding none of
+// its input, as the tool's do after discovery's other work. Otherwise the small tree, just
+// built or run before, is read from the caches and the large one, which outgrows them, from
+// memory, and the ratio measures the caches' size rather than the code. Those warm runs are
+// printed beside, not judged; under callgrind only the repeated ones run, for their
+// instruction counts.
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -115,9 +117,21 @@ Timings measureRepeated(unsigned drives, int runs)
     return timings;
 }
 
+// Reads and writes more memory than the processor's caches hold, so that none of what was
+// made before is left in them.
+void leaveCachesCold()
+{
+    std::vector<unsigned char> other(std::size_t(128) << 20, 1);
+    unsigned sum = 0;
+    for (std::size_t i = 0; i < other.size(); i += 64)
+        sum += other[i];
+    volatile unsigned keep = sum;
+    (void)keep;
+}
+
 // One section, once, in this process: the child's side of measureFresh. The tree a copy or a
 // dump works on is built first, untimed.
-int runSection(const std::string& section, unsigned drives)
+int runSection(const std::string& section, unsigned drives, bool cold)
 {
     const std::vector<std::string> records = driveRecords(drives);
     const DevicePtr tree = section == "build" ? DevicePtr() : buildTree(records);
@@ -132,16 +146,19 @@ int runSection(const std::string& section, unsigned drives)
         run = [&] { VisitorDebugXML(output).visit(*tree); };
     else
         return 2;
+    if (cold)
+        leaveCachesCold();
     const Bench::Times times = Bench::bestTimes("", 1, run);
     std::printf("%.6f %.6f\n", times.processor, times.wall);
     return 0;
 }
 
 // The best of several runs of one section, each in a new process of this program.
-Bench::Times freshTimes(const std::string& program, const char* section, unsigned drives, int runs)
+Bench::Times freshTimes(const std::string& program, const char* section, unsigned drives, int runs, bool cold)
 {
     Bench::Times best = {-1, -1};
-    const std::string command = "'" + program + "' " + section + " " + std::to_string(drives);
+    const std::string command =
+        "'" + program + "' " + section + " " + std::to_string(drives) + (cold ? " cold" : " warm");
     for (int i = 0; i < runs; ++i) {
         FILE* child = popen(command.c_str(), "r");
         Bench::Times times = {-1, -1};
@@ -156,14 +173,14 @@ Bench::Times freshTimes(const std::string& program, const char* section, unsigne
     return best;
 }
 
-Timings measureFresh(const std::string& program, unsigned drives, int runs)
+Timings measureFresh(const std::string& program, unsigned drives, int runs, bool cold)
 {
     Timings timings;
-    timings.build = freshTimes(program, "build", drives, runs);
-    timings.clone = freshTimes(program, "clone", drives, runs);
-    timings.dump = freshTimes(program, "dump", drives, runs);
-    std::printf("%5u drives, one run per process:   build %.4f s, clone %.4f s, dump %.4f s; wall %.4f s, %.4f s, %.4f s\n",
-                drives, timings.build.processor, timings.clone.processor, timings.dump.processor,
+    timings.build = freshTimes(program, "build", drives, runs, cold);
+    timings.clone = freshTimes(program, "clone", drives, runs, cold);
+    timings.dump = freshTimes(program, "dump", drives, runs, cold);
+    std::printf("%5u drives, one run per process, %s caches: build %.4f s, clone %.4f s, dump %.4f s; wall %.4f s, %.4f s, %.4f s\n",
+                drives, cold ? "cold" : "warm", timings.build.processor, timings.clone.processor, timings.dump.processor,
                 timings.build.wall, timings.clone.wall, timings.dump.wall);
     return timings;
 }
@@ -172,8 +189,8 @@ Timings measureFresh(const std::string& program, unsigned drives, int runs)
 
 int main(int argc, char** argv)
 {
-    if (argc == 3)
-        return runSection(argv[1], static_cast<unsigned>(std::atoi(argv[2])));
+    if (argc == 4)
+        return runSection(argv[1], static_cast<unsigned>(std::atoi(argv[2])), std::string(argv[3]) == "cold");
     const Timings smallRepeated = measureRepeated(SMALL, 20);
     const Timings largeRepeated = measureRepeated(LARGE, 5);
     std::printf("repeated runs' ratios (not judged): build %.2f, clone %.2f, dump %.2f\n",
@@ -186,8 +203,16 @@ int main(int argc, char** argv)
     char* self = realpath("/proc/self/exe", nullptr);
     const std::string program = self ? self : argv[0];
     std::free(self);
-    const Timings small = measureFresh(program, SMALL, 9);
-    const Timings large = measureFresh(program, LARGE, 5);
+    // As many runs at both sizes, so that both minimums are taken from as many draws.
+    const int runs = 11;
+    const Timings smallWarm = measureFresh(program, SMALL, runs, false);
+    const Timings largeWarm = measureFresh(program, LARGE, runs, false);
+    std::printf("warm caches' ratios (not judged): build %.2f, clone %.2f, dump %.2f\n",
+                largeWarm.build.processor / smallWarm.build.processor,
+                largeWarm.clone.processor / smallWarm.clone.processor,
+                largeWarm.dump.processor / smallWarm.dump.processor);
+    const Timings small = measureFresh(program, SMALL, runs, true);
+    const Timings large = measureFresh(program, LARGE, runs, true);
     bool met = Bench::report("tree build, 10x the drives", large.build.processor, small.build.processor, 12);
     met = Bench::report("tree clone, 10x the drives", large.clone.processor, small.clone.processor, 12) && met;
     met = Bench::report("debug XML dump, 10x the drives", large.dump.processor, small.dump.processor, 12) && met;
