@@ -38,16 +38,11 @@ AttributeValue::AttributeValue(const AttributeValue& other)
         m_value = m_value->clone();
 }
 
+// Copies first: the other value may live inside the one this value releases.
 AttributeValue& AttributeValue::operator=(const AttributeValue& other)
 {
-    if (this != &other) {
-        AttributeValue copy(other);
-        release();
-        m_value = copy.m_value;
-        m_holders = copy.m_holders;
-        copy.m_value = nullptr;
-        copy.m_holders = nullptr;
-    }
+    if (this != &other)
+        *this = AttributeValue(other);
     return *this;
 }
 
