@@ -40,7 +40,6 @@ const std::uint32_t FEWEST_BLOCKS = 9;
 const std::size_t MAP_OFFSET = 54;
 const std::size_t MAP_BYTES = 16;
 const std::size_t EXTENDED_MAP_OFFSET_FIELD = 162;
-const std::size_t IDENTIFY_BYTES = 512;
 const std::size_t SIGNATURE_SEARCH_MIN = 20;
 
 struct Mark {
@@ -236,9 +235,11 @@ Core::OperationReturn ReadConfigurationData::visit(Schema::ArrayController& cont
     SenseControllerCommand<IdentifyControllerTrait> identify;
     if (!executeAndReport(identify, transport, result) || !result.IsSuccess())
         return result;
-    const std::size_t held = std::min<std::size_t>(identify.getPayload().byteSize(), IDENTIFY_BYTES);
-    const std::vector<std::uint16_t> present = presentDeviceNumbers(
-        reinterpret_cast<const std::uint8_t*>(identify.getPayload().get()), held, transport.getMaxPhysicalDevices());
+    // The whole reply as received: a controller beyond 128 drives keeps its extended map past
+    // the first 512 bytes, where the reply's own offset says.
+    const std::vector<std::uint16_t> present =
+        presentDeviceNumbers(reinterpret_cast<const std::uint8_t*>(identify.getPayload().get()),
+                             identify.getPayload().byteSize(), transport.getMaxPhysicalDevices());
 
     // One walk of the tree finds every drive, rather than one search per present bit.
     std::map<std::string, Schema::PhysicalDrive*> drives;
