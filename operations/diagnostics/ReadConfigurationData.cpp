@@ -106,12 +106,13 @@ void addGroup(const NodePtr& root, const std::string& area, const std::vector<st
 }
 
 // A drive's area, block by block, or "" when it cannot be read or carries no mark. One read
-// size for the whole area: READ(16) when the area starts past what READ(10) addresses.
+// size for the whole area: READ(16) when any of its blocks lies past what READ(10) addresses,
+// so that an area across block 2^32 is not read from the start of the drive for its tail.
 bool readArea(Schema::PhysicalDrive& drive, std::uint64_t lba, std::uint32_t blocks, std::string& area)
 {
     area.assign(static_cast<std::size_t>(blocks) * BLOCK, '\0');
     const std::uint32_t run = blocks % BLOCKS_PER_READ == 0 ? BLOCKS_PER_READ : 1;
-    const bool wide = (lba >> 32) != 0;
+    const bool wide = ((lba + blocks - 1) >> 32) != 0;
     for (std::uint32_t done = 0; done < blocks; done += run, lba += run) {
         std::uint8_t* into = reinterpret_cast<std::uint8_t*>(&area[static_cast<std::size_t>(done) * BLOCK]);
         bool read;

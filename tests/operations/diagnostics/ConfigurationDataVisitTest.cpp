@@ -117,3 +117,34 @@ TEST_F(ConfigurationDataVisit, AnExtendedMapPastTheReplyMarksNothing)
     EXPECT_TRUE(sentStarting("BMIC 15").empty());
     EXPECT_TRUE(sentStarting("SCSI").empty());
 }
+
+// One read size for a whole area: READ(10) while every block lies within its 32-bit reach,
+// READ(16) for all of an area that reaches past block 2^32 - 1, even one that starts below, so
+// that its tail is not read from the start of the drive.
+TEST_F(ConfigurationDataVisit, AnAreaAcrossBlock2To32IsReadWholeWithRead16)
+{
+    const struct {
+        const char* what;
+        std::uint64_t lba;
+        std::vector<std::string> reads;
+    } cases[] = {
+        {"below", 0xFFFFFFF0ull,
+         {"SCSI 2800FFFFFFF000000800 4096", "SCSI 2800FFFFFFF800000800 4096"}},
+        {"across", 0xFFFFFFF8ull,
+         {"SCSI 880000000000FFFFFFF8000000080000 4096", "SCSI 88000000000100000000000000080000 4096"}},
+        {"above", 0x100000000ull,
+         {"SCSI 88000000000100000000000000080000 4096", "SCSI 88000000000100000008000000080000 4096"}},
+    };
+    addPhysicalDrive(200);
+    route.bmic[0x11] = replyOf(fixture("identify-controller/extended-present-map"));
+    route.scsi[{0x28, 0xFF}] = replyOf(areaChunk());
+    route.scsi[{0x88, 0x00}] = replyOf(areaChunk());
+    for (const auto& c : cases) {
+        route.sent.clear();
+        route.bmic[0x15] = replyOf(driveStatus(c.lba, 16));
+        const std::vector<std::string> structures = run();
+        ASSERT_EQ(3u, structures.size()) << c.what;
+        EXPECT_TRUE(has(structures[0], "\"DeviceNumber 200 controller creation ID\"")) << c.what;
+        EXPECT_EQ(c.reads, sentStarting("SCSI")) << c.what;
+    }
+}
