@@ -47,6 +47,17 @@ const ModeCase Cases[] = {
 
 const char* const Machines[] = {"empty", "demo", "mixed", "hostile"};
 
+// The modes whose output stays small on large, whose controllers have 200 drives each; its
+// report text is too big to read as a golden and has a test of its own.
+std::vector<ModeCase> LargeCases()
+{
+    std::vector<ModeCase> cases;
+    for (const ModeCase& c : Cases)
+        if (std::string(c.name) == "eventlog" || std::string(c.name) == "ctrlinfo")
+            cases.push_back(c);
+    return cases;
+}
+
 class ModesTest : public testing::TestWithParam<std::tuple<const char*, ModeCase>> {
 protected:
     std::string machine() const { return std::get<0>(GetParam()); }
@@ -91,6 +102,8 @@ std::string CaseName(const testing::TestParamInfo<ModesTest::ParamType>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, ModesTest, testing::Combine(testing::ValuesIn(Machines), testing::ValuesIn(Cases)),
+                         CaseName);
+INSTANTIATE_TEST_SUITE_P(Large, ModesTest, testing::Combine(testing::Values("large"), testing::ValuesIn(LargeCases())),
                          CaseName);
 
 } // namespace
