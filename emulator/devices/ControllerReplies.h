@@ -45,6 +45,8 @@ BmicReply logicalDriveStatusReply(const ControllerModel& controller, unsigned nu
 BmicReply mirrorPairReply(const ControllerModel& controller, unsigned number);            // 0x5D
 BmicReply physicalDeviceReply(const ControllerModel& controller, const PhysicalDevice& device); // 0x15
 BmicReply specialInquiryReply(const PhysicalDevice& device);                               // 0x92
+// The controller keeps at most this many licence keys; the key records reply holds that many.
+const size_t LICENCE_KEY_SLOTS = 8;
 BmicReply keyRecordsReply(const ControllerModel& controller);                              // 0x73
 BmicReply localNvramReply(const ControllerModel& controller, bool large);                 // 0x43
 BmicReply cacheConfigStatusReply(const ControllerModel& controller);                       // 0xC1 page 0

@@ -62,6 +62,18 @@ TEST(DiscoveryLarge, StagedDiscoveryRunsClean)
         EXPECT_TRUE(server.find(key)) << key;
 }
 
+// The software-RAID host of mixed, which has no PCI function and stands under the ids its
+// discovery gives it, is a controller of the tree with the drives behind it.
+TEST(DiscoveryMixed, TheSoftwareRaidHostAndItsDrivesAreFound)
+{
+    DiscoveryServer server("mixed");
+    ASSERT_TRUE(server.started()) << server.error();
+    EXPECT_EQ("", server.reenumerate());
+    const std::string tree = DiscoveryTest::treeText(*server.root());
+    for (const char* serial : {"QVR0MIXD0004", "QVV0000001", "QVV0000002"})
+        EXPECT_NE(std::string::npos, tree.find(serial)) << serial;
+}
+
 INSTANTIATE_TEST_SUITE_P(Machines, DiscoveryGolden, testing::ValuesIn(GOLDEN_CASES),
                          [](const testing::TestParamInfo<GoldenCase>& info) {
                              return std::string(info.param.machine) + (info.param.staged ? "Staged" : "");

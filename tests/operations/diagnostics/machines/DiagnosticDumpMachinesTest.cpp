@@ -8,6 +8,8 @@
 #include "core/vocabulary/ZOLTMod.h"
 #include "operations/diagnostics/engine/ReadDeviceDiagnosticInfo.h"
 #include "schema/vocabulary/ArrayControllerNames.h"
+#include "schema/vocabulary/ControllerFeatureNames.h"
+#include "schema/vocabulary/ControllerInfoNames.h"
 
 #include <gtest/gtest.h>
 
@@ -181,6 +183,36 @@ TEST_P(DiagnosticDumpGolden, EveryProcessorAnswersTheEnclosurePages)
         EXPECT_NE(std::string::npos, text.find("\"SEP\"")) << sep->GetKey();
     }
     EXPECT_EQ("", server.strictProblems());
+}
+
+// A controller's information and its dump read the licence-key status byte alike: support and
+// stored keys in both or in neither, and a full key store only where every record is used.
+TEST_P(DiagnosticDumpGolden, LicenceKeyStatusAgreesWithTheControllerInformation)
+{
+    DiscoveryServer server(GetParam().machine);
+    ASSERT_TRUE(server.started()) << server.error();
+    DiscoveryTest::ScopedReportDiscovery operations;
+    EXPECT_EQ("", DiscoveryTest::discoverDevices(server));
+    const std::vector<DevicePtr> controllers = devicesOfKind(server, AC::ATTR_VALUE_TYPE_ARRAY_CONTROLLER);
+    ASSERT_FALSE(controllers.empty());
+    const Common::shared_ptr<Core::DeviceOperation> operation(new Operations::ReadDeviceDiagnosticInfo);
+    bool someSupport = false;
+    for (const DevicePtr& controller : controllers) {
+        const std::string text =
+            DiagnosticTest::treeText(DiagnosticTest::diagnosticRoot(controller->PerformOperation(operation)));
+        const bool supported = controller->HasAttributeValue(AC::ATTR_NAME_LICENSE_KEYS_SUPPORTED,
+                                                             AC::ATTR_VALUE_LICENSE_KEYS_SUPPORTED_TRUE);
+        const bool stored =
+            controller->GetAttributeString(AC::ATTR_NAME_LICENSE_KEYS_ENABLED) == "ATTR_VALUE_LICENSE_KEYS_ENABLED_TRUE";
+        someSupport = someSupport || supported;
+        const std::string& key = controller->GetKey();
+        EXPECT_EQ(supported, text.find("LICENSE_KEY_STATUS_LICENSE_KEYS_SUPPORTED_TRUE") != std::string::npos) << key;
+        EXPECT_EQ(supported, text.find("\"KEY_RECORDS\"") != std::string::npos) << key;
+        EXPECT_EQ(stored, text.find("LICENSE_KEY_STATUS_ONE_OR_MORE_KEYS_STORED") != std::string::npos) << key;
+        // No bundled controller holds eight keys.
+        EXPECT_EQ(std::string::npos, text.find("LICENSE_KEY_STATUS_MAXIMUM_NUMBER_OF_KEYS_REACHED")) << key;
+    }
+    EXPECT_TRUE(someSupport);
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, DiagnosticDumpGolden, testing::ValuesIn(GOLDEN_CASES),
