@@ -266,4 +266,12 @@ DeviceList::iterator Device::FindChild(DeviceList::iterator first, DeviceList::i
 
 DeviceList::iterator Device::FindSameChild(Device* d) { return FindChild(ChildrenBegin(), ChildrenEnd(), d); }
 
+// The visitor's default visit is the device's half of the double dispatch: it lives with the
+// device, which the visitor's header only names.
+OperationReturn VisitorDevice::visit(Device& device)
+{
+    OperationSource& source = device;
+    return source.Accept(*this);
+}
+
 } // namespace Core

@@ -8,6 +8,10 @@
   each target it declares lies on a lower level.
 - Every source file sits in a folder whose CMakeLists.txt builds it, so a file left behind in
   a folder that was split does not silently drop out of the build.
+- No files include each other, directly or around a longer loop: a header and its source (the
+  same path less the ending) count as one unit, and a unit includes another when either of its
+  files does. The circles of UNTANGLED_LATER are still to be taken apart: they are let through
+  as they stand, and one that is gone must leave the list, so that it only shrinks.
 
 Run from anywhere: python3 scripts/check-layers.py [project root]. Prints each fault and exits
 1, or prints nothing and exits 0.
@@ -27,6 +31,14 @@ SOURCE_SUFFIXES = (".h", ".cpp", ".c")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 CALL = re.compile(r"\b(qv_add_library|add_library|add_executable|target_link_libraries)\s*\(([^)]*)\)")
 KEYWORDS = {"DEPENDS", "PUBLIC", "PRIVATE", "INTERFACE", "STATIC", "SHARED"}
+# File circles found when the check learned them, each the sorted units of one circle.
+UNTANGLED_LATER = [
+    ["core/Device", "core/DeviceAssociation"],
+    ["report/Escaping", "report/HtmlDeviceSections", "report/HtmlMarkup", "report/HtmlReport", "report/Property",
+     "report/PropertyComposite", "report/PropertyFactory", "report/RenderingFunctions", "report/TextLayout",
+     "report/TextReport", "report/WearGaugeTextReport"],
+    ["report/library/ConsoleMonitor", "report/library/ReportHelper", "report/library/SDLGlobals"],
+]
 
 
 def strip_comments(text):
@@ -74,8 +86,8 @@ def sources(root):
                     yield os.path.relpath(os.path.join(directory, name), root)
 
 
-def folder_cycles(edges):
-    """The strongly connected groups of more than one top-level folder (Tarjan)."""
+def cycles(edges):
+    """The strongly connected groups of more than one node (Tarjan)."""
     index, low, stack, on_stack, groups = {}, {}, [], set(), []
 
     def visit(node):
@@ -132,6 +144,7 @@ def check(root):
     folder_target, depends = read_targets(root)
     faults = level_faults(root, folder_target, depends)
     top_edges, examples = {}, {}
+    unit_edges, unit_examples = {}, {}
     for path in sources(root):
         if path.endswith((".cpp", ".c")) and not os.path.exists(
                 os.path.join(root, os.path.dirname(path), "CMakeLists.txt")):
@@ -142,6 +155,10 @@ def check(root):
         for included in includes:
             if not os.path.isfile(os.path.join(root, included)):
                 continue  # a header beside the file, or a system one
+            unit_here, unit_there = unit(path), unit(included)
+            if unit_here != unit_there:
+                unit_edges.setdefault(unit_here, set()).add(unit_there)
+                unit_examples.setdefault((unit_here, unit_there), f"{path} -> {included}")
             there = owner(included, folder_target)
             if here is None or there is None or here == there:
                 continue
@@ -153,11 +170,26 @@ def check(root):
             if wanted not in depends.get(folder_target[here], set()):
                 faults.append(f"{path}: includes {included} of {wanted}, which {folder_target[here]} "
                               f"({here}/CMakeLists.txt) does not declare")
-    for group in folder_cycles(top_edges):
+    for group in cycles(top_edges):
         links = [examples[(a, b)] for a in group for b in group if (a, b) in examples]
         faults.append("folders that include each other: " + ", ".join(group) + "\n    " +
                       "\n    ".join(links))
+    found = cycles(unit_edges)
+    for group in found:
+        if group in UNTANGLED_LATER:
+            continue
+        links = [unit_examples[(a, b)] for a in group for b in group if (a, b) in unit_examples]
+        faults.append("files that include each other: " + ", ".join(group) + "\n    " +
+                      "\n    ".join(links))
+    for group in UNTANGLED_LATER:
+        if group not in found:
+            faults.append("no longer a circle as listed in UNTANGLED_LATER (take it out): " + ", ".join(group))
     return faults
+
+
+def unit(path):
+    """A header and its source are one unit: the path less its ending."""
+    return os.path.splitext(path)[0]
 
 
 def main():
