@@ -33,7 +33,6 @@ CALL = re.compile(r"\b(qv_add_library|add_library|add_executable|target_link_lib
 KEYWORDS = {"DEPENDS", "PUBLIC", "PRIVATE", "INTERFACE", "STATIC", "SHARED"}
 # File circles found when the check learned them, each the sorted units of one circle.
 UNTANGLED_LATER = [
-    ["core/Device", "core/DeviceAssociation"],
     ["report/Escaping", "report/HtmlDeviceSections", "report/HtmlMarkup", "report/HtmlReport", "report/Property",
      "report/PropertyComposite", "report/PropertyFactory", "report/RenderingFunctions", "report/TextLayout",
      "report/TextReport", "report/WearGaugeTextReport"],
