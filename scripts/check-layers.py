@@ -36,7 +36,6 @@ UNTANGLED_LATER = [
     ["report/Escaping", "report/HtmlDeviceSections", "report/HtmlMarkup", "report/HtmlReport", "report/Property",
      "report/PropertyComposite", "report/PropertyFactory", "report/RenderingFunctions", "report/TextLayout",
      "report/TextReport", "report/WearGaugeTextReport"],
-    ["report/library/ConsoleMonitor", "report/library/ReportHelper", "report/library/SDLGlobals"],
 ]
 
 
