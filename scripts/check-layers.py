@@ -10,8 +10,7 @@
   a folder that was split does not silently drop out of the build.
 - No files include each other, directly or around a longer loop: a header and its source (the
   same path less the ending) count as one unit, and a unit includes another when either of its
-  files does. The circles of UNTANGLED_LATER are still to be taken apart: they are let through
-  as they stand, and one that is gone must leave the list, so that it only shrinks.
+  files does.
 
 Run from anywhere: python3 scripts/check-layers.py [project root]. Prints each fault and exits
 1, or prints nothing and exits 0.
@@ -31,12 +30,6 @@ SOURCE_SUFFIXES = (".h", ".cpp", ".c")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 CALL = re.compile(r"\b(qv_add_library|add_library|add_executable|target_link_libraries)\s*\(([^)]*)\)")
 KEYWORDS = {"DEPENDS", "PUBLIC", "PRIVATE", "INTERFACE", "STATIC", "SHARED"}
-# File circles found when the check learned them, each the sorted units of one circle.
-UNTANGLED_LATER = [
-    ["report/Escaping", "report/HtmlDeviceSections", "report/HtmlMarkup", "report/HtmlReport", "report/Property",
-     "report/PropertyComposite", "report/PropertyFactory", "report/RenderingFunctions", "report/TextLayout",
-     "report/TextReport", "report/WearGaugeTextReport"],
-]
 
 
 def strip_comments(text):
@@ -172,16 +165,10 @@ def check(root):
         links = [examples[(a, b)] for a in group for b in group if (a, b) in examples]
         faults.append("folders that include each other: " + ", ".join(group) + "\n    " +
                       "\n    ".join(links))
-    found = cycles(unit_edges)
-    for group in found:
-        if group in UNTANGLED_LATER:
-            continue
+    for group in cycles(unit_edges):
         links = [unit_examples[(a, b)] for a in group for b in group if (a, b) in unit_examples]
         faults.append("files that include each other: " + ", ".join(group) + "\n    " +
                       "\n    ".join(links))
-    for group in UNTANGLED_LATER:
-        if group not in found:
-            faults.append("no longer a circle as listed in UNTANGLED_LATER (take it out): " + ", ".join(group))
     return faults
 
 
