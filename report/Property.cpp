@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "report/PropertyFactory.h"
-
 namespace YLMSDL_PRIVATE {
 
 Property::Property(const std::string& name) : m_name(name), m_pParent(0) {}
@@ -23,18 +21,6 @@ PropertyPtr Property::GetParent()
     if (!HasParent())
         return PropertyPtr();
     return m_pParent->GetSharedThis();
-}
-
-PropertyPtr Property::GetSharedThis()
-{
-    if (!HasParent())
-        return PropertyFactory::CreateProperty("");
-    // Share the parent's entry so the caller owns the node together with the tree.
-    for (PropertyIterator it = m_pParent->ChildrenBegin(); it != m_pParent->ChildrenEnd(); ++it) {
-        if ((*it).get() == this)
-            return *it;
-    }
-    return PropertyPtr();
 }
 
 bool Property::AddChildImpl(PropertyPtr) { return false; }

@@ -10,7 +10,7 @@
 #include "common/DebugLog.h"
 #include "common/Timer.h"
 #include "structures/StructureRegistry.h"
-#include "sysmod/discovery/StorageAdapterIterator.h"
+#include "commands/transports/StorageAdapterIterator.h"
 
 #include <cstdio>
 

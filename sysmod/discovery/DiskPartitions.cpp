@@ -4,6 +4,7 @@
 #include "common/StringUtils.h"
 #include "sysmod/transport/DeviceAddress.h"
 #include "sysmod/discovery/FileEntry.h"
+#include "sysmod/discovery/EntrySearch.h"
 #include "sysmod/discovery/PathFunctions.h"
 
 namespace {

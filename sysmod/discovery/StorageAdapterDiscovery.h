@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Containers.h"
+#include "sysmod/discovery/StorageAdapterKind.h"
 #include "sysmod/transport/DeviceAddress.h"
 
 #include <string>
@@ -8,15 +9,6 @@
 namespace Interface {
 namespace SysMod {
 namespace Discovery {
-
-// The adapter kind a predicate assigns; value 2 belongs to no driver.
-enum EnStorageAdapterType {
-    FamilyController = 0,
-    AacraidController = 1,
-    CsmiHba = 3,
-    NvmeDevice = 4,
-    GenericAdapter = 5,
-};
 
 typedef Common::map<std::string, EnStorageAdapterType> StorageAdapterDriverMap;
 

@@ -5,6 +5,7 @@
 #include "sysmod/transport/DeviceAddress.h"
 #include "sysmod/discovery/FileEntry.h"
 #include "sysmod/discovery/NodeCommands.h"
+#include "sysmod/discovery/EntrySearch.h"
 #include "sysmod/discovery/PathFunctions.h"
 #include "sysmod/platform/Platform.h"
 

@@ -16,6 +16,10 @@ struct ModeCase {
     std::vector<std::string> files;
     // A run that must come first in the same folder (the archive to validate).
     std::vector<std::string> before;
+    // An output file that must hold the report a console run of these arguments prints; the
+    // console run's golden keeps that report, so this case's golden does not repeat it.
+    const char* reportFile = nullptr;
+    std::vector<std::string> consoleTwin = {};
 };
 
 const ModeCase Cases[] = {
@@ -25,7 +29,7 @@ const ModeCase Cases[] = {
     {"kru-archive-verbose", {"-kru", "-f", "r.zip", "-v"}, {}, {}},
     {"unnamed-archive", {"-f", "r.zip"}, {}, {}},
     {"kru-text", {"-kru", "-txt"}, {}, {}},
-    {"kru-text-file", {"-kru", "-txt", "-f", "r.txt"}, {"r.txt"}, {}},
+    {"kru-text-file", {"-kru", "-txt", "-f", "r.txt"}, {}, {}, "r.txt", {"-kru", "-txt"}},
     {"ssd-archive", {"-ssd", "-f", "w.zip"}, {}, {}},
     {"ssd-text", {"-ssd", "-txt"}, {}, {}},
     {"ssd-text-verbose", {"-ssd", "-txt", "-v"}, {}, {}},
@@ -90,6 +94,14 @@ TEST_P(ModesTest, RunMatchesItsGolden)
     for (const std::string& file : modeCase().files)
         golden += "\n--- file " + file + " ---\n" + Normalized(readFile(emulated.folder().file(file)));
     EXPECT_EQ("", CompareWithGolden(GoldenPath(machine(), modeCase().name), golden));
+
+    if (modeCase().reportFile != nullptr) {
+        const std::string file = readFile(emulated.folder().file(modeCase().reportFile));
+        const RunResult console = emulated.run(modeCase().consoleTwin);
+        ASSERT_EQ("", Misbehaviour(console));
+        EXPECT_FALSE(file.empty());
+        EXPECT_EQ(Normalized(ConsoleReport(console.out)), Normalized(file));
+    }
 }
 
 std::string CaseName(const testing::TestParamInfo<ModesTest::ParamType>& info)

@@ -14,7 +14,7 @@
 #include "schema/PhysicalDrive.h"
 #include "schema/SEP.h"
 #include "sysmod/transport/DeviceAddress.h"
-#include "sysmod/discovery/StorageAdapterIterator.h"
+#include "commands/transports/StorageAdapterIterator.h"
 #include "tests/commands/transports/CommandMachine.h"
 #include "tests/schema/KindTestSupport.h"
 

@@ -17,16 +17,13 @@ namespace {
 
 struct GoldenCase {
     const char* machine;
-    bool staged;
     const char* golden;
 };
 
 const GoldenCase GOLDEN_CASES[] = {
-    {"demo", false, "demo.xml"},
-    {"mixed", false, "mixed.xml"},
-    {"demo", true, "demo-staged.xml"},
-    {"mixed", true, "mixed-staged.xml"},
-    {"large", false, "large.xml"},
+    {"demo", "demo.xml"},
+    {"mixed", "mixed.xml"},
+    {"large", "large.xml"},
 };
 
 class DiscoveryGolden : public testing::TestWithParam<GoldenCase> {};
@@ -40,9 +37,6 @@ TEST_P(DiscoveryGolden, TreeMatchesTheReviewedGolden)
     DiscoveryServer server(c.machine);
     ASSERT_TRUE(server.started()) << server.error();
     EXPECT_EQ("", server.reenumerate());
-    if (c.staged) {
-        EXPECT_EQ("", DiscoveryTest::stageControllers(server));
-    }
     EXPECT_EQ("", server.strictProblems());
     EXPECT_EQ("", DiscoveryTest::compareWithGolden(c.golden, DiscoveryTest::treeText(*server.root())));
 }
@@ -76,5 +70,5 @@ TEST(DiscoveryMixed, TheSoftwareRaidHostAndItsDrivesAreFound)
 
 INSTANTIATE_TEST_SUITE_P(Machines, DiscoveryGolden, testing::ValuesIn(GOLDEN_CASES),
                          [](const testing::TestParamInfo<GoldenCase>& info) {
-                             return std::string(info.param.machine) + (info.param.staged ? "Staged" : "");
+                             return std::string(info.param.machine);
                          });

@@ -12,7 +12,7 @@
 #include "sysmod/discovery/CsmiAdapterMatch.h"
 #include "sysmod/transport/DeviceAddress.h"
 #include "sysmod/discovery/PhysicalDeviceDiscovery.h"
-#include "sysmod/discovery/StorageAdapterIterator.h"
+#include "commands/transports/StorageAdapterIterator.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "support/SysfsBuilder.h"
 #include "sysmod/discovery/AllowedControllers.h"
 #include "sysmod/transport/DeviceAddress.h"
-#include "sysmod/discovery/StorageAdapterIterator.h"
+#include "commands/transports/StorageAdapterIterator.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "sysmod/discovery/StorageAdapterIterator.h"
+#include "commands/transports/StorageAdapterIterator.h"
 
 #include "common/NumberParsing.h"
 #include "core/transports/TransportRoute.h"
