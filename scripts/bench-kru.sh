@@ -44,7 +44,7 @@ echo "machine devices      $(basename "$machine" .json)            x10"
 python3 "$root/bench/scale_machine.py" "$machine" 10 "$bigger"
 
 python3 - "$machine" "$bigger" "$build/cli/qvylmducli-emu" "$scratch" "$root/bench" <<'PY'
-import json, os, re, resource, shutil, statistics, subprocess, sys, time, zipfile, zlib
+import json, os, re, shutil, statistics, subprocess, sys, time, zipfile, zlib
 
 small_path, big_path, program, scratch, bench = sys.argv[1:6]
 sys.path.insert(0, bench)
@@ -77,20 +77,23 @@ def run_once(machine_file, tag, logged=False, keep=None):
     folder = os.path.join(scratch, "%s.%s.run" % (os.path.basename(machine_file), tag))
     os.makedirs(folder)
     log = os.path.join(folder, "commands.jsonl") if logged else None
-    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    errors = os.path.join(folder, "stderr.txt")
     start = time.monotonic()
-    run = subprocess.run([program, "-kru", "-f", "r.zip"], cwd=folder, env=environment(machine_file, folder, log),
-                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    with open(errors, "wb") as err:
+        run = subprocess.Popen([program, "-kru", "-f", "r.zip"], cwd=folder, env=environment(machine_file, folder, log),
+                               stdout=subprocess.DEVNULL, stderr=err)
+        # This run's own usage: the children's total would carry one size's peak into the other's.
+        _, status, usage = os.wait4(run.pid, 0)
+        run.returncode = os.waitstatus_to_exitcode(status)
     wall = time.monotonic() - start
-    after = resource.getrusage(resource.RUSAGE_CHILDREN)
     if run.returncode != 0:
-        sys.exit("%s: exit %d\n%s" % (machine_file, run.returncode, run.stderr.decode(errors="replace")))
+        sys.exit("%s: exit %d\n%s" % (machine_file, run.returncode, open(errors, errors="replace").read()))
     commands = count_commands(log) if logged else 0
-    cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
+    cpu = usage.ru_utime + usage.ru_stime
     if keep:
         shutil.copy(os.path.join(folder, "r.zip"), keep)
     shutil.rmtree(folder)
-    return {"wall": wall, "memory": after.ru_maxrss / 1024.0, "commands": commands, "cpu": cpu}
+    return {"wall": wall, "memory": usage.ru_maxrss / 1024.0, "commands": commands, "cpu": cpu}
 
 def inclusive_costs(profile):
     out = subprocess.run(["callgrind_annotate", "--inclusive=yes", "--threshold=100", profile],
