@@ -27,16 +27,21 @@ bool Property::AddChildImpl(PropertyPtr) { return false; }
 
 std::string Property::GetAttribute(const std::string& key)
 {
-    Common::map<std::string, std::string>::iterator found = m_attributes.find(key);
-    if (found == m_attributes.end())
-        return std::string();
-    return (*found).second;
+    return std::string(m_attributes.Text(key));
 }
 
 Common::OutputStream& operator<<(Common::OutputStream& out, const std::string& text)
 {
     const unsigned length = static_cast<unsigned>(text.size());
     out.write(text.data(), length);
+    return out;
+}
+
+Common::OutputStream& operator<<(Common::OutputStream& out, std::string_view text)
+{
+    if (text.empty())
+        return out;
+    out.write(text.data(), static_cast<unsigned>(text.size()));
     return out;
 }
 
