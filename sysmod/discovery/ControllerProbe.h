@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/Containers.h"
-#include "sysmod/transport/DeviceAddress.h"
+#include "sysmod/requests/DeviceAddress.h"
 #include "sysmod/discovery/StorageAdapterDiscovery.h"
 
 #include <string>

@@ -6,7 +6,7 @@
 #include "core/OperationReturn.h"
 #include "core/vocabulary/StorageMod.h"
 #include "core/vocabulary/StorageModOperations.h"
-#include "core/transports/TransportRoute.h"
+#include "sysmod/requests/TransportRoute.h"
 #include "core/vocabulary/ZOLTMod.h"
 #include "operations/control/AssociationArrayControllerPhysicalDrive.h"
 #include "operations/control/AssociationArrayPhysicalDrive.h"
