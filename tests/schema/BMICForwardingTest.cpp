@@ -25,11 +25,12 @@ BMICDevice& bmic(const DevicePtr& device)
 // Runs the given step when a controller command arrives, before it records the command.
 class InterruptingRoute : public FakeRoute {
 public:
-    bool sendBMIC(const std::string& address, BmicCommand& command) override
+    Completion sendBMIC(const ParsedDeviceAddress& address, Interface::SysMod::Command::BMICRequest& request,
+                        CacheMode mode) override
     {
         if (duringSend)
             duringSend();
-        return FakeRoute::sendBMIC(address, command);
+        return FakeRoute::sendBMIC(address, request, mode);
     }
 
     std::function<void()> duringSend;
