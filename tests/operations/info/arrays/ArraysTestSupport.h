@@ -129,13 +129,13 @@ public:
     // Which key an opcode's replies are chosen by: the index (the default) or the target.
     void byTarget(std::uint8_t opcode) { m_byTarget.insert(opcode); }
 
-    Completion sendBMIC(const ParsedDeviceAddress&, Interface::SysMod::Command::BMICRequest& request, CacheMode) override
+    Completion sendBMIC(const ParsedDeviceAddress&, Interface::SysMod::Command::BMICRequest& request, CacheMode mode) override
     {
         const std::uint32_t key = m_byTarget.count(request.opcode) ? request.target : request.index;
         char name[32];
         std::snprintf(name, sizeof name, "%02X:%u", request.opcode, key);
         sends.push_back(name);
-        bypassed.push_back(command.getBypassCache());
+        bypassed.push_back(mode == CacheMode::BYPASS);
         if (request.direction == Interface::SysMod::Command::DIRECTION_OUT && request.data != nullptr)
             written.push_back(Bytes(static_cast<std::uint8_t*>(request.data),
                                     static_cast<std::uint8_t*>(request.data) + request.dataLength));
