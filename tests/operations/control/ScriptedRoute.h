@@ -30,8 +30,7 @@ struct SentBmic {
     std::string address;
     BMICRequest request;
     std::vector<std::uint8_t> data; // the bytes offered, as they were at the send
-    bool bypassCache;
-    bool noCacheUpdate;
+    CacheMode mode;
 };
 
 class ScriptedRoute : public TransportRoute {
@@ -46,7 +45,7 @@ public:
 
     Completion sendBMIC(const ParsedDeviceAddress& address, BMICRequest& request, CacheMode mode) override
     {
-        SentBmic sent = {address.text(), request, {}, mode == CacheMode::BYPASS, mode == CacheMode::LOOK_UP_ONLY};
+        SentBmic sent = {address.text(), request, {}, mode};
         if (request.data != nullptr && request.direction != 0)
             sent.data.assign(static_cast<std::uint8_t*>(request.data),
                              static_cast<std::uint8_t*>(request.data) + request.dataLength);
