@@ -2,7 +2,7 @@
 
 #include "common/Containers.h"
 #include "sysmod/discovery/StorageAdapterKind.h"
-#include "sysmod/transport/DeviceAddress.h"
+#include "sysmod/requests/DeviceAddress.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 
 #include "common/HexText.h"
 #include "common/StringUtils.h"
-#include "sysmod/transport/DeviceAddress.h"
+#include "sysmod/requests/DeviceAddress.h"
 #include "sysmod/discovery/FileEntry.h"
 #include "sysmod/discovery/NodeCommands.h"
 #include "sysmod/discovery/EntrySearch.h"

@@ -4,7 +4,7 @@
 #include "common/StringUtils.h"
 #include "sysmod/transport/AtaPassThrough.h"
 #include "sysmod/transport/BlockBytes.h"
-#include "sysmod/transport/DeviceAddress.h"
+#include "sysmod/requests/DeviceAddress.h"
 #include "sysmod/discovery/FileEntry.h"
 #include "sysmod/discovery/NodeCommands.h"
 #include "sysmod/discovery/EntrySearch.h"

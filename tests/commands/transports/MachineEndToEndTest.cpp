@@ -13,7 +13,7 @@
 #include "schema/NonVeltraPhysicalDrive.h"
 #include "schema/PhysicalDrive.h"
 #include "schema/SEP.h"
-#include "sysmod/transport/DeviceAddress.h"
+#include "sysmod/requests/DeviceAddress.h"
 #include "commands/transports/StorageAdapterIterator.h"
 #include "tests/commands/transports/CommandMachine.h"
 #include "tests/schema/KindTestSupport.h"

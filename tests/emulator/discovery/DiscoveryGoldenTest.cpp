@@ -2,7 +2,7 @@
 
 #include "emulator/server/ScopedEmulatedServer.h"
 #include "emulator/tree/Manifest.h"
-#include "sysmod/transport/DeviceAddress.h"
+#include "sysmod/requests/DeviceAddress.h"
 #include "sysmod/discovery/LogicalDeviceEnumeration.h"
 #include "sysmod/discovery/PhysicalDeviceDiscovery.h"
 #include "sysmod/discovery/StorageAdapterDiscovery.h"

@@ -10,7 +10,7 @@
 #include "tests/sysmod/AddressRecord.h"
 #include "support/SysfsBuilder.h"
 #include "sysmod/discovery/CsmiAdapterMatch.h"
-#include "sysmod/transport/DeviceAddress.h"
+#include "sysmod/requests/DeviceAddress.h"
 #include "sysmod/discovery/PhysicalDeviceDiscovery.h"
 #include "commands/transports/StorageAdapterIterator.h"
 
