@@ -222,7 +222,7 @@ bool EmuSep::readBuffer(const ScsiRequest& request, ScsiReply& reply) const
     switch (request.cdb[2]) {
     case 0xD0:
         if (asked < 164) {
-            Answer::data(request, reply, Ses::expanderChipRevision(1));
+            Answer::data(request, reply, Ses::expanderChipRevision(m_sep.chipRevision));
             return true;
         }
         Answer::data(request, reply,

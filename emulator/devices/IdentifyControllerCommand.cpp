@@ -28,7 +28,8 @@ std::string firmwareField(const ControllerModel& m)
 
 uint32_t reportedBoardId(const ControllerModel& m)
 {
-    return m.boardId() << 16 | m.boardId() >> 16;
+    const uint32_t board = m.config().info.board.value_or(m.boardId());
+    return board << 16 | board >> 16;
 }
 
 BmicReply identifyControllerReply(const ControllerModel& m)
@@ -54,6 +55,7 @@ BmicReply identifyControllerReply(const ControllerModel& m)
     // Extended maps, mirror-pair information and the newer identify fields.
     r.set("bMoreControllerFlags", (m.extendedPhysical() ? 0x40 : 0) | 0x20 | 0x10);
     r.set("wTotalAvailableMemorySize", c.cache.mb);
+    r.set("wDaughterboardSizeInMB", c.cache.mb);
     r.set("bCacheBatteryCount", c.cache.mb != 0 && c.cache.battery != "absent" ? 1 : 0);
     r.set("bPercentWriteCache", c.cache.mb != 0 ? 50 : 0);
     r.set("wMaximumLogicalDevicesSupported", c.limits.maxLogical);
