@@ -252,6 +252,11 @@ const ReturnCase RETURN_CASES[] = {
      std::nullopt, false},
 };
 
+void PrintTo(const ReturnCase& c, std::ostream* out)
+{
+    *out << c.what;
+}
+
 class SepRediscoveryTest : public testing::TestWithParam<ReturnCase> {};
 
 // The download on a thread, then the reset, the processor's minute away and the search, as a

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,11 @@ const DriveCase DRIVE_CASES[] = {
     {"0x0000 to a SATA drive", 4, 0x0000,
      {0x00, 0x14, 0x00, 0x01, 0x00, 0x00, 0x57, 0x00, 0x4F, 0x00, 0x00, 0xB4}, {}, true},
 };
+
+void PrintTo(const DriveCase& c, std::ostream* out)
+{
+    *out << c.what;
+}
 
 class SanitizeStartTest : public testing::TestWithParam<DriveCase> {};
 
