@@ -31,7 +31,8 @@ void setConnectorInfo(BmicReply& reply, const ControllerModel& controller, const
 void setSpareReplacements(BmicReply& reply, const ControllerModel& controller, const LogicalDriveInfo& ld,
                           const std::vector<unsigned>& activeSpares, const std::vector<unsigned>& failed);
 
-// The board as the controller reports it: the subsystem device in the upper half.
+// The board as the controller's firmware reports it (its PCI subsystem unless the machine gives
+// another): the subsystem device in the upper half.
 uint32_t reportedBoardId(const ControllerModel& controller);
 BmicReply identifyControllerReply(const ControllerModel& controller);              // 0x11
 BmicReply controllerParametersReply(const ControllerModel& controller);            // 0x64

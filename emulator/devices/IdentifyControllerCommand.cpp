@@ -37,7 +37,8 @@ uint8_t licenceKeyStatus(size_t keys)
 
 uint32_t reportedBoardId(const ControllerModel& m)
 {
-    return m.boardId() << 16 | m.boardId() >> 16;
+    const uint32_t board = m.config().info.board.value_or(m.boardId());
+    return board << 16 | board >> 16;
 }
 
 BmicReply identifyControllerReply(const ControllerModel& m)
@@ -63,6 +64,7 @@ BmicReply identifyControllerReply(const ControllerModel& m)
     // Extended maps, mirror-pair information and the newer identify fields.
     r.set("bMoreControllerFlags", (m.extendedPhysical() ? 0x40 : 0) | 0x20 | 0x10);
     r.set("wTotalAvailableMemorySize", c.cache.mb);
+    r.set("wDaughterboardSizeInMB", c.cache.mb);
     r.set("bCacheBatteryCount", c.cache.mb != 0 && c.cache.battery != "absent" ? 1 : 0);
     r.set("bPercentWriteCache", c.cache.mb != 0 ? 50 : 0);
     r.set("wMaximumLogicalDevicesSupported", c.limits.maxLogical);

@@ -7,6 +7,7 @@
 #include "core/vocabulary/StorageMod.h"
 #include "core/vocabulary/ZOLTMod.h"
 #include "operations/diagnostics/engine/ReadDeviceDiagnosticInfo.h"
+#include "operations/info/ReadArrayControllerInfo.h"
 #include "schema/vocabulary/ArrayControllerNames.h"
 #include "schema/vocabulary/ControllerFeatureNames.h"
 #include "schema/vocabulary/ControllerInfoNames.h"
@@ -213,6 +214,28 @@ TEST_P(DiagnosticDumpGolden, LicenceKeyStatusAgreesWithTheControllerInformation)
         EXPECT_EQ(std::string::npos, text.find("LICENSE_KEY_STATUS_MAXIMUM_NUMBER_OF_KEYS_REACHED")) << key;
     }
     EXPECT_TRUE(someSupport);
+}
+
+// Demo's cache module counts its sizes in MiB: the dump's total and the controller
+// information's are one number of blocks.
+TEST(DiagnosticDumpMachines, DemosCacheSizeIsTheControllerInformations)
+{
+    DiscoveryServer server("demo");
+    ASSERT_TRUE(server.started()) << server.error();
+    DiscoveryTest::ScopedReportDiscovery operations;
+    EXPECT_EQ("", DiscoveryTest::discoverDevices(server));
+    const DevicePtr controller = server.find("AC:1825904017");
+    ASSERT_TRUE(controller);
+    EXPECT_TRUE(controller
+                    ->PerformOperation(Common::shared_ptr<Core::DeviceOperation>(new Operations::ReadArrayControllerInfo))
+                    .IsSuccess());
+    const std::string information = controller->GetAttributeString(AC::ATTR_NAME_CACHE_SIZE_TOTAL);
+    EXPECT_EQ("4194304", information); // 2 GiB
+    const Core::OperationReturn result =
+        controller->PerformOperation(Common::shared_ptr<Core::DeviceOperation>(new Operations::ReadDeviceDiagnosticInfo));
+    const std::string text = DiagnosticTest::treeText(DiagnosticTest::diagnosticRoot(result));
+    EXPECT_NE(std::string::npos, text.find("(ATTR_NAME_CACHE_SIZE_TOTAL, \"" + information +
+                                           "\"), ATTR_NAME_NAME=c\"wTotalMemorySize\""));
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, DiagnosticDumpGolden, testing::ValuesIn(GOLDEN_CASES),
