@@ -19,8 +19,9 @@ namespace EndToEnd {
 
 namespace {
 
-// Far beyond any run's length: only a hang reaches it.
-const char* const WatchdogSeconds = "240";
+// Far beyond any run's length, even the largest machine's on a loaded sanitizer build: only a hang
+// reaches it.
+const char* const WatchdogSeconds = "600";
 // How often and how long an interrupted run's log is polled: a minute at most.
 const int InterruptPolls = 6000;
 const useconds_t PollMicroseconds = 10000;
