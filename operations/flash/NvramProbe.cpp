@@ -22,13 +22,16 @@ const int FIRST_NVRAM_ID = 4;
 
 } // namespace
 
-std::vector<int> probeNvramIds(BMICDevice& controller)
+std::vector<int> probeNvramIds(const Common::shared_ptr<Core::Device>& device)
 {
     std::vector<int> ids;
+    BMICDevice* controller = dynamic_cast<BMICDevice*>(device.get());
+    if (controller == nullptr)
+        return ids;
     for (std::uint32_t box = 0; box < 2; ++box) {
         SenseControllerCommand<SenseBusParametersTrait> bus;
         bus.setTarget(box);
-        if (bus.execute(controller) && bus.getPayload()->bBayCount != 0)
+        if (bus.execute(*controller) && bus.getPayload()->bBayCount != 0)
             ids.push_back(FIRST_NVRAM_ID + static_cast<int>(box));
     }
     return ids;
@@ -50,29 +53,6 @@ Common::shared_ptr<Core::Capability> noNvramFound()
         Reason::ATTR_NAME_UNAVAILABLE_REASON,
         Core::AttributeValue(Interface::FlashMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_NVRAM_NOT_FOUND)));
     return root;
-}
-
-bool takeCapabilityVerdict(const Common::shared_ptr<Core::Capability>& root, Core::FilterReturn& verdict)
-{
-    if (root->HasAttribute(Reason::ATTR_NAME_UNAVAILABLE_REASON)) {
-        verdict.available = false;
-        verdict.SetAttribute(Core::Attribute(Reason::ATTR_NAME_UNAVAILABLE_REASON,
-                                             root->GetAttribute(Reason::ATTR_NAME_UNAVAILABLE_REASON)));
-    }
-    return verdict.available;
-}
-
-bool nvramFamilyVerdict(const Common::shared_ptr<Core::Device>& controller, Core::FilterReturn& verdict)
-{
-    if (!takeControllerStatus(controller, verdict))
-        return false;
-    for (const char* family : {Controller::ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_ASTRIV,
-                               Controller::ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_BRELLIX,
-                               Controller::ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_TURNEL})
-        if (controller->HasAttributeValue(Controller::ATTR_NAME_CONTROLLER_FIRMWARE_FAMILY, family))
-            return true;
-    verdict.setUnavailable(Interface::FlashMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_OPERATION_NOT_SUPPORTED);
-    return false;
 }
 
 } // namespace Operations

@@ -4,7 +4,6 @@
 #include "common/SharedPtr.h"
 #include "core/Capability.h"
 #include "core/Device.h"
-#include "core/FilterReturn.h"
 
 #include <vector>
 
@@ -12,18 +11,14 @@
 // has drive bays, id 5 when box 1 has, as its bus parameters tell.
 namespace Operations {
 
-// Sends SENSE BUS PARAMETERS for boxes 0 and 1; a probe that fails counts as a box without bays.
-std::vector<int> probeNvramIds(BMICDevice& controller);
+// Sends SENSE BUS PARAMETERS for boxes 0 and 1; a probe that fails counts as a box without bays,
+// and a device that takes no controller commands has none.
+std::vector<int> probeNvramIds(const Common::shared_ptr<Core::Device>& controller);
 
 // The class of the I2C-id argument, holding the ids given.
 Common::shared_ptr<Core::Capability> i2cIdClass(const std::vector<int>& ids);
 
 // A root without classes that says no NVRAM was found.
 Common::shared_ptr<Core::Capability> noNvramFound();
-
-// Refuses with the capability root's reason, when it carries one. The rule of both NVRAM
-// operations before they probe: controller status and one of the families with such devices.
-bool takeCapabilityVerdict(const Common::shared_ptr<Core::Capability>& root, Core::FilterReturn& verdict);
-bool nvramFamilyVerdict(const Common::shared_ptr<Core::Device>& controller, Core::FilterReturn& verdict);
 
 } // namespace Operations

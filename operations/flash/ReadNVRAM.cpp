@@ -30,29 +30,6 @@ namespace Cap = Interface::ZOLTMod::Capability;
 
 const float MINIMUM_FIRMWARE = 0.02f;
 
-class ReadNVRAMFilter : public Core::Filter {
-public:
-    explicit ReadNVRAMFilter(ReadNVRAM* operation) : m_operation(operation) {}
-
-    Core::FilterReturn apply(const Common::shared_ptr<Core::Device>& device) override
-    {
-        Core::FilterReturn verdict;
-        if (!nvramFamilyVerdict(device, verdict))
-            return verdict;
-        if (device->HasAttribute(Controller::ATTR_NAME_FIRMWARE_VERSION) &&
-            toFloat(device->GetAttributeString(Controller::ATTR_NAME_FIRMWARE_VERSION)) < MINIMUM_FIRMWARE) {
-            verdict.setUnavailable(
-                Interface::StorageMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_REQUIRE_CONTROLLER_FIRMWARE_UPGRADE);
-            return verdict;
-        }
-        takeCapabilityVerdict(m_operation->pCapabilityImpl(device), verdict);
-        return verdict;
-    }
-
-private:
-    ReadNVRAM* m_operation;
-};
-
 void fileWriteError(int error, Core::OperationReturn& result)
 {
     Core::OperationReturn failed(Return::ATTR_VALUE_STATUS_FAILURE);
@@ -75,8 +52,19 @@ void writeContents(const std::string& path, const std::uint8_t* bytes, unsigned 
 
 } // namespace
 
-ReadNVRAM::ReadNVRAM() : Core::DeviceOperation(MASK_TOP_DOWN_AND_ASSOCIATION)
+ReadNVRAM::ReadNVRAM()
 {
+}
+
+bool ReadNVRAM::refuses(const Common::shared_ptr<Core::Device>& controller, Core::FilterReturn& verdict) const
+{
+    if (controller->HasAttribute(Controller::ATTR_NAME_FIRMWARE_VERSION) &&
+        toFloat(controller->GetAttributeString(Controller::ATTR_NAME_FIRMWARE_VERSION)) < MINIMUM_FIRMWARE) {
+        verdict.setUnavailable(
+            Interface::StorageMod::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_REQUIRE_CONTROLLER_FIRMWARE_UPGRADE);
+        return true;
+    }
+    return false;
 }
 
 Core::OperationReturn ReadNVRAM::visit(Schema::ArrayController& controller)
@@ -101,8 +89,7 @@ Core::OperationReturn ReadNVRAM::visit(Schema::ArrayController& controller)
 
 Common::shared_ptr<Core::Capability> ReadNVRAM::pCapabilityImpl(Common::shared_ptr<Core::Device> device)
 {
-    BMICDevice* transport = dynamic_cast<BMICDevice*>(device.get());
-    const std::vector<int> ids = transport != nullptr ? probeNvramIds(*transport) : std::vector<int>();
+    const std::vector<int> ids = probeNvramIds(device);
     if (ids.empty())
         return noNvramFound();
     Common::shared_ptr<Core::Capability> root(new Core::Capability());
@@ -122,11 +109,6 @@ std::string ReadNVRAM::pNameImpl() const
 int ReadNVRAM::pTypeImpl() const
 {
     return TYPE_WRITE;
-}
-
-Common::shared_ptr<Core::Filter> ReadNVRAM::pFilterImpl() const
-{
-    return Common::shared_ptr<Core::Filter>(new ReadNVRAMFilter(const_cast<ReadNVRAM*>(this)));
 }
 
 } // namespace Operations

@@ -36,22 +36,6 @@ bool turnel(const Core::Device& controller)
                                         Controller::ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_TURNEL);
 }
 
-class WriteFlashNVRAMFilter : public Core::Filter {
-public:
-    explicit WriteFlashNVRAMFilter(WriteFlashNVRAM* operation) : m_operation(operation) {}
-
-    Core::FilterReturn apply(const Common::shared_ptr<Core::Device>& device) override
-    {
-        Core::FilterReturn verdict;
-        if (nvramFamilyVerdict(device, verdict))
-            takeCapabilityVerdict(m_operation->pCapabilityImpl(device), verdict);
-        return verdict;
-    }
-
-private:
-    WriteFlashNVRAM* m_operation;
-};
-
 void verifyFailed(Core::OperationReturn& result)
 {
     Core::OperationReturn failed(Return::ATTR_VALUE_STATUS_FAILURE);
@@ -63,7 +47,7 @@ void verifyFailed(Core::OperationReturn& result)
 
 } // namespace
 
-WriteFlashNVRAM::WriteFlashNVRAM() : Core::DeviceOperation(MASK_TOP_DOWN_AND_ASSOCIATION)
+WriteFlashNVRAM::WriteFlashNVRAM()
 {
 }
 
@@ -102,7 +86,7 @@ Core::OperationReturn WriteFlashNVRAM::visit(Schema::ArrayController& controller
         return result;
     }
     // An image shorter than the read-back is compared over its own length.
-    const std::uint32_t compared = std::min(std::min(image.length, READ_BACK_BYTES), readBack.getPayload().byteSize());
+    const std::uint32_t compared = std::min(std::min(image.length, NVRAM_BYTES), readBack.getPayload().byteSize());
     if (std::memcmp(readBack.getPayload().get(), image.bytes, compared) == 0) {
         DebugLogPrintf(LOG_FLASH, "NVRAM Flash verified");
     } else {
@@ -114,8 +98,7 @@ Core::OperationReturn WriteFlashNVRAM::visit(Schema::ArrayController& controller
 
 Common::shared_ptr<Core::Capability> WriteFlashNVRAM::pCapabilityImpl(Common::shared_ptr<Core::Device> device)
 {
-    BMICDevice* transport = dynamic_cast<BMICDevice*>(device.get());
-    std::vector<int> ids = transport != nullptr ? probeNvramIds(*transport) : std::vector<int>();
+    std::vector<int> ids = probeNvramIds(device);
     if (device && turnel(*device))
         ids.push_back(FAMILY_ONLY_ID);
     if (ids.empty())
@@ -133,11 +116,6 @@ std::string WriteFlashNVRAM::pNameImpl() const
 int WriteFlashNVRAM::pTypeImpl() const
 {
     return TYPE_WRITE;
-}
-
-Common::shared_ptr<Core::Filter> WriteFlashNVRAM::pFilterImpl() const
-{
-    return Common::shared_ptr<Core::Filter>(new WriteFlashNVRAMFilter(const_cast<WriteFlashNVRAM*>(this)));
 }
 
 } // namespace Operations

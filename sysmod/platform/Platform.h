@@ -10,9 +10,11 @@
 // The one narrow seam between the operating-system layer and the machine it runs on: every
 // call by which the program looks at or acts on the server (sysfs, procfs, /dev and the other
 // system files, device nodes and their ioctls, the loader, named semaphores) goes through
-// Platform::current(). It does not cover what the program writes and reads as its own output:
-// the report and archive files, written directly by the foundation's streams (and the archive
-// a validation reads); nor the time, since sleeping and the clocks stay on Common::Clock.
+// Platform::current(). It does not cover the files the program keeps as its own, which the
+// foundation's streams write and read directly: the report and archive files (and the archive
+// a validation reads), and the files an operation writes or reads at its caller's word (an
+// NVRAM image written out, a firmware image read in, the device tree's debug dump); nor the
+// console and the environment; nor the time, since sleeping and the clocks stay on Common::Clock.
 //
 // Production installs nothing and gets LinuxPlatform over "/". A program that runs on
 // another machine installs it once, before the first call to current():

@@ -4,6 +4,7 @@
 #include "common/HexText.h"
 #include "common/NumberParsing.h"
 #include "sysmod/transport/BlockBytes.h"
+#include "sysmod/transport/SspBlock.h"
 #include "sysmod/requests/Requests.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <new>
 
 using namespace Interface::SysMod::Command;
+namespace Ssp = CsmiLayout::SspPassThrough;
 
 namespace {
 
@@ -26,19 +28,6 @@ const uint32_t CSMI_CARRIER_TARGET = 0x18;
 const uint8_t CSMI_CARRIER_OPCODE = 0x68;
 const uint32_t SRB_SENSE_SIZE = 32;
 
-// Offsets inside the SSP carrier (the CSMI SSP block behind a 28-byte header).
-const size_t SSP_LUN = 40;
-const size_t SSP_CDB_LENGTH = 48;
-const size_t SSP_CDB = 52;
-const size_t SSP_FLAGS = 68;
-const size_t SSP_DATA_LENGTH = 96;
-const size_t SSP_DATA_PRESENT = 104;
-const size_t SSP_STATUS = 105;
-const size_t SSP_RESPONSE_LENGTH = 106;
-const size_t SSP_RESPONSE = 108;
-const size_t SSP_RESPONSE_AREA = 256;
-const size_t SSP_DATA = 368;
-const uint8_t RESPONSE_DATA_PRESENT = 2;
 
 uint32_t srbFlags(uint32_t direction)
 {
@@ -52,27 +41,6 @@ uint32_t srbFlags(uint32_t direction)
     default:
         return 0;
     }
-}
-
-uint32_t sspFlags(uint32_t direction)
-{
-    switch (direction) {
-    case DIRECTION_IN:
-        return 1;
-    case DIRECTION_OUT:
-        return 2;
-    case DIRECTION_BOTH:
-        return 3;
-    case DIRECTION_NONE:
-        return 4;
-    default:
-        return 0;
-    }
-}
-
-bool sendsData(uint32_t direction)
-{
-    return direction == DIRECTION_OUT || direction == DIRECTION_BOTH;
 }
 
 bool receivesData(uint32_t direction)
@@ -197,29 +165,21 @@ PassThroughStatus AacSspCarrier(const OsNode& node, const PassThroughTarget& tar
     if (!block)
         return PassThroughStatus::failure(ENOMEM);
     FillCarrierHeader(block.get(), SSP_CONTROL_CODE, total);
-    Common::hexToBytes(target.address.substr(AddressForm::PREFIX_LENGTH), block.get() + SSP_LUN, 8);
-    block[SSP_CDB_LENGTH] = request.cdbLength;
-    if (request.cdb != nullptr)
-        std::memcpy(block.get() + SSP_CDB, request.cdb, std::min<size_t>(request.cdbLength, 16));
-    BlockBytes::putLittle32(block.get() + SSP_FLAGS, sspFlags(request.direction));
-    BlockBytes::putLittle32(block.get() + SSP_DATA_LENGTH, request.dataLength);
-    if (sendsData(request.direction) && request.data != nullptr)
-        std::memcpy(block.get() + SSP_DATA, request.data, request.dataLength);
+    const SspBlock ssp(block.get(), CARRIER_HEADER_LENGTH);
+    Common::hexToBytes(target.address.substr(AddressForm::PREFIX_LENGTH), ssp.field(Ssp::LUN), 8);
+    ssp.putRequest(request, SspBlock::flags(request.direction));
     PassThroughStatus status =
         SendCarrier(node, ParseScsiAddress(target.parentAddress), CSMI_CARRIER_TARGET, block.get(), total);
     if (!status.delivered)
         return status;
     if (receivesData(request.direction) && request.data != nullptr)
-        std::memcpy(request.data, block.get() + SSP_DATA, request.dataLength);
+        std::memcpy(request.data, ssp.field(Ssp::DATA), request.dataLength);
     // The device's own status stands behind a carrier the controller accepted.
     if (status.scsiStatus.value_or(0) == 0)
-        status.scsiStatus = block[SSP_STATUS];
-    if (block[SSP_DATA_PRESENT] == RESPONSE_DATA_PRESENT && request.sense != nullptr && request.senseLength != 0) {
-        const uint32_t response = BlockBytes::big16(block.get() + SSP_RESPONSE_LENGTH);
-        const uint32_t wanted = response == 0 ? request.senseLength : std::min(response, request.senseLength);
-        status.senseLength = static_cast<uint32_t>(std::min<size_t>(wanted, SSP_RESPONSE_AREA));
-        std::memcpy(request.sense, block.get() + SSP_RESPONSE, status.senseLength);
-    }
+        status.scsiStatus = *ssp.field(Ssp::STATUS);
+    // A carrier that states no response length is read for all the sense the request has room for.
+    const uint32_t response = ssp.responseLength();
+    status.senseLength = ssp.copySense(request, response == 0 ? request.senseLength : response);
     return status;
 }
 

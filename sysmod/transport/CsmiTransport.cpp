@@ -6,6 +6,7 @@
 #include "sysmod/transport/AacPassThrough.h"
 #include "sysmod/transport/BlockBytes.h"
 #include "sysmod/transport/CommandTrace.h"
+#include "sysmod/transport/SspBlock.h"
 #include "sysmod/requests/DeviceAddress.h"
 
 #include <algorithm>
@@ -22,24 +23,8 @@ namespace {
 
 const uint32_t CSMI_TIMEOUT = 60;
 const uint8_t ANY_PORT = 0xFF;
-const uint8_t RESPONSE_DATA_PRESENT = 2;
 const uint32_t WRITE_DIRECTION = 1;
 const uint32_t CARRIER_TARGET_SMP = 0x17;
-
-uint32_t sspFlags(uint32_t direction)
-{
-    switch (direction) {
-    case DIRECTION_IN:
-        return 1;
-    case DIRECTION_OUT:
-    case DIRECTION_BOTH:
-        return 2;
-    case DIRECTION_NONE:
-        return 4;
-    default:
-        return 0;
-    }
-}
 
 template <typename Buffer>
 bool information(Buffer& buffer, const OsNode& node, uint32_t request)
@@ -58,18 +43,15 @@ PassThroughStatus sspExchange(const OsNode& node, const CsmiDestination& destina
     std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[size + Ssp::ALLOCATION_SLACK]());
     if (!block)
         return PassThroughStatus::failure(ENOMEM);
+    const SspBlock ssp(block.get(), CsmiLayout::HEADER_SIZE);
     block[Ssp::PHY_IDENTIFIER] = destination.port;
     block[Ssp::PORT_IDENTIFIER] = ANY_PORT;
     std::memcpy(block.get() + Ssp::SAS_ADDRESS, destination.sasAddress, 8);
-    block[Ssp::CDB_LENGTH] = request.cdbLength;
-    if (request.cdb != nullptr)
-        std::memcpy(block.get() + Ssp::CDB, request.cdb, std::min<size_t>(request.cdbLength, 16));
-    BlockBytes::putLittle32(block.get() + Ssp::FLAGS, sspFlags(request.direction));
-    BlockBytes::putLittle32(block.get() + Ssp::DATA_LENGTH, request.dataLength);
-    if ((request.direction == DIRECTION_OUT || request.direction == DIRECTION_BOTH) && request.data != nullptr) {
+    // The control node knows no two-way transfer: a request that sends data is a write.
+    const bool writes = request.direction == DIRECTION_OUT || request.direction == DIRECTION_BOTH;
+    ssp.putRequest(request, writes ? SspBlock::WRITE : SspBlock::flags(request.direction));
+    if (writes && request.data != nullptr)
         BlockBytes::putLittle16(block.get() + CsmiLayout::DIRECTION, WRITE_DIRECTION);
-        std::memcpy(block.get() + Ssp::DATA, request.data, request.dataLength);
-    }
     PassThroughStatus status = CsmiIoctl(node, CsmiLayout::SSP_PASSTHRU, block.get(), size);
     if (!status.delivered)
         return status;
@@ -84,12 +66,7 @@ PassThroughStatus sspExchange(const OsNode& node, const CsmiDestination& destina
     if ((request.direction == DIRECTION_IN || request.direction == DIRECTION_BOTH) && request.data != nullptr)
         std::memcpy(request.data, block.get() + Ssp::DATA, status.transferred);
     DebugLogPrintf(LOG_CSMI, "BSSPStatus = 0x%02X", block[Ssp::SSP_STATUS]);
-    if (block[Ssp::DATA_PRESENT] == RESPONSE_DATA_PRESENT && request.sense != nullptr && request.senseLength != 0) {
-        const size_t response = BlockBytes::big16(block.get() + Ssp::RESPONSE_LENGTH);
-        status.senseLength =
-            static_cast<uint32_t>(std::min<size_t>({request.senseLength, response, Ssp::RESPONSE_AREA}));
-        std::memcpy(request.sense, block.get() + Ssp::RESPONSE, status.senseLength);
-    }
+    status.senseLength = ssp.copySense(request, ssp.responseLength());
     return status;
 }
 

@@ -219,10 +219,10 @@ void ReadDeviceDiagnosticInfo::dumpSenseBusParameters(BMICDevice& device, NodePt
     const bool sas = supportsSas(device);
     SenseControllerCommand<SenseBusParametersTrait> command;
     command.setTarget(static_cast<std::uint32_t>(high) << 8 | low);
-    if (!executeOrRecord(command, device, "SENSE_BUS_PARAMETERS", parent))
+    const NodePtr structure = executeAndDump(command, device, "SENSE_BUS_PARAMETERS", parent);
+    if (!structure)
         return;
     const Reply& reply = command.getPayload();
-    const NodePtr structure = dumpReply("SENSE_BUS_PARAMETERS", reply, parent);
     annotateConnectionFlags(structure, *reply, sas);
     annotateDevices(structure, reply);
     annotateSepTypes(structure, *reply);

@@ -128,10 +128,10 @@ void ReadDeviceDiagnosticInfo::dumpCacheConfigStatus(BMICDevice& device, NodePtr
     namespace LDN = Interface::StorageMod::LogicalDrive;
     const DriveNumbers present(presentDrives(device, LDN::ATTR_VALUE_TYPE_LOGICAL_DRIVE, LDN::ATTR_NAME_DRIVE_NUMBER));
     SenseControllerCommand<SenseControllerCacheConfigStatusTrait> command;
-    if (!executeOrRecord(command, device, "CACHE_CONFIG_STATUS", parent))
+    const NodePtr structure = executeAndDump(command, device, "CACHE_CONFIG_STATUS", parent);
+    if (!structure)
         return;
     const Reply& reply = command.getPayload();
-    const NodePtr structure = dumpReply("CACHE_CONFIG_STATUS", reply, parent);
 
     for (std::uint16_t drive = 0; drive < 32; ++drive)
         if (present.has(drive))

@@ -58,10 +58,10 @@ void ReadDeviceDiagnosticInfo::dumpControllerParameters(Core::Device& controller
 {
     const std::uint16_t logicalDrives = configuredLogicalDrives(device);
     SenseControllerCommand<SenseControllerParametersTrait> command;
-    if (!executeOrRecord(command, device, "CONTROLLER_PARAMETERS", parent))
+    const NodePtr structure = executeAndDump(command, device, "CONTROLLER_PARAMETERS", parent);
+    if (!structure)
         return;
     const _CONTROLLER_PARAMETERS& reply = *command.getPayload();
-    const NodePtr structure = dumpReply("CONTROLLER_PARAMETERS", command.getPayload(), parent);
 
     const NodePtr configuration = member(structure, "bControllerConfigurationFlags");
     addStateBit(configuration, reply.bControllerConfigurationFlags, 2, DAC::ATTR_NAME_CONTROLLER_CONFIGURATION_FLAG,

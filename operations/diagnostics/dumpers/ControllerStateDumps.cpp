@@ -35,24 +35,22 @@ std::string revisionText(const char* field)
 void ReadDeviceDiagnosticInfo::dumpKeyRecords(BMICDevice& device, NodePtr& parent)
 {
     SenseControllerCommand<SenseKeyRecordsTrait> command;
-    if (executeOrRecord(command, device, "KEY_RECORDS", parent))
-        dumpReply("KEY_RECORDS", command.getPayload(), parent);
+    executeAndDump(command, device, "KEY_RECORDS", parent);
 }
 
 void ReadDeviceDiagnosticInfo::dumpMnpStatus(BMICDevice& device, NodePtr& parent)
 {
     SenseControllerCommand<SenseMNPStatusTrait> command;
-    if (executeOrRecord(command, device, "MNP_STATUS", parent))
-        dumpReply("MNP_STATUS", command.getPayload(), parent);
+    executeAndDump(command, device, "MNP_STATUS", parent);
 }
 
 void ReadDeviceDiagnosticInfo::dumpPowerMode(BMICDevice& device, NodePtr& parent)
 {
     GetPowerMode command;
-    if (!executeOrRecord(command, device, "GET_POWER_MODE", parent))
+    const NodePtr structure = executeAndDump(command, device, "GET_POWER_MODE", parent);
+    if (!structure)
         return;
     const _GET_POWER_MODE& reply = *command.getPayload();
-    const NodePtr structure = dumpReply("GET_POWER_MODE", command.getPayload(), parent);
     // Only the low byte of each word carries the modes.
     addSetBits(member(structure, "dwPowerModeOperational"), reply.dwPowerModeOperational & 0xFF, "Pending Power Mode",
                POWER_MODES);
@@ -63,10 +61,10 @@ void ReadDeviceDiagnosticInfo::dumpPowerMode(BMICDevice& device, NodePtr& parent
 void ReadDeviceDiagnosticInfo::dumpSubsystemParameters(BMICDevice& device, NodePtr& parent)
 {
     SenseControllerCommand<SenseSubsystemInformationTrait> command;
-    if (!executeOrRecord(command, device, "SUBSYSTEM_PARAMETERS", parent))
+    const NodePtr structure = executeAndDump(command, device, "SUBSYSTEM_PARAMETERS", parent);
+    if (!structure)
         return;
     const _SUBSYSTEM_PARAMETERS& reply = *command.getPayload();
-    const NodePtr structure = dumpReply("SUBSYSTEM_PARAMETERS", command.getPayload(), parent);
     DiagnosticTree::annotate(member(structure, "sHBAFirmwareRev"),
                              DiagnosticTree::meaning(AC::ATTR_NAME_PRASK_HBA_FIRMWARE_REV,
                                                      revisionText(reinterpret_cast<const char*>(reply.sHBAFirmwareRev))));

@@ -44,6 +44,16 @@ NodePtr dumpReply(const char* structure, const Common::copy_ptr<Payload>& reply,
     return node;
 }
 
+// Runs the command and gives the structure node of its reply; when it fails, records its status
+// under the structure's name instead and gives no node.
+template <class Command, class Device>
+NodePtr executeAndDump(Command& command, Device& device, const char* structure, const NodePtr& parent)
+{
+    if (!executeOrRecord(command, device, structure, parent))
+        return NodePtr();
+    return dumpReply(structure, command.getPayload(), parent);
+}
+
 // The member node of that name under a structure (detached when there is none).
 NodePtr member(const NodePtr& structure, const char* name);
 

@@ -58,10 +58,10 @@ void dumpArray(const NodePtr& structure, const DriveMap& words, std::uint32_t ma
 void ReadDeviceDiagnosticInfo::dumpEraseState(BMICDevice& device, NodePtr& parent)
 {
     SenseControllerCommand<SenseDriveEraseProgressTrait> command;
-    if (!executeOrRecord(command, device, "ERASE_STATE", parent))
+    const NodePtr structure = executeAndDump(command, device, "ERASE_STATE", parent);
+    if (!structure)
         return;
     const Reply& reply = command.getPayload();
-    const NodePtr structure = dumpReply("ERASE_STATE", reply, parent);
     const std::uint32_t physical = device.getMaxPhysicalDevices();
     const std::uint32_t logical = device.getMaxLogicalDevices();
     dumpArray(structure, PhysicalEraseStates(reply, physical), physical,

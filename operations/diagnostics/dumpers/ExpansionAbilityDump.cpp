@@ -63,10 +63,10 @@ void ReadDeviceDiagnosticInfo::dumpSenseExpansionAbility(BMICDevice& device, Nod
                                                          const CompoundValueList& logicalDrives)
 {
     SenseControllerCommand<SenseExpansionAbilityTrait> command;
-    if (!executeOrRecord(command, device, "SENSE_EXPANSION_ABILITY", parent))
+    const NodePtr structure = executeAndDump(command, device, "SENSE_EXPANSION_ABILITY", parent);
+    if (!structure)
         return;
     const Reply& reply = command.getPayload();
-    const NodePtr structure = dumpReply("SENSE_EXPANSION_ABILITY", reply, parent);
 
     const NodePtr flags = member(structure, "dwSupportFlags");
     for (const SupportBit& row : SUPPORT_FLAGS)

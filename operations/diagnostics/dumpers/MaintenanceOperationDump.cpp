@@ -39,10 +39,10 @@ void markDrives(const NodePtr& array, const unsigned char* flags, std::uint32_t 
 void ReadDeviceDiagnosticInfo::dumpMaintenanceOperation(BMICDevice& device, NodePtr& parent)
 {
     SenseControllerCommand<SenseMaintenanceTrait> command;
-    if (!executeOrRecord(command, device, "MAINTENANCE_OPERATION", parent))
+    const NodePtr structure = executeAndDump(command, device, "MAINTENANCE_OPERATION", parent);
+    if (!structure)
         return;
     const Reply& reply = command.getPayload();
-    const NodePtr structure = dumpReply("MAINTENANCE_OPERATION", reply, parent);
     markDrives(member(structure, "pbMaintenanceFlags"), reply->pbMaintenanceFlags, sizeof reply->pbMaintenanceFlags);
 
     const std::uint32_t count = device.getMaxPhysicalDevices();

@@ -159,11 +159,11 @@ void ReadDeviceDiagnosticInfo::dumpPhysicalDriveStatus(BMICDevice& device, NodeP
                                                        const std::uint16_t* deviceNumber)
 {
     SensePhysicalDriveCommand<IdentifyPhysicalDriveTrait, true> command(*deviceNumber);
-    if (!executeOrRecord(command, device, "PHYSICAL_DRIVE_STATUS", parent))
+    const NodePtr structure = executeAndDump(command, device, "PHYSICAL_DRIVE_STATUS", parent);
+    if (!structure)
         return;
     const Reply& reply = command.getPayload();
     const _PHYSICAL_DRIVE_STATUS& status = *reply;
-    const NodePtr structure = dumpReply("PHYSICAL_DRIVE_STATUS", reply, parent);
 
     const bool stamped = status.bTorvexDriveStamped != 0;
     annotate(member(structure, "bTorvexDriveStamped"),

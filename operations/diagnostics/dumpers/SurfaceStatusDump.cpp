@@ -142,10 +142,10 @@ void ReadDeviceDiagnosticInfo::dumpSurfaceStatus(BMICDevice& device, NodePtr& pa
                      DriveNumbers(presentDrives(device, LD::ATTR_VALUE_TYPE_LOGICAL_DRIVE, LD::ATTR_NAME_DRIVE_NUMBER)),
                      DriveNumbers(presentDrives(device, PD::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, PD::ATTR_NAME_DEVICE_NUMBER))};
     SenseControllerCommand<SenseSurfaceStatusTrait> command;
-    if (!executeOrRecord(command, device, "SURFACE_STATUS", parent))
+    const NodePtr structure = executeAndDump(command, device, "SURFACE_STATUS", parent);
+    if (!structure)
         return;
     const Reply& reply = command.getPayload();
-    const NodePtr structure = dumpReply("SURFACE_STATUS", reply, parent);
     markBaseArrays(structure, drives);
     associateCurrentVolume(structure, *reply, drives.controller);
     dumpExtendedArrays(structure, reply, device, drives);

@@ -32,9 +32,9 @@ Identification dumpIdentification(BMICDevice& device, const DiagnosticTree::Node
 {
     SenseControllerCommand<IdentifyControllerTrait> command;
     Identification kept;
-    if (!DiagnosticDump::executeOrRecord(command, device, "IDENTIFY_CONTROLLER", root))
+    const DiagnosticTree::NodePtr structure = DiagnosticDump::executeAndDump(command, device, "IDENTIFY_CONTROLLER", root);
+    if (!structure)
         return kept;
-    const DiagnosticTree::NodePtr structure = DiagnosticDump::dumpReply("IDENTIFY_CONTROLLER", command.getPayload(), root);
     const ReplyBytes reply(command.getPayload());
     kept.boardId = command.getPayload()->dwBoardID;
     ControllerAnnotations::annotateIdentification(structure, reply, device.getMaxPhysicalDevices());

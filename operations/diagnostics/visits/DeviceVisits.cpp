@@ -112,8 +112,7 @@ void dumpErrorLog(BMICDevice& device, std::uint16_t number, const DiagnosticTree
 void dumpSpecialInquiry(BMICDevice& device, std::uint16_t number, const DiagnosticTree::NodePtr& root)
 {
     SensePhysicalDriveCommand<PassThroughSpecialInquiryTrait, false> command(number);
-    if (DiagnosticDump::executeOrRecord(command, device, "PASS_THROUGH_SPECIAL_INQUIRY", root))
-        DiagnosticDump::dumpReply("PASS_THROUGH_SPECIAL_INQUIRY", command.getPayload(), root);
+    DiagnosticDump::executeAndDump(command, device, "PASS_THROUGH_SPECIAL_INQUIRY", root);
 }
 
 // The SEP's ASIC revision, when its own information operation succeeds and leaves one.

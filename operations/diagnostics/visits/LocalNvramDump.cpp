@@ -53,10 +53,10 @@ template <class Trait>
 void dumpImage(BMICDevice& device, DiagnosticTree::NodePtr& parent, const char* structureName)
 {
     SenseControllerCommand<Trait> command;
-    if (!DiagnosticDump::executeOrRecord(command, device, structureName, parent))
+    const DiagnosticTree::NodePtr structure = DiagnosticDump::executeAndDump(command, device, structureName, parent);
+    if (!structure)
         return;
     const auto& reply = command.getPayload();
-    const DiagnosticTree::NodePtr structure = DiagnosticDump::dumpReply(structureName, reply, parent);
     const unsigned size = sizeof(typename Trait::Payload);
     const unsigned held = std::min<unsigned>(size, reply.byteSize());
     DiagnosticDump::addMember(structure, "BYTE []", Core::AttributeValue(size), Core::AttributeValue(std::uint32_t(0)),

@@ -237,11 +237,11 @@ void addDriveBits(const NodePtr& member, const unsigned char* map, std::uint32_t
 void dumpStatus(BMICDevice& device, std::uint16_t driveNumber, const NodePtr& root, const DriveSet& members)
 {
     SenseLogicalDriveCommand<SenseLogicalDriveStatusTrait> command(driveNumber);
-    if (!DiagnosticDump::executeOrRecord(command, device, "LOGICAL_DRIVE_STATUS", root))
+    const NodePtr node = DiagnosticDump::executeAndDump(command, device, "LOGICAL_DRIVE_STATUS", root);
+    if (!node)
         return;
     const Reply& reply = command.getPayload();
     const _LOGICAL_DRIVE_STATUS& status = *reply;
-    const NodePtr node = DiagnosticDump::dumpReply("LOGICAL_DRIVE_STATUS", reply, root);
     const FlagAnnotations::Context context = contextOf(reply);
     annotateUnitStatus(node, status);
     FlagAnnotations::annotate(node, context, SPARE_BITS);

@@ -102,9 +102,9 @@ void annotateCode(const NodePtr& member, unsigned code, const char* name, const 
 void dumpIdentification(BMICDevice& device, std::uint16_t number, const NodePtr& root)
 {
     SenseLogicalDriveCommand<IdentifyLogicalDriveTrait> command(number);
-    if (!DiagnosticDump::executeOrRecord(command, device, "IDENTIFY_LOGICAL_DRIVE", root))
+    const NodePtr node = DiagnosticDump::executeAndDump(command, device, "IDENTIFY_LOGICAL_DRIVE", root);
+    if (!node)
         return;
-    const NodePtr node = DiagnosticDump::dumpReply("IDENTIFY_LOGICAL_DRIVE", command.getPayload(), root);
     FlagAnnotations::annotate(node, contextOf(command.getPayload()), IDENTIFY_BITS);
 }
 
@@ -148,11 +148,11 @@ void annotateCache(const NodePtr& node, const _LOGICAL_DRIVE_CONFIG& config, con
 void dumpConfiguration(BMICDevice& device, std::uint16_t number, const NodePtr& root, DriveSet& members)
 {
     SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> command(number);
-    if (!DiagnosticDump::executeOrRecord(command, device, "LOGICAL_DRIVE_CONFIG", root))
+    const NodePtr node = DiagnosticDump::executeAndDump(command, device, "LOGICAL_DRIVE_CONFIG", root);
+    if (!node)
         return;
     const Common::copy_ptr<_LOGICAL_DRIVE_CONFIG>& reply = command.getPayload();
     const _LOGICAL_DRIVE_CONFIG& config = *reply;
-    const NodePtr node = DiagnosticDump::dumpReply("LOGICAL_DRIVE_CONFIG", reply, root);
     annotate(DiagnosticDump::member(node, "bDataDistributionMode"),
              meaning("ATTR_NAME_DATA_DISTRIBUTION_MODE", Schema::dataDistributionModeValue(config.bDataDistributionMode)));
     const FlagAnnotations::Context context = contextOf(reply);
@@ -234,10 +234,10 @@ void dumpMirrorPairs(BMICDevice& device, std::uint16_t number, const NodePtr& ro
                      bool mirrored)
 {
     SenseLogicalDriveCommand<MirrorDrivePairInfoTrait> command(number);
-    if (!DiagnosticDump::executeOrRecord(command, device, "MIRROR_DRIVE_PAIR_INFO", root))
+    const NodePtr node = DiagnosticDump::executeAndDump(command, device, "MIRROR_DRIVE_PAIR_INFO", root);
+    if (!node)
         return;
     const Common::copy_ptr<_MIRROR_DRIVE_PAIR_INFO>& reply = command.getPayload();
-    const NodePtr node = DiagnosticDump::dumpReply("MIRROR_DRIVE_PAIR_INFO", reply, root);
     const NodePtr paired = DiagnosticDump::member(node, "pwPairedDrive");
     for (unsigned i = 0; i < 128; ++i)
         if (members.has(i))

@@ -247,6 +247,8 @@ const FilterRow FILTER_ROWS[] = {
      {}, Reason::ATTR_VALUE_UNAVAILABLE_REASON_NVRAM_NOT_FOUND},
     {"NVRAM read, old firmware", op<Operations::ReadNVRAM>(), family(Controller::ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_BRELLIX, "0.01"),
      AC, nullptr, {}, SReason::ATTR_VALUE_UNAVAILABLE_REASON_REQUIRE_CONTROLLER_FIRMWARE_UPGRADE},
+    {"NVRAM write, old firmware", op<Operations::WriteFlashNVRAM>(),
+     family(Controller::ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_TURNEL, "0.01"), AC, nullptr, {}, "available"},
     // Backplane: the microcontroller's presence, under any controller.
     {"no backplane microcontroller", op<Operations::WriteFlashBackplanePIC>(), OK, AC, ENCLOSURE, {},
      std::string(Reason::ATTR_VALUE_UNAVAILABLE_REASON_OPERATION_NOT_APPLICABLE) +
