@@ -142,7 +142,7 @@ inline bool report(const char* what, double seconds, double baseline, double tar
     const double ratio = baseline > 0 ? seconds / baseline : 0;
     const bool met = ratio <= target;
     std::printf("%-34s %10.4f s / %10.4f s = %6.2f  (target <= %.1f) %s\n", what, seconds, baseline, ratio,
-                target, met ? "ok" : "OVER TARGET");
+                target, met ? "ok" : "OVER");
     return met;
 }
 

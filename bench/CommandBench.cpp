@@ -13,7 +13,7 @@
 #include "emulator/kernel/ScriptedTarget.h"
 #include "schema/ArrayController.h"
 #include "schema/PhysicalDrive.h"
-#include "sysmod/transport/DeviceAddress.h"
+#include "sysmod/requests/DeviceAddress.h"
 #include "sysmod/platform/Platform.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // A controller's tree at 1,000 and 10,000 drives: building it with AddDevice, copying it
 // with CloneTree and writing its debug XML dump. Ten times the drives should take at most
-// twelve times as long.
+// eleven times the processor time.
 //
 // The judged figures come from one section per process, as the tool builds, copies and dumps
 // its tree once per run, and each section starts with the processor's caches holding none of
@@ -31,6 +31,7 @@ typedef Common::shared_ptr<Core::Device> DevicePtr;
 const unsigned SMALL = 1000;
 const unsigned LARGE = 10000;
 const unsigned ARRAYS = 4;
+const double GOAL = 11;
 
 // A device address record: sysfs path, device number and address, the other fields empty.
 std::string driveRecord(unsigned number)
@@ -213,9 +214,9 @@ int main(int argc, char** argv)
                 largeWarm.dump.processor / smallWarm.dump.processor);
     const Timings small = measureFresh(program, SMALL, runs, true);
     const Timings large = measureFresh(program, LARGE, runs, true);
-    bool met = Bench::report("tree build, 10x the drives", large.build.processor, small.build.processor, 12);
-    met = Bench::report("tree clone, 10x the drives", large.clone.processor, small.clone.processor, 12) && met;
-    met = Bench::report("debug XML dump, 10x the drives", large.dump.processor, small.dump.processor, 12) && met;
+    bool met = Bench::report("tree build, 10x the drives", large.build.processor, small.build.processor, GOAL);
+    met = Bench::report("tree clone, 10x the drives", large.clone.processor, small.clone.processor, GOAL) && met;
+    met = Bench::report("debug XML dump, 10x the drives", large.dump.processor, small.dump.processor, GOAL) && met;
     std::printf("wall-clock ratios (not judged): build %.2f, clone %.2f, dump %.2f\n",
                 large.build.wall / small.build.wall, large.clone.wall / small.clone.wall, large.dump.wall / small.dump.wall);
     return met ? 0 : 1;

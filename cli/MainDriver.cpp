@@ -10,7 +10,6 @@
 #include "cli/Messages.h"
 #include "cli/Modes.h"
 #include "cli/Usage.h"
-#include "commands/transports/TransportInstallation.h"
 
 namespace QVORDIAGCLI_PRIVATE {
 
@@ -91,8 +90,6 @@ int runValidation()
 
 int runMain(int argc, char** argv)
 {
-    // Every command and every adapter list of this run goes through the reply cache.
-    Transports::installCommandTransports();
     std::vector<std::string> tokens;
     for (int argument = 1; argument < argc; ++argument)
         tokens.push_back(argv[argument] != nullptr ? argv[argument] : "");

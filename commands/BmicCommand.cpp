@@ -7,13 +7,6 @@
 
 #include <cstring>
 
-namespace {
-
-const std::uint16_t DATA_UNDERRUN = 2;
-const std::uint16_t DATA_OVERRUN = 3;
-
-} // namespace
-
 BmicCommand::BmicCommand()
     : request(), noCacheUpdate(false), bypassCache(false), timeout(0), retryCount(DEFAULT_RETRY_COUNT)
 {
@@ -117,19 +110,5 @@ bool BmicCommand::callsForRetry() const
 
 bool BmicCommand::takeStatus(bool lastResult)
 {
-    if (request.lowLevelStatus != 0) {
-        lowLevelStatus = static_cast<std::int32_t>(request.lowLevelStatus);
-        transportOk = false;
-        return false;
-    }
-    if (request.commandStatus == 0 && request.scsiStatus == 0)
-        return lastResult;
-
-    commandStatus = request.commandStatus;
-    scsiStatus = request.scsiStatus;
-    const FixedSense sense = readFixedSense(request.sense, request.senseLength);
-    senseKey = sense.key;
-    asc = sense.asc;
-    ascq = sense.ascq;
-    return commandStatus == DATA_UNDERRUN || commandStatus == DATA_OVERRUN;
+    return takeCompletion(readCompletion(lastResult, request));
 }

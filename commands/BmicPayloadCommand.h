@@ -11,8 +11,11 @@
 //
 // The first data-in command of an opcode on a controller starts from the trait's default size and,
 // when the trait has a size probe, learns the reply's length from the reply itself; the transport
-// remembers one size per opcode, and later commands start with a buffer of that size. Buffers only
-// grow, and never past what the CDB can carry.
+// remembers one size per opcode, and later commands start with a buffer of that size. Commands of
+// one opcode that read other pages share that size, so a reply of a probing trait that states a
+// length larger than its buffer is read once more at that length, which is then remembered: a
+// remembered size never cuts a reply short of the length it states. Buffers only grow, and never
+// past what the CDB can carry.
 template <typename Trait>
 class BmicPayloadCommand : public BmicCommand {
 public:
@@ -49,7 +52,10 @@ protected:
             offerPayload();
         }
         request.blockCount = blockCount;
-        return device.sendBMIC(*this);
+        const bool sent = device.sendBMIC(*this);
+        if (sent && direction == DIRECTION_IN && growToStatedLength(device))
+            return device.sendBMIC(*this);
+        return sent;
     }
 
     void convertPayload(int orderDirection) { Trait::convertByteOrder(payload.get(), payload.byteSize(), orderDirection); }
@@ -63,6 +69,23 @@ private:
     {
         request.data = payload.get();
         request.dataLength = payload.byteSize();
+    }
+
+    // After a read whose reply states a total length beyond the buffer (the size remembered for
+    // the opcode came from a command of another page): the buffer takes that length, which is
+    // remembered, and is offered for the read again. False when the reply fitted.
+    bool growToStatedLength(BMICDevice& device)
+    {
+        if (!Trait::hasSizeProbe || !wantsSizeProbe(device))
+            return false;
+        const std::uint32_t stated =
+            BmicReplySize::announced(payload.get(), payload.byteSize(), Trait::sizeProbeOffset);
+        if (stated <= payload.byteSize())
+            return false;
+        device.setTransferSize(Trait::opcode, stated);
+        payload = Common::copy_ptr<Payload>(stated);
+        offerPayload();
+        return true;
     }
 
     // True when the probe send was the command; its result is then in probeResult.

@@ -23,8 +23,7 @@ bool keyMatches(std::uint8_t key, std::uint8_t value)
 
 // The fields mean something only after an execute, which sets them all.
 SCSIStatus::SCSIStatus()
-    : transportOk(false), lowLevelStatus(0), commandStatus(0), scsiStatus(0), senseKey(0), asc(0),
-      ascq(0), senseSpecific()
+    : transportOk(false), completion()
 {
 }
 
@@ -33,13 +32,20 @@ SCSIStatus::~SCSIStatus() = default;
 void SCSIStatus::clearStatus()
 {
     transportOk = true;
-    lowLevelStatus = 0;
-    commandStatus = 0;
-    scsiStatus = 0;
-    senseKey = 0;
-    asc = 0;
-    ascq = 0;
-    std::memset(senseSpecific, 0, sizeof senseSpecific);
+    completion = Interface::SysMod::Command::CompletionStatus();
+}
+
+bool SCSIStatus::takeCompletion(const Interface::SysMod::Command::CompletionStatus& status)
+{
+    if (status.lowLevel != 0) {
+        completion.lowLevel = status.lowLevel;
+        transportOk = false;
+        return false;
+    }
+    if (status.commandStatus == 0 && status.scsiStatus == 0)
+        return status.delivered;
+    completion = status;
+    return completion.commandStatus == DATA_UNDERRUN || completion.commandStatus == DATA_OVERRUN;
 }
 
 Common::list<SCSIStatus::CodeRow>& SCSIStatus::getCodeTable()
@@ -100,9 +106,9 @@ const SCSIStatus::PatternRow* SCSIStatus::matchingPattern() const
 {
     const Common::list<PatternRow>& table = getPatternTable();
     for (Common::list<PatternRow>::const_iterator it = table.begin(); it != table.end(); ++it) {
-        if ((it->commandStatus == ANY_COMMAND_STATUS || it->commandStatus == commandStatus)
-            && keyMatches(it->scsiStatus, scsiStatus) && keyMatches(it->senseKey, senseKey)
-            && keyMatches(it->asc, asc) && keyMatches(it->ascq, ascq))
+        if ((it->commandStatus == ANY_COMMAND_STATUS || it->commandStatus == completion.commandStatus)
+            && keyMatches(it->scsiStatus, completion.scsiStatus) && keyMatches(it->senseKey, completion.senseKey)
+            && keyMatches(it->asc, completion.asc) && keyMatches(it->ascq, completion.ascq))
             return &*it;
     }
     return nullptr;
@@ -116,7 +122,7 @@ const char* SCSIStatus::getStatusMessage() const
     }
     const Common::list<CodeRow>& table = getCodeTable();
     for (Common::list<CodeRow>::const_iterator it = table.begin(); it != table.end(); ++it) {
-        if (it->code == lowLevelStatus)
+        if (it->code == getLowLevelStatus())
             return it->message;
     }
     return DEFAULT_COMMUNICATION_ERROR;

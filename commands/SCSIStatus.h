@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/List.h"
+#include "sysmod/requests/CompletionStatus.h"
 
 #include <cstdint>
 
@@ -19,12 +20,14 @@ public:
     SCSIStatus();
     virtual ~SCSIStatus();
 
-    std::int32_t getLowLevelStatus() const { return lowLevelStatus; }
-    std::uint16_t getCommandStatus() const { return commandStatus; }
-    std::uint8_t getScsiStatus() const { return scsiStatus; }
-    std::uint8_t getSenseKey() const { return senseKey; }
-    std::uint8_t getAsc() const { return asc; }
-    std::uint8_t getAscq() const { return ascq; }
+    std::int32_t getLowLevelStatus() const { return static_cast<std::int32_t>(completion.lowLevel); }
+    std::uint16_t getCommandStatus() const { return completion.commandStatus; }
+    std::uint8_t getScsiStatus() const { return completion.scsiStatus; }
+    std::uint8_t getSenseKey() const { return completion.senseKey; }
+    std::uint8_t getAsc() const { return completion.asc; }
+    std::uint8_t getAscq() const { return completion.ascq; }
+    // How the last execution ended, as the route handed it up: what a failure publishes.
+    const Interface::SysMod::Command::CompletionStatus& getCompletion() const { return completion; }
 
     const char* getStatusMessage() const;
     bool isKnownStatus() const;
@@ -38,15 +41,14 @@ public:
 protected:
     // Back to "sent, nothing known yet", before each execution.
     void clearStatus();
+    // Keeps how a completed request ended and answers whether the command succeeded: not when
+    // it never reached the device (then only the low-level code is kept); as delivered when no
+    // status was reported (nothing is kept); else when the controller reported a data underrun
+    // or overrun.
+    bool takeCompletion(const Interface::SysMod::Command::CompletionStatus& status);
 
     bool transportOk;
-    std::int32_t lowLevelStatus;
-    std::uint16_t commandStatus;
-    std::uint8_t scsiStatus;
-    std::uint8_t senseKey;
-    std::uint8_t asc;
-    std::uint8_t ascq;
-    std::uint8_t senseSpecific[3];
+    Interface::SysMod::Command::CompletionStatus completion;
 
 private:
     struct CodeRow {

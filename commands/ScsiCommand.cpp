@@ -10,8 +10,6 @@ using Interface::SysMod::Command::DIRECTION_IN;
 
 namespace {
 
-const std::uint16_t DATA_UNDERRUN = 2;
-const std::uint16_t DATA_OVERRUN = 3;
 const std::uint8_t READ_BUFFER = 0x3C;
 const std::uint8_t READ_BUFFER_DATA_MODE = 0x05;
 const std::uint32_t MAX_LENGTH_24 = 0xFFFFFF;
@@ -42,28 +40,8 @@ bool ScsiCommand::execute(SCSIDevice& device)
         m_request.senseLength = 0;
     }
 
-    if (m_request.lowLevelStatus != 0) {
-        lowLevelStatus = static_cast<std::int32_t>(m_request.lowLevelStatus);
-        transportOk = false;
-        return false;
-    }
-    if (m_request.commandStatus == 0 && m_request.scsiStatus == 0)
-        return sent;
-    takeCompletion(usedSense, usedSenseLength);
-    return commandStatus == DATA_UNDERRUN || commandStatus == DATA_OVERRUN;
-}
-
-void ScsiCommand::takeCompletion(const void* sense, std::uint32_t senseLength)
-{
-    commandStatus = m_request.commandStatus;
-    scsiStatus = m_request.scsiStatus;
-    if (senseLength <= 1)
-        return;
-    FixedSense fields = readFixedSense(sense, senseLength);
-    senseKey = fields.key;
-    asc = fields.asc;
-    ascq = fields.ascq;
-    std::memcpy(senseSpecific, fields.specific, sizeof senseSpecific);
+    return takeCompletion(readCompletion(sent, m_request.lowLevelStatus, m_request.commandStatus, m_request.scsiStatus,
+                                         usedSense, usedSenseLength));
 }
 
 bool ScsiCommand::send(SCSIDevice& device)

@@ -50,7 +50,4 @@ protected:
     bool m_noCacheUpdate;
     bool m_bypassCache;
     int m_timeout;
-
-private:
-    void takeCompletion(const void* sense, std::uint32_t senseLength);
 };

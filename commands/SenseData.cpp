@@ -29,3 +29,21 @@ bool senseHoldsKeyAndAsc(const void* sense, std::uint32_t length)
 {
     return sense != nullptr && length > 12;
 }
+
+Interface::SysMod::Command::CompletionStatus readCompletion(bool delivered, std::uint32_t lowLevel,
+                                                            std::uint16_t commandStatus, std::uint8_t scsiStatus,
+                                                            const void* sense, std::uint32_t senseLength)
+{
+    Interface::SysMod::Command::CompletionStatus status;
+    status.delivered = delivered;
+    status.lowLevel = lowLevel;
+    status.commandStatus = commandStatus;
+    status.scsiStatus = scsiStatus;
+    const FixedSense fields = readFixedSense(sense, senseLength);
+    status.senseKey = fields.key;
+    status.asc = fields.asc;
+    status.ascq = fields.ascq;
+    for (unsigned i = 0; i < sizeof status.senseSpecific; ++i)
+        status.senseSpecific[i] = fields.specific[i];
+    return status;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sysmod/requests/CompletionStatus.h"
+
 #include <cstdint>
 
 // The fields of sense data read at their fixed-format positions, whatever the response code.
@@ -17,3 +19,16 @@ FixedSense readFixedSense(const void* sense, std::uint32_t length);
 // Whether the buffer holds the fixed-format fields up to the additional sense code, so that the
 // key and ASC read are the device's and not the zeros of a short buffer.
 bool senseHoldsKeyAndAsc(const void* sense, std::uint32_t length);
+
+// How a request ended: the "out" fields the send left in it and its sense at the fixed-format
+// positions. The one reading of a completed request, for the route and the command alike.
+Interface::SysMod::Command::CompletionStatus readCompletion(bool delivered, std::uint32_t lowLevel,
+                                                            std::uint16_t commandStatus, std::uint8_t scsiStatus,
+                                                            const void* sense, std::uint32_t senseLength);
+
+template <typename Request>
+Interface::SysMod::Command::CompletionStatus readCompletion(bool delivered, const Request& request)
+{
+    return readCompletion(delivered, request.lowLevelStatus, request.commandStatus, request.scsiStatus, request.sense,
+                          request.senseLength);
+}

@@ -63,17 +63,6 @@ std::string toHexString(const void* data, unsigned count, const std::string& sep
     return text;
 }
 
-int hexDigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 void hexToBytes(const std::string& text, unsigned char* buffer, unsigned int length)
 {
     if (buffer == nullptr)

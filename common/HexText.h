@@ -28,9 +28,6 @@ std::string toHexString(const unsigned int& value);
 // record's bytes may be shown this way, so the data is untyped.
 std::string toHexString(const void* data, unsigned count, const std::string& separator);
 
-// The value of one hexadecimal digit, either case; -1 for any other character.
-int hexDigitValue(char c);
-
 // Fills the buffer with the bytes that the hexadecimal text spells, two characters each, as
 // far as both reach: an odd last character is left out, and bytes beyond the text keep their
 // values. A null buffer is left alone.

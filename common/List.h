@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <iterator>
 #include <type_traits>
+#include <utility>
 
 namespace Common {
 
@@ -12,6 +13,7 @@ struct ListNode {
     // because dereferencing the end position reads it.
     ListNode() : next(this), prev(this), value() {}
     explicit ListNode(const T& v) : next(nullptr), prev(nullptr), value(v) {}
+    explicit ListNode(T&& v) : next(nullptr), prev(nullptr), value(std::move(v)) {}
 
     ListNode* next;
     ListNode* prev;
@@ -129,17 +131,11 @@ public:
     }
 
     void push_back(const T& value) { insert(end(), value); }
+    void push_back(T&& value) { insert(end(), std::move(value)); }
 
-    iterator insert(const_iterator position, const T& value)
-    {
-        Node* at = position.node() == unused() ? head() : position.node();
-        Node* node = new Node(value);
-        node->next = at;
-        node->prev = at->prev;
-        at->prev->next = node;
-        at->prev = node;
-        return iterator(node);
-    }
+    iterator insert(const_iterator position, const T& value) { return link(position, new Node(value)); }
+    // Takes the value over instead of copying it.
+    iterator insert(const_iterator position, T&& value) { return link(position, new Node(std::move(value))); }
 
     // The end position holds no element: erasing it changes nothing.
     iterator erase(const_iterator position)
@@ -169,6 +165,17 @@ public:
     }
 
 private:
+    // Puts a new node before the position.
+    iterator link(const_iterator position, Node* node)
+    {
+        Node* at = position.node() == unused() ? head() : position.node();
+        node->next = at;
+        node->prev = at->prev;
+        at->prev->next = node;
+        at->prev = node;
+        return iterator(node);
+    }
+
     // The end position of every list that has no sentinel of its own yet: nothing is
     // ever linked to it (insert and erase put it aside), so threads may read it at once,
     // and its value is the default that an absent entry reads as. Never freed, so that

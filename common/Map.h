@@ -4,6 +4,8 @@
 #include "common/List.h"
 #include "common/Pair.h"
 
+#include <utility>
+
 namespace Common {
 
 // Key order of maps and sets: the key type's own less-than (for std::string a
@@ -65,11 +67,21 @@ public:
             found->value.second = entry.second;
             return pair<iterator, bool>(iterator(found), false);
         }
-        iterator position = begin();
-        while (position != end() && m_less(position->first, entry.first))
-            ++position;
-        iterator added = m_entries.insert(position, entry);
+        iterator added = m_entries.insert(position(entry.first), entry);
         remember(entry.first, added.node());
+        return pair<iterator, bool>(added, true);
+    }
+
+    // The same, taking the entry over.
+    pair<iterator, bool> insert(value_type&& entry)
+    {
+        Node* found = search(entry.first, false);
+        if (found != sentinel()) {
+            found->value.second = std::move(entry.second);
+            return pair<iterator, bool>(iterator(found), false);
+        }
+        iterator added = m_entries.insert(position(entry.first), std::move(entry));
+        remember(added->first, added.node());
         return pair<iterator, bool>(added, true);
     }
 
@@ -108,6 +120,15 @@ public:
 
 private:
     Node* sentinel() const { return m_entries.end().node(); }
+
+    // Where a new key goes to keep the order.
+    iterator position(const K& key)
+    {
+        iterator at = begin();
+        while (at != end() && m_less(at->first, key))
+            ++at;
+        return at;
+    }
 
     Node* search(const K& key, bool rememberAnswer) const
     {

@@ -1,7 +1,5 @@
 #include "common/NumberParsing.h"
 
-#include "common/HexText.h"
-
 #include <cstdlib>
 #include <cstring>
 
@@ -32,6 +30,21 @@ std::uint64_t TrailingHexValue(const std::string& text, unsigned maxDigits)
 }
 
 } // namespace
+
+namespace Common {
+
+int hexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+} // namespace Common
 
 unsigned char StringToU8(const std::string& text)
 {

@@ -9,6 +9,11 @@
 // Lenient readers of numbers published as text. None reports an error except
 // HexToUInt32; callers decide what a bad value means.
 
+namespace Common {
+// The value of one hexadecimal digit, either case; -1 for any other character.
+int hexDigitValue(char c);
+} // namespace Common
+
 // Leading white space, an optional sign, then decimal digits up to the first
 // other byte. The value wraps in the width of T and a "-" negates it modulo
 // that width; text without digits gives 0.

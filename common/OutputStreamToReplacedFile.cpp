@@ -14,6 +14,8 @@ namespace Common {
 
 namespace {
 
+// Whatever the file being replaced allowed: nobody else may read a report, and its owner must
+// always be able to read and write it.
 const mode_t PrivateMode = S_IRUSR | S_IWUSR;
 // Short whatever the target's name: the folder's name limit binds the target, never this.
 const char* const TemporaryName = ".qvylmducli-XXXXXX";
@@ -28,15 +30,6 @@ std::string FolderOf(const std::string& path)
 {
     const std::string::size_type slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-// 0600, narrowed to what the file being replaced grants.
-mode_t ModeFor(const std::string& target)
-{
-    struct stat existing;
-    if (stat(target.c_str(), &existing) == 0)
-        return existing.st_mode & PrivateMode;
-    return PrivateMode;
 }
 
 } // namespace
@@ -67,7 +60,7 @@ bool OutputStreamToReplacedFile::create()
     m_temporary = name.data();
     m_listed = listTemporaryFile(m_temporary.c_str());
     errno = 0;
-    if (fchmod(descriptor, ModeFor(m_target)) != 0 || (m_file = fdopen(descriptor, "wb")) == nullptr) {
+    if (fchmod(descriptor, PrivateMode) != 0 || (m_file = fdopen(descriptor, "wb")) == nullptr) {
         m_error = LastError(EIO);
         ::close(descriptor);
         discard();

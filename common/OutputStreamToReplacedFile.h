@@ -13,8 +13,8 @@ namespace Common {
 //
 // The temporary is made by the first write (or by create()), so a writer that prepares its data
 // first leaves nothing behind while it does. It has a short name of its own, so any target
-// name the folder allows can be written, and mode 0600, or the replaced file's mode where that
-// grants less: reports carry serial numbers, keys and passwords.
+// name the folder allows can be written, and mode 0600 whatever the replaced file's mode: reports
+// carry serial numbers, keys and passwords, and their owner must be able to read them.
 class OutputStreamToReplacedFile : public OutputStreamToFile {
 public:
     explicit OutputStreamToReplacedFile(const std::string& path);

@@ -1,5 +1,7 @@
 #include "core/AttributeSource.h"
 
+#include <utility>
+
 namespace Core {
 
 void AttributeSubscriber::MergeAttributes(const AttributeSource& source)
@@ -10,7 +12,8 @@ void AttributeSubscriber::MergeAttributes(const AttributeSource& source)
 
 AttributeSource::AttributeSource() {}
 
-AttributeSource::AttributeSource(const AttributeSource& other) : AttributeSubscriber(other), m_attributes(other.m_attributes)
+AttributeSource::AttributeSource(const AttributeSource& other)
+    : AttributeSubscriber(other), m_attributes(other.m_attributes), m_index()
 {
 }
 
@@ -20,17 +23,52 @@ AttributeSource& AttributeSource::operator=(const AttributeSource& other) { retu
 
 AttributeSource& AttributeSource::AssignAttributes(const AttributeSource& other)
 {
-    if (this != &other)
+    if (this != &other) {
+        m_index.Drop();
         m_attributes = other.m_attributes;
+    }
     return *this;
 }
 
-AttributeMap::iterator AttributeSource::SetAttribute(const Attribute& attribute)
+template <typename A>
+AttributeMap::iterator AttributeSource::Store(A&& attribute)
 {
-    return m_attributes.insert(attribute).first;
+    if (!m_index.Built())
+        return m_attributes.insert(std::forward<A>(attribute)).first;
+    const AttributeMap::iterator found = m_index.Find(attribute.first, m_attributes.end());
+    if (found != m_attributes.end()) {
+        found->second = std::forward<A>(attribute).second;
+        return found;
+    }
+    const AttributeMap::iterator added = m_attributes.insert(std::forward<A>(attribute)).first;
+    m_index.Add(added);
+    return added;
 }
 
-void AttributeSource::RemoveAttribute(const std::string& name) { m_attributes.erase(name); }
+AttributeMap::iterator AttributeSource::SetAttribute(const Attribute& attribute) { return Store(attribute); }
+
+AttributeMap::iterator AttributeSource::SetAttribute(Attribute&& attribute) { return Store(std::move(attribute)); }
+
+void AttributeSource::RemoveAttribute(const std::string& name)
+{
+    m_index.Remove(name);
+    m_attributes.erase(name);
+}
+
+AttributeMap::iterator AttributeSource::Locate(const std::string& name) const
+{
+    if (m_index.Built())
+        return m_index.Find(name, m_attributes.end());
+    unsigned walked = 0;
+    AttributeMap::iterator position = m_attributes.begin();
+    while (position != m_attributes.end() && !(position->first == name)) {
+        ++position;
+        ++walked;
+    }
+    if (walked >= AttributeNameIndex::WORTH_INDEXING)
+        m_index.Build(m_attributes);
+    return position;
+}
 
 void AttributeSource::addAttribute(const Attribute& attribute, bool keepEmpty)
 {
@@ -41,24 +79,24 @@ void AttributeSource::addAttribute(const Attribute& attribute, bool keepEmpty)
 
 AttributeValue AttributeSource::GetAttribute(const std::string& name) const
 {
-    AttributeMap::const_iterator found = m_attributes.find(name);
+    AttributeMap::const_iterator found = Locate(name);
     return found != m_attributes.end() ? found->second : AttributeValue();
 }
 
 std::string AttributeSource::GetAttributeString(const std::string& name) const
 {
-    AttributeMap::const_iterator found = m_attributes.find(name);
+    AttributeMap::const_iterator found = Locate(name);
     return found != m_attributes.end() ? found->second.GetText() : std::string();
 }
 
 bool AttributeSource::HasAttribute(const std::string& name) const
 {
-    return m_attributes.find(name) != m_attributes.end();
+    return Locate(name) != m_attributes.end();
 }
 
 bool AttributeSource::HasAttributeValue(const std::string& name, const std::string& wanted) const
 {
-    AttributeMap::const_iterator found = m_attributes.find(name);
+    AttributeMap::const_iterator found = Locate(name);
     return found != m_attributes.end() && found->second.HasText(wanted);
 }
 
@@ -79,6 +117,10 @@ AttributeMap::const_iterator AttributeSource::AttributesBegin() const { return m
 
 AttributeMap::const_iterator AttributeSource::AttributesEnd() const { return m_attributes.end(); }
 
-void AttributeSource::ClearAttributes() { m_attributes.clear(); }
+void AttributeSource::ClearAttributes()
+{
+    m_index.Drop();
+    m_attributes.clear();
+}
 
 } // namespace Core

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Attribute.h"
+#include "core/AttributeNameIndex.h"
 #include "core/AttributeSubscriber.h"
 
 #include <string>
@@ -21,6 +22,7 @@ public:
     AttributeSource& AssignAttributes(const AttributeSource& other);
 
     AttributeMap::iterator SetAttribute(const Attribute& attribute) override;
+    AttributeMap::iterator SetAttribute(Attribute&& attribute) override;
     void RemoveAttribute(const std::string& name) override;
     // Stores the attribute unless keepEmpty is false and the value's text is empty.
     void addAttribute(const Attribute& attribute, bool keepEmpty);
@@ -41,9 +43,17 @@ public:
 
 private:
     bool HasTail(const std::string& name, const std::string& tail) const;
+    // The named attribute's position, end when absent. A long walk indexes the names for the
+    // lookups after it.
+    AttributeMap::iterator Locate(const std::string& name) const;
+    // SetAttribute, copying the attribute or taking it over.
+    template <typename A>
+    AttributeMap::iterator Store(A&& attribute);
 
     // Lookups remember the last name asked for, so even reads change the map.
     mutable AttributeMap m_attributes;
+    // Made by a lookup, so a read may make it; a copy starts without one.
+    mutable AttributeNameIndex m_index;
 };
 
 } // namespace Core

@@ -266,4 +266,41 @@ DeviceList::iterator Device::FindChild(DeviceList::iterator first, DeviceList::i
 
 DeviceList::iterator Device::FindSameChild(Device* d) { return FindChild(ChildrenBegin(), ChildrenEnd(), d); }
 
+// The visitor's default visit is the device's half of the double dispatch: it lives with the
+// device, which the visitor's header only names.
+OperationReturn VisitorDevice::visit(Device& device)
+{
+    OperationSource& source = device;
+    return source.Accept(*this);
+}
+
+// An association holds devices, and its list can only be destroyed where a device is a
+// complete type: its members are defined here, with the device's.
+DeviceAssociation::DeviceAssociation(const std::string& name) : m_name(name) {}
+
+DeviceAssociation::~DeviceAssociation() {}
+
+std::string DeviceAssociation::GetName() const { return m_name; }
+
+bool DeviceAssociation::AddDevice(Common::shared_ptr<Device> device)
+{
+    m_devices.push_back(device);
+    return true;
+}
+
+DeviceList::iterator DeviceAssociation::RemoveDevice(Common::shared_ptr<Device> device)
+{
+    for (DeviceList::iterator it = m_devices.begin(); it != m_devices.end(); ++it) {
+        if (it->get() == device.get())
+            return m_devices.erase(it);
+    }
+    return m_devices.end();
+}
+
+DeviceList::iterator DeviceAssociation::DevicesBegin() { return m_devices.begin(); }
+
+DeviceList::iterator DeviceAssociation::DevicesEnd() { return m_devices.end(); }
+
+int DeviceAssociation::DeviceCount() const { return static_cast<int>(m_devices.size()); }
+
 } // namespace Core

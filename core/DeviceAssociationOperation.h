@@ -61,3 +61,11 @@ private:
 };
 
 } // namespace Core
+
+// The declarations every association operation class writes alike (inside the class, after
+// "public:"): its constructor, its one visit of every device and the name it reports; the type
+// code is the base's.
+#define QV_ASSOCIATION_OPERATION(Class)                                                            \
+    Class();                                                                                       \
+    Core::OperationReturn visit(Core::Device& device) override;                                    \
+    std::string pNameImpl() const override

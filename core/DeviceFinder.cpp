@@ -31,7 +31,9 @@ bool DeviceFinder::Matches(Common::shared_ptr<Device> device)
 {
     unsigned int met = 0;
     for (AttributeMap::iterator it = m_criteria.begin(); it != m_criteria.end(); ++it) {
-        if (device->HasAttributeValue(it->first, it->second.GetText()))
+        // A text criterion is compared as it is held: a search tries it on many devices.
+        const std::string* text = it->second.GetAs<std::string>();
+        if (device->HasAttributeValue(it->first, text ? *text : it->second.GetText()))
             ++met;
     }
     if (met != m_criteria.size())

@@ -65,6 +65,7 @@ const std::vector<std::string>& allowedControllerNames()
         Names::ATTR_VALUE_CONTROLLER_NAME_NYLDOR_8,
         Names::ATTR_VALUE_CONTROLLER_NAME_OSWIN_8,
         Names::ATTR_VALUE_CONTROLLER_NAME_SARVEL_1,
+        Names::ATTR_VALUE_CONTROLLER_NAME_SOFTWARE_RAID,
     };
     return names;
 }

@@ -153,4 +153,7 @@ const BoardControllerRow BoardControllerRows[BOARD_CONTROLLER_ROW_COUNT] = {
     {0x90050900, Names::ATTR_VALUE_CONTROLLER_NAME_OSWIN_4, OSKAVE},
     {0x90050901, Names::ATTR_VALUE_CONTROLLER_NAME_OSWIN_8, OSKAVE},
     {0x103CAD10, Names::ATTR_VALUE_CONTROLLER_NAME_SARVEL_1, SAS},
+    // No board: the ids a software-RAID host is given when it is taken as a controller. Without
+    // a name here its discovery would drop the host and every drive behind it.
+    {0x103CF000, Names::ATTR_VALUE_CONTROLLER_NAME_SOFTWARE_RAID, TURNEL},
 };

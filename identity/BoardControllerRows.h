@@ -11,7 +11,7 @@ struct BoardControllerRow {
     const char* firmwareFamily;
 };
 
-constexpr unsigned int BOARD_CONTROLLER_ROW_COUNT = 128;
+constexpr unsigned int BOARD_CONTROLLER_ROW_COUNT = 129;
 
 // In list order. A board identifier listed twice keeps the later row's name in the board
 // table; the earlier name keeps its family.

@@ -130,6 +130,7 @@ const ControllerMarketingRow ControllerMarketingRows[CONTROLLER_MARKETING_ROW_CO
     {Names::ATTR_VALUE_CONTROLLER_NAME_OSWIN_4, "Veltra Oswin 4"},
     {Names::ATTR_VALUE_CONTROLLER_NAME_OSWIN_8, "Veltra Oswin 8"},
     {Names::ATTR_VALUE_CONTROLLER_NAME_SARVEL_1, "Veltra Sarvel 1"},
+    {Names::ATTR_VALUE_CONTROLLER_NAME_SOFTWARE_RAID, "Veltra Software RAID"},
 };
 
 bool ControllerModelList::contains(const std::string& name) const

@@ -14,7 +14,7 @@ struct ControllerMarketingRow {
     const char* marketingName;
 };
 
-constexpr std::size_t CONTROLLER_MARKETING_ROW_COUNT = 113;
+constexpr std::size_t CONTROLLER_MARKETING_ROW_COUNT = 114;
 
 // Every code name identification can give, the generic one included, in no particular order.
 extern const ControllerMarketingRow ControllerMarketingRows[CONTROLLER_MARKETING_ROW_COUNT];

@@ -160,6 +160,10 @@ QV_VOCABULARY(ATTR_VALUE_CONTROLLER_NAME_OSWIN_8);
 // Firmware family SAS.
 QV_VOCABULARY(ATTR_VALUE_CONTROLLER_NAME_SARVEL_1);
 
+// The software-RAID host, which has no PCI function and stands under the ids its discovery gives
+// it (firmware family TURNEL).
+QV_VOCABULARY(ATTR_VALUE_CONTROLLER_NAME_SOFTWARE_RAID);
+
 } // namespace ArrayController
 } // namespace StorageMod
 } // namespace Interface

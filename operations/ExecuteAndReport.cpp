@@ -16,30 +16,31 @@ void publish(Core::OperationReturn& result, const char* name, const std::string&
     result.addAttribute(Core::Attribute(name, Core::AttributeValue(text)), false);
 }
 
-bool failedWithoutStatus(const SCSIStatus& status)
+bool failedWithoutStatus(const Interface::SysMod::Command::CompletionStatus& completion)
 {
-    return status.getLowLevelStatus() == 0 && status.getCommandStatus() == 0 && status.getScsiStatus() == 0;
+    return completion.lowLevel == 0 && completion.commandStatus == 0 && completion.scsiStatus == 0;
 }
 
 } // namespace
 
 bool reportCommandFailure(const SCSIStatus& status, Core::OperationReturn& result)
 {
+    const Interface::SysMod::Command::CompletionStatus& completion = status.getCompletion();
     // A failed send with no status would read as a success and hand a reply that never came.
-    if (failedWithoutStatus(status)) {
+    if (failedWithoutStatus(completion)) {
         publish(result, Return::ATTR_NAME_LOW_LEVEL_STATUS, std::to_string(UNREPORTED_SEND_FAILURE));
         publish(result, Return::ATTR_NAME_STATUS, Return::ATTR_VALUE_STATUS_FAILURE);
         return false;
     }
 
-    if (status.getLowLevelStatus() != 0) {
+    if (completion.lowLevel != 0) {
         publish(result, Return::ATTR_NAME_LOW_LEVEL_STATUS, std::to_string(status.getLowLevelStatus()));
     } else {
-        publish(result, Return::ATTR_NAME_SCSI_COMMAND_STATUS, std::to_string(status.getCommandStatus()));
-        publish(result, Return::ATTR_NAME_SCSI_STATUS, formatUnsigned(status.getScsiStatus()));
-        publish(result, Return::ATTR_NAME_SCSI_SENSE_KEY, formatUnsigned(status.getSenseKey()));
-        publish(result, Return::ATTR_NAME_SCSI_ASC, formatUnsigned(status.getAsc()));
-        publish(result, Return::ATTR_NAME_SCSI_ASCQ, formatUnsigned(status.getAscq()));
+        publish(result, Return::ATTR_NAME_SCSI_COMMAND_STATUS, std::to_string(completion.commandStatus));
+        publish(result, Return::ATTR_NAME_SCSI_STATUS, formatUnsigned(completion.scsiStatus));
+        publish(result, Return::ATTR_NAME_SCSI_SENSE_KEY, formatUnsigned(completion.senseKey));
+        publish(result, Return::ATTR_NAME_SCSI_ASC, formatUnsigned(completion.asc));
+        publish(result, Return::ATTR_NAME_SCSI_ASCQ, formatUnsigned(completion.ascq));
     }
 
     const std::string text = status.isKnownStatus() ? status.getStatusMessage() : Return::ATTR_VALUE_STATUS_FAILURE;

@@ -13,7 +13,7 @@
 #include "operations/OwningController.h"
 #include "schema/HeldReply.h"
 #include "schema/LogicalDriveAttributes.h"
-#include "schema/LogicalDriveBootRecords.h"
+#include "operations/LogicalDriveBootRecords.h"
 #include "schema/LogicalDriveShared.h"
 #include "schema/vocabulary/ArrayControllerNames.h"
 #include "schema/vocabulary/ArrayNames.h"
@@ -171,8 +171,8 @@ void withdraw(const DevicePtr& drive, const DevicePtr& controller, Core::Operati
 {
     if (text(drive, Drive::ATTR_NAME_CACHING_ASSOCIATION) != Drive::ATTR_VALUE_CACHING_ASSOCIATION_CACHE_LUN
         && Schema::isDataAccessibleStatus(*drive)) {
-        Schema::hideBootSignature(*drive);
-        Schema::hideGPTHeaders(*drive);
+        hideBootSignature(*drive);
+        hideGPTHeaders(*drive);
     }
     const bool keepsBootEntries = controller && text(controller, Controller::ATTR_NAME_BOOT_VOLUME_SUPPORTED)
                                                     == Controller::ATTR_VALUE_BOOT_VOLUME_SUPPORTED_TRUE;

@@ -73,7 +73,7 @@ std::string EscapeUtf8(const std::string& text, const char* invalidFormat, Escap
 
 // True when the text is printable ASCII without any of XML's and HTML's reserved characters,
 // which every escape here leaves as it is.
-bool NeedsNoEscape(const std::string& text)
+bool NeedsNoEscape(std::string_view text)
 {
     for (const char c : text) {
         const unsigned char byte = static_cast<unsigned char>(c);
@@ -179,15 +179,15 @@ std::string EscapeHTMLScriptString(const std::string& text)
     return EscapeHTML(script);
 }
 
-void WriteEscapedXMLAttribute(Common::OutputStream& out, const std::string& text)
+void WriteEscapedXMLAttribute(Common::OutputStream& out, std::string_view text)
 {
     if (NeedsNoEscape(text))
         Write(out, text.data(), text.size());
     else
-        out << EscapeXMLAttribute(text);
+        out << EscapeXMLAttribute(std::string(text));
 }
 
-void WriteEscapedHTML(Common::OutputStream& out, const std::string& text)
+void WriteEscapedHTML(Common::OutputStream& out, std::string_view text)
 {
     size_t from = 0;
     for (size_t i = 0; i < text.size(); ++i) {

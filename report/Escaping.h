@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "common/OutputStream.h"
 
@@ -25,15 +26,15 @@ std::string EscapeHTML(const std::string& text);
 std::string EscapeHTMLScriptString(const std::string& text);
 
 // The same escapes written straight to out; text that needs none goes as it is, uncopied.
-void WriteEscapedXMLAttribute(Common::OutputStream& out, const std::string& text);
-void WriteEscapedHTML(Common::OutputStream& out, const std::string& text);
+void WriteEscapedXMLAttribute(Common::OutputStream& out, std::string_view text);
+void WriteEscapedHTML(Common::OutputStream& out, std::string_view text);
 
 // Escapes for HTML inside a chain of writes: out << EscapedHTML(text). It refers to the text,
 // so it is used within the expression that makes it.
 struct HTMLEscaped {
-    const std::string& text;
+    std::string_view text;
 };
-inline HTMLEscaped EscapedHTML(const std::string& text) { return HTMLEscaped{text}; }
+inline HTMLEscaped EscapedHTML(std::string_view text) { return HTMLEscaped{text}; }
 Common::OutputStream& operator<<(Common::OutputStream& out, const HTMLEscaped& escaped);
 
 }  // namespace YLMSDL_PRIVATE

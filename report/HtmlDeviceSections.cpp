@@ -24,11 +24,25 @@ std::string Trail(const PropertyPtr& node)
 // The section's id followed by its variation in parentheses, when it has one.
 std::string SectionTitle(const PropertyPtr& section)
 {
-    const std::string variation = section->GetAttribute("variation");
-    std::string title = section->GetAttribute("id");
+    const std::string_view variation = section->AttributeText("variation");
+    std::string title(section->AttributeText("id"));
     if (!variation.empty())
-        title += " (" + variation + ")";
+        title.append(" (").append(variation).append(")");
     return EscapeHTML(title);
+}
+
+// GetPropertyValueText escaped for HTML, written piece by piece: entities replace single
+// characters, so the pieces escaped one by one give the escaped whole.
+void WritePropertyValueText(Common::OutputStream& out, const PropertyPtr& node)
+{
+    const std::string_view value = node->AttributeText("value");
+    const std::string_view metaValue = node->AttributeText("metaValue");
+    if (value.empty())
+        out << "empty";
+    else if (metaValue.empty())
+        out << EscapedHTML(value);
+    else
+        out << EscapedHTML(metaValue) << " (" << EscapedHTML(value) << ")";
 }
 
 void WriteRowStart(Common::OutputStream& out)
@@ -99,7 +113,7 @@ void WriteErrors(Common::OutputStream& out, const PropertyPtr& node)
 
 void WriteSection(Common::OutputStream& out, const PropertyPtr& node, int depth)
 {
-    out << "<tr class=\"captionRow\" id=\"" << EscapedHTML(node->GetAttribute("id")) << "\"><th colspan=\"3\">"
+    out << "<tr class=\"captionRow\" id=\"" << EscapedHTML(node->AttributeText("id")) << "\"><th colspan=\"3\">"
         << Trail(node) << SectionTitle(node) << "</th></tr>\r\n";
     WriteChildren(out, node, depth);
 }
@@ -107,7 +121,7 @@ void WriteSection(Common::OutputStream& out, const PropertyPtr& node, int depth)
 void WriteProperty(Common::OutputStream& out, const PropertyPtr& node)
 {
     WriteRowStart(out);
-    const std::string id = node->GetAttribute("id");
+    const std::string_view id = node->AttributeText("id");
     out << "<td width=\"20%\">" << EscapedHTML(id) << "</td><td width=\"80%\" colspan=\"2\">";
     // The hex dump of the configuration metadata is too large for the page.
     if (id == "RIS Hex Dump")
@@ -115,14 +129,14 @@ void WriteProperty(Common::OutputStream& out, const PropertyPtr& node)
                "display in this application. A complete report, including the metadata, is available "
             << RISNoteSaveReportWords << ".";
     else
-        out << EscapedHTML(GetPropertyValueText(node));
+        WritePropertyValueText(out, node);
     out << "</td></tr>";
 }
 
 void WritePropertyStructure(Common::OutputStream& out, const PropertyPtr& node)
 {
     WriteRowStart(out);
-    out << "<td>" << EscapedHTML(node->GetAttribute("id")) << "</td><td colspan=\"2\">";
+    out << "<td>" << EscapedHTML(node->AttributeText("id")) << "</td><td colspan=\"2\">";
     const std::string value = GetPropertyValueText(node);
     if (value != "empty")
         out << EscapedHTML(value);
@@ -131,13 +145,16 @@ void WritePropertyStructure(Common::OutputStream& out, const PropertyPtr& node)
     PropertyIterator firstRow = node->ChildrenBegin();
     if (firstRow != node->ChildrenEnd()) {
         for (PropertyIterator cell = (*firstRow)->ChildrenBegin(); cell != (*firstRow)->ChildrenEnd(); ++cell)
-            out << "<th>" << EscapedHTML((*cell)->GetAttribute("id")) << "</th>";
+            out << "<th>" << EscapedHTML((*cell)->AttributeText("id")) << "</th>";
     }
     out << "</tr>";
     for (PropertyIterator row = node->ChildrenBegin(); row != node->ChildrenEnd(); ++row) {
         out << "<tr>";
-        for (PropertyIterator cell = (*row)->ChildrenBegin(); cell != (*row)->ChildrenEnd(); ++cell)
-            out << "<td>" << EscapedHTML(GetPropertyValueText(*cell)) << "</td>";
+        for (PropertyIterator cell = (*row)->ChildrenBegin(); cell != (*row)->ChildrenEnd(); ++cell) {
+            out << "<td>";
+            WritePropertyValueText(out, *cell);
+            out << "</td>";
+        }
         out << "</tr>";
     }
     out << "</table></td></tr>";
@@ -180,17 +197,17 @@ void WriteAttachedDeviceLinks(const PropertyPtr& node, Common::OutputStream& out
 
 void BuildDeviceLinkTrail(const PropertyPtr& node, std::string& trail, const char* separator)
 {
-    PropertyPtr current = node;
-    while (current->HasParent()) {
+    // Climbs by the parent links themselves, as BuildPropertyPath does.
+    for (const Property* current = node.get(); current->m_pParent != nullptr; current = current->m_pParent) {
         // The starting node gets no link: its caller writes its name after the trail.
         if (trail.empty())
             trail = separator;
         else
             trail = separator +
-                    DeviceScrollLink(current->GetAttribute("id"),
-                                     "[ " + EscapeHTML(current->GetAttribute("marketingName")) + " ]", true) +
+                    DeviceScrollLink(std::string(current->AttributeText("id")),
+                                     "[ " + EscapeHTML(std::string(current->AttributeText("marketingName"))) + " ]",
+                                     true) +
                     trail;
-        current = current->GetParent();
     }
     trail = "<a style=\"cursor:hand;cursor:pointer;\" title=\"Scroll to the top of the report\" "
             "onclick=\"ScrollToKRUReportTop();\">[ Top ]</a>" + trail;

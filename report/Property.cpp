@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "report/PropertyFactory.h"
-
 namespace YLMSDL_PRIVATE {
 
 Property::Property(const std::string& name) : m_name(name), m_pParent(0) {}
@@ -25,32 +23,25 @@ PropertyPtr Property::GetParent()
     return m_pParent->GetSharedThis();
 }
 
-PropertyPtr Property::GetSharedThis()
-{
-    if (!HasParent())
-        return PropertyFactory::CreateProperty("");
-    // Share the parent's entry so the caller owns the node together with the tree.
-    for (PropertyIterator it = m_pParent->ChildrenBegin(); it != m_pParent->ChildrenEnd(); ++it) {
-        if ((*it).get() == this)
-            return *it;
-    }
-    return PropertyPtr();
-}
-
 bool Property::AddChildImpl(PropertyPtr) { return false; }
 
 std::string Property::GetAttribute(const std::string& key)
 {
-    Common::map<std::string, std::string>::iterator found = m_attributes.find(key);
-    if (found == m_attributes.end())
-        return std::string();
-    return (*found).second;
+    return std::string(m_attributes.Text(key));
 }
 
 Common::OutputStream& operator<<(Common::OutputStream& out, const std::string& text)
 {
     const unsigned length = static_cast<unsigned>(text.size());
     out.write(text.data(), length);
+    return out;
+}
+
+Common::OutputStream& operator<<(Common::OutputStream& out, std::string_view text)
+{
+    if (text.empty())
+        return out;
+    out.write(text.data(), static_cast<unsigned>(text.size()));
     return out;
 }
 

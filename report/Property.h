@@ -1,11 +1,12 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "common/List.h"
-#include "common/Map.h"
 #include "common/OutputStream.h"
 #include "common/SharedPtr.h"
+#include "report/PropertyAttributes.h"
 
 namespace YLMSDL_PRIVATE {
 
@@ -39,9 +40,11 @@ public:
 
     // The value stored under key, or "" when the node has no such attribute.
     std::string GetAttribute(const std::string& key);
+    // The same without a copy; valid until the node's attributes next change.
+    std::string_view AttributeText(std::string_view key) const { return m_attributes.Text(key); }
 
     std::string m_name;
-    Common::map<std::string, std::string> m_attributes;
+    PropertyAttributes m_attributes;
     Property* m_pParent;
 
     Property(const Property&) = delete;
@@ -51,5 +54,6 @@ public:
 // Renderings write every std::string through this, with its length, and chain.
 Common::OutputStream& operator<<(Common::OutputStream& out, const std::string& text);
 Common::OutputStream& operator<<(Common::OutputStream& out, const char* literal);
+Common::OutputStream& operator<<(Common::OutputStream& out, std::string_view text);
 
 }  // namespace YLMSDL_PRIVATE

@@ -30,14 +30,13 @@ const char* JSONSectionKey(const std::string& id)
 }
 
 // The attributes as "key" : "value" lines at the level, without the braces.
-void WriteJSONPairs(Common::OutputStream& out, Common::map<std::string, std::string>& attributes, int level)
+void WriteJSONPairs(Common::OutputStream& out, const PropertyAttributes& attributes, int level)
 {
-    Common::map<std::string, std::string>::iterator attribute;
-    for (attribute = attributes.begin(); attribute != attributes.end(); ++attribute) {
+    for (PropertyAttributes::const_iterator attribute = attributes.begin(); attribute != attributes.end(); ++attribute) {
         if (attribute != attributes.begin())
             out << "," << LineBreak;
-        out << Indent(level) << "\"" << EscapeJSONString((*attribute).first) << "\" : \""
-            << EscapeJSONString((*attribute).second) << "\"";
+        out << Indent(level) << "\"" << EscapeJSONString(std::string((*attribute).first)) << "\" : \""
+            << EscapeJSONString(std::string((*attribute).second)) << "\"";
     }
 }
 

@@ -11,19 +11,18 @@ void PropertyComposite::WriteXML(Common::OutputStream& out, int format, bool wea
     const unsigned indent = 3 * static_cast<unsigned>(depth);
     const bool section = m_name == "MetaStructure";
     // A section shows its variation inside its id rather than as an attribute.
-    const std::string variation = section ? GetAttribute("variation") : std::string();
+    const std::string_view variation = section ? AttributeText("variation") : std::string_view();
     WriteRepeated(out, ' ', indent);
     out << "<" << m_name;
-    Common::map<std::string, std::string>::iterator attribute;
-    for (attribute = m_attributes.begin(); attribute != m_attributes.end(); ++attribute) {
-        const std::string& key = (*attribute).first;
+    for (const PropertyAttributes::Entry attribute : m_attributes) {
+        const std::string_view key = attribute.first;
         if (section && key == "variation")
             continue;
         out << " " << key << "=\"";
         if (section && key == "id" && !variation.empty())
-            WriteEscapedXMLAttribute(out, (*attribute).second + " (" + variation + ")");
+            WriteEscapedXMLAttribute(out, std::string(attribute.second) + " (" + std::string(variation) + ")");
         else
-            WriteEscapedXMLAttribute(out, (*attribute).second);
+            WriteEscapedXMLAttribute(out, attribute.second);
         out << "\"";
     }
     if (m_children.empty()) {

@@ -7,35 +7,32 @@ namespace YLMSDL_PRIVATE {
 
 std::string GetPropertyValueText(const PropertyPtr& node)
 {
-    static const std::string valueKey = "value";
-    static const std::string metaValueKey = "metaValue";
-    // Not const: the value leaves by a move.
-    std::string value = node->GetAttribute(valueKey);
+    const std::string_view value = node->AttributeText("value");
     if (value.empty())
         return "empty";
-    std::string metaValue = node->GetAttribute(metaValueKey);
+    const std::string_view metaValue = node->AttributeText("metaValue");
     if (metaValue.empty())
-        return value;
-    return metaValue.append(" (").append(value).append(")");
+        return std::string(value);
+    std::string text;
+    text.reserve(metaValue.size() + value.size() + 3);
+    return text.append(metaValue).append(" (").append(value).append(")");
 }
 
 void BuildPropertyPath(const PropertyPtr& node, std::string& path, const char* separator)
 {
-    PropertyPtr current = node;
-    for (;;) {
+    // Climbs by the parent links themselves: asking a node for its parent's shared pointer
+    // searches the grandparent's children, as many as a controller has drives.
+    for (const Property* current = node.get(); current != nullptr; current = current->m_pParent) {
         if (path.empty()) {
-            path = current->GetAttribute("id");
-            const std::string variation = current->GetAttribute("variation");
+            path = current->AttributeText("id");
+            const std::string_view variation = current->AttributeText("variation");
             if (!variation.empty())
-                path += " (" + variation + ")";
+                path.append(" (").append(variation).append(")");
         } else {
-            const std::string name = current->GetAttribute("marketingName");
+            const std::string_view name = current->AttributeText("marketingName");
             if (!name.empty())
-                path = name + separator + path;
+                path = std::string(name).append(separator).append(path);
         }
-        if (!current->HasParent())
-            return;
-        current = current->GetParent();
     }
 }
 

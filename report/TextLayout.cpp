@@ -12,7 +12,7 @@ const char* const TextPathSeparator = " : ";
 namespace {
 
 // Writes the indent, the label and the blanks up to the value column; returns that column.
-unsigned WriteLabel(Common::OutputStream& out, const std::string& label, int depth)
+unsigned WriteLabel(Common::OutputStream& out, std::string_view label, int depth)
 {
     const unsigned used = TextIndentUnit * static_cast<unsigned>(depth) + static_cast<unsigned>(label.size());
     const unsigned gap = used < TextValueColumn ? TextValueColumn - used : 1;
@@ -101,14 +101,14 @@ void WriteTextTitle(Common::OutputStream& out, const PropertyPtr& node, const st
 
 void WriteTextProperty(Common::OutputStream& out, const PropertyPtr& node, int depth)
 {
-    const unsigned column = WriteLabel(out, node->GetAttribute("id"), depth);
+    const unsigned column = WriteLabel(out, node->AttributeText("id"), depth);
     WriteWrappedText(out, GetPropertyValueText(node), TextLineBreak, column, TextWrapWidth);
     out << TextLineBreak;
 }
 
 void WriteTextPropertyStructure(Common::OutputStream& out, const PropertyPtr& node, int depth)
 {
-    const unsigned column = WriteLabel(out, node->GetAttribute("id"), depth);
+    const unsigned column = WriteLabel(out, node->AttributeText("id"), depth);
     const std::string value = GetPropertyValueText(node);
     if (!value.empty() && value != "empty") {
         WriteWrappedText(out, value, TextLineBreak, column, TextWrapWidth);

@@ -1,15 +1,17 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "core/transports/Transports.h"
 #include "common/Map.h"
-#include "common/SharedText.h"
+#include "sysmod/requests/DeviceAddress.h"
 
 // The transport parts of the device kinds that the operating system reaches directly. Each
-// keeps its device's address record and hands every command, with that record, to the
-// installed transport route (core/transports/TransportRoute.h); copies (device clones)
-// keep the record and any learnt state.
+// parses its device's address record when it is made and hands every command's request, with
+// that parsed record and the command's cache mode, to the installed transport route
+// (sysmod/requests/TransportRoute.h), then judges how it ended by its family's rule; copies
+// (device clones) share the parsed record and keep any learnt state.
 namespace Schema {
 
 // An array controller's own controller-command transport, with its device limits and the
@@ -29,7 +31,7 @@ public:
     std::string getAddress() const;
 
 private:
-    Common::SharedText m_address; // copied with every clone of the device
+    std::shared_ptr<const ParsedDeviceAddress> m_address; // shared by every clone of the device
     unsigned short m_maxLogicalDevices;
     unsigned short m_maxPhysicalDevices;
     Common::map<unsigned char, unsigned int> m_transferSizes;
@@ -47,7 +49,7 @@ public:
     std::string getAddress() const;
 
 private:
-    Common::SharedText m_address; // copied with every clone of the device
+    std::shared_ptr<const ParsedDeviceAddress> m_address; // shared by every clone of the device
 };
 
 class ConcreteATADevice : public ATADevice {
@@ -56,7 +58,7 @@ public:
     bool sendATA(ATACommand& command) override;
 
 private:
-    Common::SharedText m_address; // copied with every clone of the device
+    std::shared_ptr<const ParsedDeviceAddress> m_address; // shared by every clone of the device
 };
 
 class ConcreteCSMIDevice : public CSMIDevice {
@@ -65,7 +67,7 @@ public:
     bool sendCSMI(const unsigned char& action) override;
 
 private:
-    Common::SharedText m_address; // copied with every clone of the device
+    std::shared_ptr<const ParsedDeviceAddress> m_address; // shared by every clone of the device
 };
 
 class ConcreteNVMEDevice : public NVMEDevice {
@@ -74,7 +76,7 @@ public:
     bool sendNVMe(NVMECommand& command) override;
 
 private:
-    Common::SharedText m_address; // copied with every clone of the device
+    std::shared_ptr<const ParsedDeviceAddress> m_address; // shared by every clone of the device
 };
 
 class ConcreteLogicalIODevice : public LogicalIODevice {
@@ -83,7 +85,7 @@ public:
     bool sendLogicalIO(LogicalIOCommand& command) override;
 
 private:
-    Common::SharedText m_address; // copied with every clone of the device
+    std::shared_ptr<const ParsedDeviceAddress> m_address; // shared by every clone of the device
 };
 
 } // namespace Schema

@@ -1,7 +1,7 @@
 #include "schema/Expander.h"
 
 #include "core/vocabulary/StorageMod.h"
-#include "sysmod/transport/DeviceAddress.h"
+#include "sysmod/requests/DeviceAddress.h"
 #include "schema/DeviceKey.h"
 #include "schema/DeviceKind.h"
 #include "schema/Visitors.h"

@@ -1,6 +1,6 @@
 #include "schema/ExternalArrayController.h"
 
-#include "sysmod/transport/DeviceAddress.h"
+#include "sysmod/requests/DeviceAddress.h"
 #include "schema/DeviceKey.h"
 #include "schema/DeviceKind.h"
 #include "schema/Visitors.h"

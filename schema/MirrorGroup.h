@@ -1,36 +1,15 @@
 #pragma once
 
-#include <string>
-
-#include "common/Cloneable.h"
-#include "common/SharedPtr.h"
-#include "core/DeviceComposite.h"
-#include "core/OperationRegistry.h"
 #include "schema/DriveGroup.h"
+#include "schema/Visitors.h"
 
 namespace Schema {
 
 // One side of a mirrored logical drive: the data drives that hold one copy of its data.
 // Its number lives only in its number attribute.
-class MirrorGroup
-    : public Common::CloneableInherit<Core::DeviceComposite, Common::shared_ptr<Core::Device>, MirrorGroup>,
-      public DeviceOperationRegistry<MirrorGroup> {
+class MirrorGroup : public DataDriveGroup<MirrorGroup, VisitorMirrorGroup, MIRROR_GROUP_NAMES> {
 public:
-    MirrorGroup(const unsigned char& number, const DataDriveList& dataDrives);
-    ~MirrorGroup() override;
-
-    bool IsSameDevice(const Core::Device* other) override;
-    // Takes the new discovery's drive list.
-    void UpdateFrom(Common::shared_ptr<Core::Device> found) override;
-    // The parent's key itself, not the owning controller's.
-    std::string BuildKey() override;
-    Core::OperationReturn Accept(Core::VisitorDevice& visitor) override;
-
-    // Physical-drive numbers, in the order discovery gave them.
-    const DataDriveList& GetDataDrives() const;
-
-private:
-    DataDriveList m_dataDrives;
+    using DataDriveGroup::DataDriveGroup;
 };
 
 } // namespace Schema

@@ -1,6 +1,8 @@
 #include "schema/PhysicalDriveValueTexts.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <limits>
 
 #include "schema/CodeTexts.h"
 #include "schema/HeldReply.h"
@@ -130,9 +132,11 @@ std::string driveInterfaceValue(const unsigned char& code)
     return codeText(INTERFACES, code, DriveNames::ATTR_VALUE_INTERFACE_UNKNOWN);
 }
 
-std::uint64_t roundedRotationalSpeed(std::uint32_t rpm)
+std::uint32_t roundedRotationalSpeed(std::uint32_t rpm)
 {
-    return (static_cast<std::uint64_t>(rpm) + 50) / 100 * 100;
+    const std::uint64_t largestHundred = std::numeric_limits<std::uint32_t>::max() / 100 * 100;
+    const std::uint64_t rounded = (static_cast<std::uint64_t>(rpm) + 50) / 100 * 100;
+    return static_cast<std::uint32_t>(std::min(rounded, largestHundred));
 }
 
 std::string driveInterfaceValueWithSSD(const Common::copy_ptr<_PHYSICAL_DRIVE_STATUS>& reply)

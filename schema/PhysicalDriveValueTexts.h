@@ -22,9 +22,10 @@ std::string driveInterfaceValueWithSSD(const Common::copy_ptr<_PHYSICAL_DRIVE_ST
 std::string maximumLinkRateValue(const unsigned char& code);
 std::string negotiatedLinkRateValue(const unsigned char& code);
 
-// dwRPM rounded to the nearest hundred, halves up; kept wide so that no speed near the top of
-// the field wraps to a small one.
-std::uint64_t roundedRotationalSpeed(std::uint32_t rpm);
+// dwRPM rounded to the nearest hundred, halves up, as a value of the field's own width: the sum
+// is taken wide so that no speed near the top wraps to a small one, and a speed that would round
+// past the field's top keeps its largest hundred.
+std::uint32_t roundedRotationalSpeed(std::uint32_t rpm);
 
 // bLastFailureReason.
 std::string lastFailureReasonValue(const unsigned char& code);

@@ -5,7 +5,7 @@
 #include "common/NumberParsing.h"
 #include "core/vocabulary/StorageMod.h"
 #include "schema/CodeTexts.h"
-#include "sysmod/transport/DeviceAddress.h"
+#include "sysmod/requests/DeviceAddress.h"
 #include "schema/DeviceKey.h"
 #include "schema/DeviceKind.h"
 #include "schema/Visitors.h"

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# The KRU report's cost as the machine grows: runs "-kru" over the emulated "large" server and
+# The KRU report's cost as the machine grows: runs "-kru -f" over the emulated "large" server and
 # over one ten times its size (bench/scale_machine.py, which checks that it holds ten times the
-# controllers, drives, enclosures and logical drives), both in this one invocation, and prints
-# the pair side by side with their ratios: wall time, processor time and peak memory (best of
-# three runs), the commands sent to the devices (from the emulator's command log), and the
-# tool's own cost per command inside the run.
+# controllers, drives, enclosures and logical drives), the two sizes' runs taken in turns in this
+# one invocation, and prints each figure beside its goal: wall time, processor time (user +
+# system) and peak memory (medians of five runs each), the commands sent to the devices (from
+# the emulator's command log), the processor time per device, and the tool's own cost per
+# command inside the run.
 #
 # The emulated server runs in the program's process, so a run's processor time mixes the tool,
 # the server's start-up and its answers. The per-command figure is therefore the tool's share:
-# two more runs of each size under callgrind count the run's instructions, whole and inside the
+# two more runs of "large" under callgrind count the run's instructions, whole and inside the
 # tool's command path alone (from handing a command to its transport, or starting an
 # operating-system scan, to having the answer back). The path's instructions less those of the
 # emulated devices and files below it, divided by the commands, are the tool's instructions per
@@ -16,9 +17,13 @@
 # Callgrind counts only the first machine: the larger one takes it beyond twenty minutes, and
 # its times already show whether the cost per device stays the same.
 #
-# Budgets: "large" in at most 2 s and 200 MB, at most 50 us of the tool's processor time per
-# command; ten times the devices in at most 12 times the processor time and 10 times the peak
-# memory. Exits non-zero when a budget is missed. Timing only: never in CI.
+# The floor: the archive's own members deflated by zlib at the archive's level, with their
+# CRC-32, timed in this process (median of five). The tool's own work is its processor time less
+# the share that the whole callgrind run spends in deflate and the checksums.
+#
+# Goals: "large" in at most 1.0 s of processor time and 100 MB; ten times the devices in at most
+# 11 times the processor time and 10 times the peak memory; the tool's own work at most 4 times
+# the floor. A missed goal is marked OVER and the script exits non-zero. Timing only: never in CI.
 # An argument names another machine to start from (a bundled one or a machine file).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -38,16 +43,22 @@ bigger="$scratch/$(basename "$machine" .json)-x10.json"
 echo "machine devices      $(basename "$machine" .json)            x10"
 python3 "$root/bench/scale_machine.py" "$machine" 10 "$bigger"
 
-python3 - "$machine" "$bigger" "$build/cli/qvylmducli-emu" "$scratch" <<'PY'
-import json, os, re, resource, shutil, subprocess, sys, time
+python3 - "$machine" "$bigger" "$build/cli/qvylmducli-emu" "$scratch" "$root/bench" <<'PY'
+import json, os, re, shutil, statistics, subprocess, sys, time, zipfile, zlib
 
-small_path, big_path, program, scratch = sys.argv[1:5]
-RUNS = 3
+small_path, big_path, program, scratch, bench = sys.argv[1:6]
+sys.path.insert(0, bench)
+from scale_machine import devices
+
+RUNS = 5
+GOALS = {"cpu": 1.0, "memory": 100.0, "cpu ratio": 11.0, "memory ratio": 10.0, "own work": 4.0}
 # The tool's command path: a command handed to its transport, an operating-system scan. They
 # never call one another, so callgrind can count inside them alone (--toggle-collect).
 COMMAND_PATH = ["CommandTransportRoute::send*", "CommandCache::discover*"]
 # What answers below it: the emulated devices and the emulated files.
 EMULATED = re.compile(r"^Emu::(FaultingDeviceIo|DevOverlay)::\w+\(")
+# The archive's compression and checksums, which no rendering can spare: they call no one else.
+FLOOR = ["deflate", "crc32_z", "adler32_z"]
 
 # The command log (with every reply in hex) is the emulated server's, not the tool's: timed runs go
 # without it, and one more run counts the commands.
@@ -62,22 +73,27 @@ def count_commands(log):
     with open(log) as lines:
         return sum(1 for line in lines if json.loads(line).get("op") == "ioctl")
 
-def run_once(machine_file, tag, logged=False):
+def run_once(machine_file, tag, logged=False, keep=None):
     folder = os.path.join(scratch, "%s.%s.run" % (os.path.basename(machine_file), tag))
     os.makedirs(folder)
     log = os.path.join(folder, "commands.jsonl") if logged else None
-    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    errors = os.path.join(folder, "stderr.txt")
     start = time.monotonic()
-    run = subprocess.run([program, "-kru", "-f", "r.zip"], cwd=folder, env=environment(machine_file, folder, log),
-                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    with open(errors, "wb") as err:
+        run = subprocess.Popen([program, "-kru", "-f", "r.zip"], cwd=folder, env=environment(machine_file, folder, log),
+                               stdout=subprocess.DEVNULL, stderr=err)
+        # This run's own usage: the children's total would carry one size's peak into the other's.
+        _, status, usage = os.wait4(run.pid, 0)
+        run.returncode = os.waitstatus_to_exitcode(status)
     wall = time.monotonic() - start
-    after = resource.getrusage(resource.RUSAGE_CHILDREN)
     if run.returncode != 0:
-        sys.exit("%s: exit %d\n%s" % (machine_file, run.returncode, run.stderr.decode(errors="replace")))
+        sys.exit("%s: exit %d\n%s" % (machine_file, run.returncode, open(errors, errors="replace").read()))
     commands = count_commands(log) if logged else 0
-    cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
+    cpu = usage.ru_utime + usage.ru_stime
+    if keep:
+        shutil.copy(os.path.join(folder, "r.zip"), keep)
     shutil.rmtree(folder)
-    return {"wall": wall, "memory": after.ru_maxrss / 1024.0, "commands": commands, "cpu": cpu}
+    return {"wall": wall, "memory": usage.ru_maxrss / 1024.0, "commands": commands, "cpu": cpu}
 
 def inclusive_costs(profile):
     out = subprocess.run(["callgrind_annotate", "--inclusive=yes", "--threshold=100", profile],
@@ -110,72 +126,100 @@ def callgrind(machine_file, tag, options, logged):
     shutil.rmtree(folder)
     return commands, total, costs
 
-# The tool's instructions per command, and their share of the run's instructions: one run
-# counted whole, one counted inside the command path only.
+# The tool's instructions per command and their share of the run's instructions (one run counted
+# whole, one inside the command path only), and the whole run's share outside the floor.
 def tool_share(machine_file):
     if not shutil.which("valgrind") or not shutil.which("callgrind_annotate"):
         return None
-    _, whole, _ = callgrind(machine_file, "whole", [], False)
+    _, whole, whole_costs = callgrind(machine_file, "whole", [], False)
     toggles = ["--collect-atstart=no"] + ["--toggle-collect=" + f for f in COMMAND_PATH]
     commands, path, costs = callgrind(machine_file, "path", toggles, True)
     emulated = sum(cost for name, cost in costs.items() if EMULATED.match(name))
     own = max(path - emulated, 0)
-    return {"instructions": own / commands if commands else 0, "share": own / whole if whole else 0}
+    floor = sum(whole_costs.get(name, 0) for name in FLOOR)
+    return {"instructions": own / commands if commands else 0, "share": own / whole if whole else 0,
+            "whole": whole, "outside floor": 1 - floor / whole if whole else 0}
 
-def measure(machine_file, tag, counted):
-    runs = [run_once(machine_file, "%s%d" % (tag, n)) for n in range(RUNS)]
-    best = min(runs, key=lambda m: m["wall"])
-    best["memory"] = max(m["memory"] for m in runs)
-    best["cpu"] = min(m["cpu"] for m in runs)
-    best["commands"] = run_once(machine_file, tag + "-log", True)["commands"]
-    best["tool"] = tool_share(machine_file) if counted else None
-    return best
+# zlib alone on the archive's members: raw deflate at the default level (the archive's) with the
+# CRC-32 a zip member carries, fed in the pieces the tool hands on.
+def floor_seconds(archive):
+    with zipfile.ZipFile(archive) as held:
+        members = [held.read(name) for name in held.namelist()]
+    times = []
+    for _ in range(RUNS):
+        start = time.process_time()
+        for data in members:
+            compressor = zlib.compressobj(zlib.Z_DEFAULT_COMPRESSION, zlib.DEFLATED, -15, 8)
+            crc = 0
+            for at in range(0, len(data), 1 << 16):
+                piece = data[at:at + (1 << 16)]
+                compressor.compress(piece)
+                crc = zlib.crc32(piece, crc)
+            compressor.flush()
+        times.append(time.process_time() - start)
+    return statistics.median(times)
 
-small = measure(small_path, "small", True)
-big = measure(big_path, "big", False)
+def median_run(runs):
+    return {key: statistics.median(run[key] for run in runs) for key in ("wall", "cpu", "memory")}
+
+# The two sizes' runs in turns, so that a change of load reaches both alike.
+archive = os.path.join(scratch, "large.zip")
+small_runs, big_runs = [], []
+for n in range(RUNS):
+    small_runs.append(run_once(small_path, "small%d" % n, keep=archive if n == 0 else None))
+    big_runs.append(run_once(big_path, "big%d" % n))
+small, big = median_run(small_runs), median_run(big_runs)
+small["commands"] = run_once(small_path, "small-log", True)["commands"]
+big["commands"] = run_once(big_path, "big-log", True)["commands"]
+small["devices"] = sum(devices(json.load(open(small_path))).values())
+big["devices"] = sum(devices(json.load(open(big_path))).values())
+small["tool"] = tool_share(small_path)
+floor = floor_seconds(archive)
 
 def ratio(a, b):
-    return "%.2f" % (b / a) if a > 0 else "-"
-
-def per_command(m):
-    tool = m["tool"]
-    if tool is None or not m["commands"]:
-        return "-", "-"
-    return ("%.0f" % tool["instructions"], "%.1f us" % (tool["share"] * m["cpu"] / m["commands"] * 1e6))
+    return b / a if a > 0 else 0
 
 name = os.path.basename(small_path)[:-5]
-names = (name, name + " x10")
-small_instructions, small_micro = per_command(small)
-big_instructions, big_micro = per_command(big)
-rows = [
-    ("wall time", "%.2f s" % small["wall"], "%.2f s" % big["wall"], ratio(small["wall"], big["wall"])),
-    ("processor time", "%.2f s" % small["cpu"], "%.2f s" % big["cpu"], ratio(small["cpu"], big["cpu"])),
-    ("peak memory", "%.0f MB" % small["memory"], "%.0f MB" % big["memory"], ratio(small["memory"], big["memory"])),
-    ("commands sent", str(small["commands"]), str(big["commands"]), ratio(small["commands"], big["commands"])),
-    ("tool per command", small_micro, big_micro, "-"),
-    ("  instructions", small_instructions, big_instructions, "-"),
-]
-print()
-print("%-18s %14s %14s %8s" % ("-kru", names[0], names[1], "ratio"))
-for row in rows:
-    print("%-18s %14s %14s %8s" % row)
-if small["tool"] is None:
-    print("valgrind is not installed: no per-command figures.")
-
+rows = []
 missed = []
-if small["wall"] > 2.0:
-    missed.append(names[0] + " took more than 2 s")
-if small["memory"] > 200:
-    missed.append(names[0] + " needed more than 200 MB")
-if small["tool"] is not None and small["commands"] and small["tool"]["share"] * small["cpu"] / small["commands"] > 50e-6:
-    missed.append(names[0] + " spent more than 50 us of the tool's processor time per command")
-if big["cpu"] > 12 * small["cpu"]:
-    missed.append("ten times the devices took more than 12 times the processor time")
-if big["memory"] > 10 * small["memory"]:
-    missed.append("ten times the devices needed more than 10 times the peak memory")
+# One line a figure: the two sizes, their ratio, and the goal it is held to.
+def row(label, a, b, ratio_text="", goal="", over=False):
+    rows.append((label, a, b, ratio_text, goal, "OVER" if over else ""))
+    if over:
+        missed.append(label)
+
+cpu_ratio = ratio(small["cpu"], big["cpu"])
+memory_ratio = ratio(small["memory"], big["memory"])
+row("wall time", "%.2f s" % small["wall"], "%.2f s" % big["wall"], "%.2f" % ratio(small["wall"], big["wall"]))
+row("processor time", "%.2f s" % small["cpu"], "%.2f s" % big["cpu"], "%.2f" % cpu_ratio,
+    "%.1f s, x%g" % (GOALS["cpu"], GOALS["cpu ratio"]), small["cpu"] > GOALS["cpu"] or cpu_ratio > GOALS["cpu ratio"])
+row("peak memory", "%.0f MB" % small["memory"], "%.0f MB" % big["memory"], "%.2f" % memory_ratio,
+    "%.0f MB, x%g" % (GOALS["memory"], GOALS["memory ratio"]),
+    small["memory"] > GOALS["memory"] or memory_ratio > GOALS["memory ratio"])
+row("devices", str(small["devices"]), str(big["devices"]), "%.2f" % ratio(small["devices"], big["devices"]))
+row("commands sent", str(small["commands"]), str(big["commands"]), "%.2f" % ratio(small["commands"], big["commands"]))
+row("per device", "%.2f ms" % (small["cpu"] / small["devices"] * 1e3), "%.2f ms" % (big["cpu"] / big["devices"] * 1e3),
+    "%.2f" % ratio(small["cpu"] / small["devices"], big["cpu"] / big["devices"]))
+tool = small["tool"]
+if tool is not None and small["commands"]:
+    row("tool per command", "%.1f us" % (tool["share"] * small["cpu"] / small["commands"] * 1e6), "-")
+    row("  instructions", "%.0f" % tool["instructions"], "-")
+    own = tool["outside floor"] * small["cpu"]
+    row("zlib floor", "%.2f s" % floor, "-")
+    row("own work", "%.2f s" % own, "-", "x%.1f" % ratio(floor, own), "x%g floor" % GOALS["own work"],
+        own > GOALS["own work"] * floor)
+    row("  instructions", "%.2f G" % (tool["whole"] * tool["outside floor"] / 1e9), "-")
+else:
+    row("zlib floor", "%.2f s" % floor, "-")
+print()
+print("%-18s %12s %12s %8s %16s" % ("-kru -f", name, name + " x10", "ratio", "goal"))
+for line in rows:
+    print(("%-18s %12s %12s %8s %16s %s" % line).rstrip())
+if tool is None:
+    print("valgrind is not installed: no per-command figures and no own-work figure.")
 if not small["commands"]:
     print("No command was sent: until discovery finds the controllers the figures say little.")
 for miss in missed:
-    print("Over budget: " + miss)
+    print("OVER: " + miss)
 sys.exit(1 if missed else 0)
 PY

@@ -9,7 +9,7 @@ build="$root/build/bench"
 # The tests' targets are configured (not built) for the emulated server of the discovery benchmark.
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQV_BUILD_BENCH=ON -DQV_BUILD_TESTS=ON >/dev/null
 cmake --build "$build" -j 3 --target bench_archive bench_tree bench_hex_render bench_validation bench_commands bench_discovery \
-  bench_associations >/dev/null
+  bench_associations qvylmducli-emu >/dev/null
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 status=0
@@ -32,6 +32,8 @@ instructions "$build/bench/bench_discovery" "$large" "$scratch/large-x10.json"
 # The association phase alone over the same two trees (judged by its instructions).
 "$build/bench/bench_associations" "$large" "$scratch/large-x10.json" || status=1
 instructions "$build/bench/bench_associations" "$large" "$scratch/large-x10.json"
+# The other modes as whole runs of the tool over the same two emulated servers.
+python3 "$root/bench/mode_costs.py" "$build/cli/qvylmducli-emu" "$large" "$scratch/large-x10.json" || status=1
 # The KRU report over emulated servers of two sizes.
 "$root/scripts/bench-kru.sh" || status=1
 exit $status

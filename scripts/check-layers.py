@@ -8,6 +8,9 @@
   each target it declares lies on a lower level.
 - Every source file sits in a folder whose CMakeLists.txt builds it, so a file left behind in
   a folder that was split does not silently drop out of the build.
+- No files include each other, directly or around a longer loop: a header and its source (the
+  same path less the ending) count as one unit, and a unit includes another when either of its
+  files does.
 
 Run from anywhere: python3 scripts/check-layers.py [project root]. Prints each fault and exits
 1, or prints nothing and exits 0.
@@ -74,8 +77,8 @@ def sources(root):
                     yield os.path.relpath(os.path.join(directory, name), root)
 
 
-def folder_cycles(edges):
-    """The strongly connected groups of more than one top-level folder (Tarjan)."""
+def cycles(edges):
+    """The strongly connected groups of more than one node (Tarjan)."""
     index, low, stack, on_stack, groups = {}, {}, [], set(), []
 
     def visit(node):
@@ -132,6 +135,7 @@ def check(root):
     folder_target, depends = read_targets(root)
     faults = level_faults(root, folder_target, depends)
     top_edges, examples = {}, {}
+    unit_edges, unit_examples = {}, {}
     for path in sources(root):
         if path.endswith((".cpp", ".c")) and not os.path.exists(
                 os.path.join(root, os.path.dirname(path), "CMakeLists.txt")):
@@ -142,6 +146,10 @@ def check(root):
         for included in includes:
             if not os.path.isfile(os.path.join(root, included)):
                 continue  # a header beside the file, or a system one
+            unit_here, unit_there = unit(path), unit(included)
+            if unit_here != unit_there:
+                unit_edges.setdefault(unit_here, set()).add(unit_there)
+                unit_examples.setdefault((unit_here, unit_there), f"{path} -> {included}")
             there = owner(included, folder_target)
             if here is None or there is None or here == there:
                 continue
@@ -153,11 +161,20 @@ def check(root):
             if wanted not in depends.get(folder_target[here], set()):
                 faults.append(f"{path}: includes {included} of {wanted}, which {folder_target[here]} "
                               f"({here}/CMakeLists.txt) does not declare")
-    for group in folder_cycles(top_edges):
+    for group in cycles(top_edges):
         links = [examples[(a, b)] for a in group for b in group if (a, b) in examples]
         faults.append("folders that include each other: " + ", ".join(group) + "\n    " +
                       "\n    ".join(links))
+    for group in cycles(unit_edges):
+        links = [unit_examples[(a, b)] for a in group for b in group if (a, b) in unit_examples]
+        faults.append("files that include each other: " + ", ".join(group) + "\n    " +
+                      "\n    ".join(links))
     return faults
+
+
+def unit(path):
+    """A header and its source are one unit: the path less its ending."""
+    return os.path.splitext(path)[0]
 
 
 def main():

@@ -1,10 +1,9 @@
 #include "structures/PayloadCatalogue.h"
+#include "structures/CommandProfiling.h"
 #include "structures/StructureRegistry.h"
 
 namespace Interface {
 namespace CommandMod {
-
-bool m_enableProfiling = false;
 
 namespace {
 bool initialized = false;
@@ -28,11 +27,6 @@ void initialize(const bool& enableProfiling)
     m_enableProfiling = enableProfiling;
     for (int i = 0; i < payloadCatalogueCount; ++i)
         registerPayload(payloadCatalogue[i]);
-}
-
-bool getEnableProfiling()
-{
-    return m_enableProfiling;
 }
 
 } // namespace CommandMod

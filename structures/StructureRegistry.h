@@ -53,14 +53,9 @@ const std::vector<int>& membersOfStructure(int structureIndex);    // member ind
 namespace Interface {
 namespace CommandMod {
 
-// The command layer's profiling switch: when set, transports log each command's duration.
-extern bool m_enableProfiling;
-
-// Stores the profiling switch and registers the payload catalogue. Runs once per process; later
-// calls change nothing.
+// Stores the command layer's profiling switch (structures/CommandProfiling.h) and registers the
+// payload catalogue. Runs once per process; later calls change nothing.
 void initialize(const bool& enableProfiling);
-
-bool getEnableProfiling();
 
 } // namespace CommandMod
 } // namespace Interface

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/HexText.h"
+#include "common/NumberParsing.h"
 
 namespace TypeProxyText {
 

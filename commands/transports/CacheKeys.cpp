@@ -1,7 +1,5 @@
 #include "commands/transports/CacheKeys.h"
 
-#include "sysmod/transport/DeviceAddress.h"
-
 #include <algorithm>
 #include <cstring>
 
@@ -49,11 +47,11 @@ unsigned long long bmicKey(const Interface::SysMod::Command::BMICRequest& reques
         | (static_cast<unsigned long long>(request.index) << 40);
 }
 
-_SCSI_KEY scsiKey(const std::string& address, const Interface::SysMod::Command::SCSIRequest& request)
+_SCSI_KEY scsiKey(const ParsedDeviceAddress& address, const Interface::SysMod::Command::SCSIRequest& request)
 {
     _SCSI_KEY key = {};
     key[0] = SCSI_KEY_TAG;
-    DeviceAddress::GetAddressBytes(address, key.data() + ADDRESS_OFFSET);
+    std::copy_n(address.addressBytes(), 8, key.begin() + ADDRESS_OFFSET);
 
     const unsigned length = request.cdb ? std::min<unsigned>(request.cdbLength, CDB_ROOM) : 0;
     if (length != 0)

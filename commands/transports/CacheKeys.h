@@ -16,7 +16,7 @@ unsigned long long bmicKey(const Interface::SysMod::Command::BMICRequest& reques
 // Tag 0x53, the device's address bytes (zero where the address gives none), then the CDB with
 // its allocation-length field zeroed (by CDB length: 6, 10, 12 or 16 bytes); a CDB of another
 // length keeps all its bytes, at most 16.
-_SCSI_KEY scsiKey(const std::string& address, const Interface::SysMod::Command::SCSIRequest& request);
+_SCSI_KEY scsiKey(const ParsedDeviceAddress& address, const Interface::SysMod::Command::SCSIRequest& request);
 
 } // namespace Detail
 } // namespace CommandCache

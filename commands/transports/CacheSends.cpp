@@ -23,13 +23,13 @@ struct BmicFamily {
     typedef Detail::_BMIC_READ_CACHE Stored;
 
     static std::map<Key, Stored>& store(_CACHE_STATE& entry) { return entry.bmicReads; }
-    static Key key(const std::string&, const Request& request) { return Detail::bmicKey(request); }
+    static Key key(const ParsedDeviceAddress&, const Request& request) { return Detail::bmicKey(request); }
     static bool sameExtras(const Stored& stored, const Request& request)
     {
         return stored.blockCount == request.blockCount;
     }
     static void keepExtras(Stored& stored, const Request& request) { stored.blockCount = request.blockCount; }
-    static bool send(const std::string& address, Request& request)
+    static bool send(const ParsedDeviceAddress& address, Request& request)
     {
         return Interface::SysMod::SendBMICCommand(address, request);
     }
@@ -41,10 +41,10 @@ struct ScsiFamily {
     typedef Detail::_SCSI_READ_CACHE Stored;
 
     static std::map<Key, Stored>& store(_CACHE_STATE& entry) { return entry.scsiReads; }
-    static Key key(const std::string& address, const Request& request) { return Detail::scsiKey(address, request); }
+    static Key key(const ParsedDeviceAddress& address, const Request& request) { return Detail::scsiKey(address, request); }
     static bool sameExtras(const Stored&, const Request&) { return true; }
     static void keepExtras(Stored&, const Request&) {}
-    static bool send(const std::string& address, Request& request)
+    static bool send(const ParsedDeviceAddress& address, Request& request)
     {
         return Interface::SysMod::SendSCSICommand(address, request);
     }
@@ -126,34 +126,36 @@ void keep(_CACHE_STATE& entry, const typename Family::Key& key, const typename F
     Family::keepExtras(stored, request);
 }
 
-// Whether the cache answers the request or keeps its reply: only data-in reads with their
-// buffers, to a controller whose entry is enabled, unless the command bypasses the cache.
-// Anything else sent to that controller empties its entry first.
+// The entry that answers the request or keeps its reply: only data-in reads with their buffers,
+// to a controller whose entry is enabled, unless the command bypasses the cache. Anything else
+// sent to that controller empties its entry first. Null when the cache takes no part.
 template <typename Family>
-bool cacheable(const std::string& address, const typename Family::Request& request, bool bypassCache)
+_CACHE_STATE* cachingEntry(const ParsedDeviceAddress& address, const typename Family::Request& request, bool bypassCache)
 {
-    if (!Detail::servingEntry(address))
-        return false;
+    _CACHE_STATE* entry = Detail::servingEntry(address);
+    if (!entry)
+        return nullptr;
     if (request.direction != DIRECTION_IN) {
-        invalidateDevice(address);
-        return false;
+        Detail::emptyEntry(*entry);
+        return nullptr;
     }
-    return !bypassCache && buffersPresent(request);
+    return !bypassCache && buffersPresent(request) ? entry : nullptr;
 }
 
 // The lock is let go while the command is in flight and taken again to keep the reply, in
 // whatever entry the address has by then.
 template <typename Family>
-bool cachedSend(const std::string& address, typename Family::Request& request, bool bypassCache, bool noCacheUpdate)
+bool cachedSend(const ParsedDeviceAddress& address, typename Family::Request& request, bool bypassCache, bool noCacheUpdate)
 {
     typename Family::Key key{};
     bool useCache = false;
     {
         Detail::CacheLock lock(Detail::cacheMutex());
-        useCache = cacheable<Family>(address, request, bypassCache);
+        _CACHE_STATE* entry = cachingEntry<Family>(address, request, bypassCache);
+        useCache = entry != nullptr;
         if (useCache) {
             key = Family::key(address, request);
-            auto& store = Family::store(*Detail::servingEntry(address));
+            auto& store = Family::store(*entry);
             const auto found = store.find(key);
             if (found != store.end() && isHit<Family>(found->second, request)) {
                 answer<Family>(found->second, request);
@@ -173,42 +175,42 @@ bool cachedSend(const std::string& address, typename Family::Request& request, b
 
 } // namespace
 
-bool sendBMIC(const std::string& address, BMICRequest& request, bool bypassCache, bool noCacheUpdate)
+bool sendBMIC(const ParsedDeviceAddress& address, BMICRequest& request, bool bypassCache, bool noCacheUpdate)
 {
     return cachedSend<BmicFamily>(address, request, bypassCache, noCacheUpdate);
 }
 
-bool sendSCSI(const std::string& address, SCSIRequest& request, bool bypassCache, bool noCacheUpdate)
+bool sendSCSI(const ParsedDeviceAddress& address, SCSIRequest& request, bool bypassCache, bool noCacheUpdate)
 {
     return cachedSend<ScsiFamily>(address, request, bypassCache, noCacheUpdate);
 }
 
-bool sendSMP(const std::string& address, SMPRequest& request)
+bool sendSMP(const ParsedDeviceAddress& address, SMPRequest& request)
 {
     return Interface::SysMod::SendSMPCommand(address, request);
 }
 
-bool sendLogicalIO(const std::string& address, LogicalIORequest& request)
+bool sendLogicalIO(const ParsedDeviceAddress& address, LogicalIORequest& request)
 {
     return Interface::SysMod::SendLogicalIOCommand(address, request);
 }
 
-bool sendNVMe(const std::string& address, NVMERequest& request)
+bool sendNVMe(const ParsedDeviceAddress& address, NVMERequest& request)
 {
     return Interface::SysMod::SendNVMeCommand(address, request);
 }
 
-bool sendCSMI(const std::string& address, const unsigned char& action)
+bool sendCSMI(const ParsedDeviceAddress& address, const unsigned char& action)
 {
     return Interface::SysMod::SendCSMICommand(address, action);
 }
 
-bool sendATA(const std::string& address, ATARequest& request, bool, bool)
+bool sendATA(const ParsedDeviceAddress& address, ATARequest& request, bool, bool)
 {
     return Interface::SysMod::SendATACommand(address, request);
 }
 
-bool rescanDevice(const std::string& address)
+bool rescanDevice(const ParsedDeviceAddress& address)
 {
     return Interface::SysMod::RescanDevice(address);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Containers.h"
+#include "sysmod/requests/DeviceAddress.h"
 
 #include <array>
 #include <cstdint>
@@ -73,8 +74,13 @@ GlobalDiscoveryCache& globalLists();
 
 // With the cache lock held: the entry of the address's cache key; null when there is none.
 _CACHE_STATE* findEntry(const std::string& address);
-// The entry, when the cache is on and the entry exists and is enabled; else null.
+_CACHE_STATE* findEntryByKey(const std::string& cacheKey);
+// The entry, when the cache is on and the entry exists and is enabled; else null. The sends give
+// the address parsed, the scans as text.
+_CACHE_STATE* servingEntry(const ParsedDeviceAddress& address);
 _CACHE_STATE* servingEntry(const std::string& address);
+// Drops the entry's stored replies and scans; its flag stays.
+void emptyEntry(_CACHE_STATE& entry);
 
 } // namespace Detail
 } // namespace CommandCache

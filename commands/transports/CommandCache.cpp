@@ -1,7 +1,7 @@
 #include "commands/transports/CommandCache.h"
 
 #include "commands/transports/CacheState.h"
-#include "sysmod/transport/DeviceAddress.h"
+#include "sysmod/requests/DeviceAddress.h"
 
 bool g_commandCacheEnabled = false;
 bool g_defaultCacheFlag = false;
@@ -28,19 +28,45 @@ GlobalDiscoveryCache& globalLists()
     return lists;
 }
 
-_CACHE_STATE* findEntry(const std::string& address)
+_CACHE_STATE* findEntryByKey(const std::string& cacheKey)
 {
     DeviceTable& table = deviceTable();
-    const DeviceTable::iterator found = table.find(DeviceAddress::GetCacheKey(address));
+    const DeviceTable::iterator found = table.find(cacheKey);
     return found == table.end() ? nullptr : &found->second;
+}
+
+_CACHE_STATE* findEntry(const std::string& address)
+{
+    return findEntryByKey(DeviceAddress::GetCacheKey(address));
+}
+
+namespace {
+
+_CACHE_STATE* servingEntryByKey(const std::string& cacheKey)
+{
+    if (!g_commandCacheEnabled)
+        return nullptr;
+    _CACHE_STATE* entry = findEntryByKey(cacheKey);
+    return entry && entry->enabled ? entry : nullptr;
+}
+
+} // namespace
+
+_CACHE_STATE* servingEntry(const ParsedDeviceAddress& address)
+{
+    return servingEntryByKey(address.cacheKey());
 }
 
 _CACHE_STATE* servingEntry(const std::string& address)
 {
-    if (!g_commandCacheEnabled)
-        return nullptr;
-    _CACHE_STATE* entry = findEntry(address);
-    return entry && entry->enabled ? entry : nullptr;
+    return g_commandCacheEnabled ? servingEntryByKey(DeviceAddress::GetCacheKey(address)) : nullptr;
+}
+
+void emptyEntry(_CACHE_STATE& entry)
+{
+    const bool enabled = entry.enabled;
+    entry = _CACHE_STATE();
+    entry.enabled = enabled;
 }
 
 } // namespace Detail
@@ -137,12 +163,8 @@ void clearDevice(const std::string& address)
 void invalidateDevice(const std::string& address)
 {
     CacheLock lock(Detail::cacheMutex());
-    _CACHE_STATE* entry = findEntry(address);
-    if (!entry)
-        return;
-    const bool enabled = entry->enabled;
-    *entry = _CACHE_STATE();
-    entry->enabled = enabled;
+    if (_CACHE_STATE* entry = findEntry(address))
+        Detail::emptyEntry(*entry);
 }
 
 void reset()

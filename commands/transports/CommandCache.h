@@ -2,6 +2,7 @@
 
 #include "common/Containers.h"
 #include "sysmod/discovery/StorageAdapterDiscovery.h"
+#include "sysmod/requests/DeviceAddress.h"
 #include "sysmod/requests/Requests.h"
 
 #include <string>
@@ -16,7 +17,8 @@
 // (unit attention, becoming ready, busy, task set full) is never kept, so a retry is really
 // sent again.
 //
-// Every address argument is a device address record. The state is process-wide and unguarded:
+// Every address argument is a device address record; the sends take it parsed, as the device's
+// transport carries it. The state is process-wide and unguarded:
 // one thread at a time sends, discovers or changes the settings.
 
 // The cache as a whole; false at process start.
@@ -49,20 +51,20 @@ void invalidateDevice(const std::string& address);
 
 // The caching sends. bypassCache neither looks up nor stores; noCacheUpdate looks up but
 // keeps a missed reply out of the store. A hit answers true without sending.
-bool sendBMIC(const std::string& address, Interface::SysMod::Command::BMICRequest& request, bool bypassCache,
+bool sendBMIC(const ParsedDeviceAddress& address, Interface::SysMod::Command::BMICRequest& request, bool bypassCache,
               bool noCacheUpdate);
-bool sendSCSI(const std::string& address, Interface::SysMod::Command::SCSIRequest& request, bool bypassCache,
+bool sendSCSI(const ParsedDeviceAddress& address, Interface::SysMod::Command::SCSIRequest& request, bool bypassCache,
               bool noCacheUpdate);
 
 // Never cached, never invalidating: straight to the operating-system layer.
-bool sendSMP(const std::string& address, Interface::SysMod::Command::SMPRequest& request);
-bool sendLogicalIO(const std::string& address, Interface::SysMod::Command::LogicalIORequest& request);
-bool sendNVMe(const std::string& address, Interface::SysMod::Command::NVMERequest& request);
-bool sendCSMI(const std::string& address, const unsigned char& action);
+bool sendSMP(const ParsedDeviceAddress& address, Interface::SysMod::Command::SMPRequest& request);
+bool sendLogicalIO(const ParsedDeviceAddress& address, Interface::SysMod::Command::LogicalIORequest& request);
+bool sendNVMe(const ParsedDeviceAddress& address, Interface::SysMod::Command::NVMERequest& request);
+bool sendCSMI(const ParsedDeviceAddress& address, const unsigned char& action);
 // ATA replies are never kept; both flags are accepted and ignored.
-bool sendATA(const std::string& address, Interface::SysMod::Command::ATARequest& request, bool bypassCache,
+bool sendATA(const ParsedDeviceAddress& address, Interface::SysMod::Command::ATARequest& request, bool bypassCache,
              bool noCacheUpdate);
-bool rescanDevice(const std::string& address);
+bool rescanDevice(const ParsedDeviceAddress& address);
 
 // The storage adapters, scanned once per process while the cache is on (later calls get the
 // same lists whatever predicate they pass); with the cache off every call scans.

@@ -1,16 +1,11 @@
 #include "commands/transports/CommandTransportRoute.h"
 
-#include "commands/ATACommand.h"
-#include "commands/BmicCommand.h"
-#include "commands/LogicalIOCommand.h"
-#include "commands/NVMECommand.h"
-#include "commands/SMPCommand.h"
-#include "commands/ScsiCommand.h"
+#include "commands/SenseData.h"
 #include "commands/transports/CommandCache.h"
 #include "common/DebugLog.h"
 #include "common/Timer.h"
-#include "structures/StructureRegistry.h"
-#include "sysmod/discovery/StorageAdapterIterator.h"
+#include "commands/transports/StorageAdapterIterator.h"
+#include "structures/CommandProfiling.h"
 
 #include <cstdio>
 
@@ -19,10 +14,10 @@ namespace {
 // Runs one send under a processor-time stopwatch; with profiling on, logs
 // "<what> took <seconds> seconds". The label is made only when it is logged.
 template <typename Send, typename Label>
-bool timed(int mask, Send send, Label label)
+auto timed(int mask, Send send, Label label) -> decltype(send())
 {
     Timer timer;
-    const bool result = send();
+    const auto result = send();
     if (Interface::CommandMod::getEnableProfiling()) {
         char seconds[64];
         std::snprintf(seconds, sizeof seconds, "%f", static_cast<double>(timer.elapsedSeconds()));
@@ -43,13 +38,27 @@ std::string plain(const char* what)
     return what;
 }
 
-// The caching sends of controller and SCSI commands: delivered, and with a zero SCSI status.
-template <typename Request, typename Command>
-bool sentCleanly(bool (*send)(const std::string&, Request&, bool, bool), const std::string& address,
-                 Command& command)
+using namespace Interface::SysMod::Command;
+
+// Whether the cache may look a read up, and keep a missed reply.
+bool bypasses(CacheMode mode)
 {
-    Request& request = command.getRequest();
-    return send(address, request, command.getBypassCache(), command.getNoCacheUpdate()) && request.scsiStatus == 0;
+    return mode == CacheMode::BYPASS;
+}
+
+bool keepsNoReply(CacheMode mode)
+{
+    return mode == CacheMode::LOOK_UP_ONLY;
+}
+
+// A request without statuses of its own: whether it was delivered, and the low-level code.
+template <typename Request>
+CompletionStatus lowLevelCompletion(bool delivered, const Request& request)
+{
+    CompletionStatus status;
+    status.delivered = delivered;
+    status.lowLevel = request.lowLevelStatus;
+    return status;
 }
 
 } // namespace
@@ -62,63 +71,68 @@ bool CommandTransportRoute::listStorageAdapters(StorageAdapterIterator& adapters
     return true;
 }
 
-bool CommandTransportRoute::sendBMIC(const std::string& address, BmicCommand& command)
+CompletionStatus CommandTransportRoute::sendBMIC(const ParsedDeviceAddress& address, BMICRequest& request, CacheMode mode)
 {
     return timed(
-        LOG_BMIC, [&] { return sentCleanly(&CommandCache::sendBMIC, address, command); },
-        [&] { return withCode("BMIC Opcode", command.getRequest().opcode); });
+        LOG_BMIC,
+        [&] { return readCompletion(CommandCache::sendBMIC(address, request, bypasses(mode), keepsNoReply(mode)), request); },
+        [&] { return withCode("BMIC Opcode", request.opcode); });
 }
 
-bool CommandTransportRoute::sendSCSI(const std::string& address, ScsiCommand& command)
+CompletionStatus CommandTransportRoute::sendSCSI(const ParsedDeviceAddress& address, SCSIRequest& request, CacheMode mode)
 {
-    const Interface::SysMod::Command::SCSIRequest& request = command.getRequest();
     return timed(
-        LOG_GENERAL, [&] { return sentCleanly(&CommandCache::sendSCSI, address, command); },
+        LOG_GENERAL,
+        [&] { return readCompletion(CommandCache::sendSCSI(address, request, bypasses(mode), keepsNoReply(mode)), request); },
         [&] { return withCode("SCSI Command", request.cdb && request.cdbLength != 0 ? request.cdb[0] : 0); });
 }
 
-bool CommandTransportRoute::sendSMP(const std::string& address, SMPCommand& command)
+CompletionStatus CommandTransportRoute::sendSMP(const ParsedDeviceAddress& address, SMPRequest& request)
 {
-    Interface::SysMod::Command::SMPRequest& request = command.getRequest();
     return timed(
-        LOG_GENERAL, [&] { return CommandCache::sendSMP(address, request); },
+        LOG_GENERAL, [&] { return lowLevelCompletion(CommandCache::sendSMP(address, request), request); },
         [&] { return withCode("SMP Command", request.function); });
 }
 
-bool CommandTransportRoute::rescan(const std::string& address)
+bool CommandTransportRoute::rescan(const ParsedDeviceAddress& address)
 {
     return CommandCache::rescanDevice(address);
 }
 
-bool CommandTransportRoute::sendATA(const std::string& address, ATACommand& command)
+CompletionStatus CommandTransportRoute::sendATA(const ParsedDeviceAddress& address, ATARequest& request, CacheMode mode)
 {
     return timed(
         LOG_GENERAL,
         [&] {
-            return CommandCache::sendATA(address, *command.getRequest(), command.getBypassCache(),
-                                         command.getNoCacheUpdate());
+            CompletionStatus status = lowLevelCompletion(
+                CommandCache::sendATA(address, request, bypasses(mode), keepsNoReply(mode)), request);
+            status.scsiStatus = request.scsiStatus;
+            return status;
         },
         [] { return plain("ATA Command"); });
 }
 
-bool CommandTransportRoute::sendCSMI(const std::string& address, const unsigned char& action)
+bool CommandTransportRoute::sendCSMI(const ParsedDeviceAddress& address, const unsigned char& action)
 {
     return timed(
         LOG_GENERAL, [&] { return CommandCache::sendCSMI(address, action); }, [] { return plain("CSMI Command"); });
 }
 
-bool CommandTransportRoute::sendNVMe(const std::string& address, NVMECommand& command)
+CompletionStatus CommandTransportRoute::sendNVMe(const ParsedDeviceAddress& address, NVMERequest& request)
 {
     return timed(
-        LOG_GENERAL, [&] { return CommandCache::sendNVMe(address, *command.getRequest()); },
+        LOG_GENERAL,
+        [&] {
+            CompletionStatus status;
+            status.delivered = CommandCache::sendNVMe(address, request);
+            return status;
+        },
         [] { return plain("NVME Command"); });
 }
 
-bool CommandTransportRoute::sendLogicalIO(const std::string& address, LogicalIOCommand& command)
+CompletionStatus CommandTransportRoute::sendLogicalIO(const ParsedDeviceAddress& address, LogicalIORequest& request)
 {
-    Interface::SysMod::Command::LogicalIORequest& request = command.getRequest();
     return timed(
-        LOG_GENERAL,
-        [&] { return CommandCache::sendLogicalIO(address, request) && request.lowLevelStatus == 0; },
+        LOG_GENERAL, [&] { return lowLevelCompletion(CommandCache::sendLogicalIO(address, request), request); },
         [] { return plain("Logical IO Command"); });
 }

@@ -1,22 +1,24 @@
 #pragma once
 
-#include "core/transports/TransportRoute.h"
+#include "sysmod/requests/TransportRoute.h"
 
 // The command layer's route for the transports of the device kinds: every send goes through
-// the command reply cache to the operating-system layer and is judged by its family's rule.
-// Controller, SCSI and logical-drive I/O sends succeed only when delivered with a zero SCSI
-// status (or, for logical-drive I/O, a zero low-level status); the others when delivered.
-// With command profiling on each send logs the processor time it took. The storage adapters
-// come from the cache's lists.
+// the command reply cache to the operating-system layer and comes back as how its request
+// ended. With command profiling on each send logs the processor time it took. The storage
+// adapters come from the cache's lists.
 class CommandTransportRoute : public TransportRoute {
 public:
     bool listStorageAdapters(StorageAdapterIterator& adapters) override;
-    bool sendBMIC(const std::string& address, BmicCommand& command) override;
-    bool sendSCSI(const std::string& address, ScsiCommand& command) override;
-    bool sendSMP(const std::string& address, SMPCommand& command) override;
-    bool rescan(const std::string& address) override;
-    bool sendATA(const std::string& address, ATACommand& command) override;
-    bool sendCSMI(const std::string& address, const unsigned char& action) override;
-    bool sendNVMe(const std::string& address, NVMECommand& command) override;
-    bool sendLogicalIO(const std::string& address, LogicalIOCommand& command) override;
+    Completion sendBMIC(const ParsedDeviceAddress& address, Interface::SysMod::Command::BMICRequest& request,
+                        CacheMode mode) override;
+    Completion sendSCSI(const ParsedDeviceAddress& address, Interface::SysMod::Command::SCSIRequest& request,
+                        CacheMode mode) override;
+    Completion sendSMP(const ParsedDeviceAddress& address, Interface::SysMod::Command::SMPRequest& request) override;
+    bool rescan(const ParsedDeviceAddress& address) override;
+    Completion sendATA(const ParsedDeviceAddress& address, Interface::SysMod::Command::ATARequest& request,
+                       CacheMode mode) override;
+    bool sendCSMI(const ParsedDeviceAddress& address, const unsigned char& action) override;
+    Completion sendNVMe(const ParsedDeviceAddress& address, Interface::SysMod::Command::NVMERequest& request) override;
+    Completion sendLogicalIO(const ParsedDeviceAddress& address,
+                             Interface::SysMod::Command::LogicalIORequest& request) override;
 };

@@ -7,7 +7,8 @@ namespace Transports {
 
 void installCommandTransports()
 {
-    TransportRoute::install(std::make_shared<CommandTransportRoute>());
+    if (!TransportRoute::current())
+        TransportRoute::install(std::make_shared<CommandTransportRoute>());
 }
 
 ScopedCommandTransports::ScopedCommandTransports() : m_route(std::make_shared<CommandTransportRoute>())

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "core/transports/TransportRoute.h"
+#include "sysmod/requests/TransportRoute.h"
 
 // The command layer's route (commands/transports/CommandTransportRoute.h) installed: by the
-// program's start-up for the process, or by a test for a scope.
+// report library's start-up for the process, or by a test for a scope.
 namespace Transports {
 
 // Start-up: the device kinds' transports send, and discovery lists the storage adapters,
-// through the reply cache. Installed once, before anything is discovered.
+// through the reply cache, unless a route is installed already (a test's, which then stays).
+// Called before anything is discovered.
 void installCommandTransports();
 
 // The same for the lifetime of a scope (a test); the route installed before comes back after.

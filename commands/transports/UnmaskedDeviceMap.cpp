@@ -1,7 +1,7 @@
 #include "commands/transports/UnmaskedDeviceMap.h"
 
 #include "commands/transports/CommandCache.h"
-#include "sysmod/transport/DeviceAddress.h"
+#include "sysmod/requests/DeviceAddress.h"
 
 UnmaskedDeviceMap::UnmaskedDeviceMap(const std::string& adapterAddress) : m_byType(), m_all(), m_byNumber()
 {

@@ -10,6 +10,8 @@ const uint8_t ALARM_FAN_FAILED = 0x01;
 const uint8_t ALARM_POWER_DEGRADED = 0x08;
 const uint8_t BACKPLANE_PIC = 5;
 const uint8_t VALID_FAN = 0x01, VALID_TEMPERATURE = 0x02, VALID_POWER = 0x08;
+// The module section: a count of each kind in its first two bytes, the status bytes after 16.
+const size_t MODULE_COUNTS = 16;
 
 bool any(const std::vector<std::string>& states, const char* state)
 {
@@ -17,6 +19,30 @@ bool any(const std::vector<std::string>& states, const char* state)
         if (s == state)
             return true;
     return false;
+}
+
+uint8_t moduleStatus(const std::string& state)
+{
+    return state == "degraded" ? 1 : state == "failed" ? 2 : state == "missing" ? 3 : 0;
+}
+
+size_t moduleSectionSize(const Model::Enclosure* e)
+{
+    if (e == nullptr || (e->fanModules.empty() && e->powerSupplyModules.empty()))
+        return 0;
+    return MODULE_COUNTS + e->fanModules.size() + e->powerSupplyModules.size();
+}
+
+void setModules(BmicReply& r, const Model::Enclosure& e, size_t at)
+{
+    std::vector<uint8_t> section(MODULE_COUNTS, 0);
+    section[0] = static_cast<uint8_t>(e.fanModules.size());
+    section[1] = static_cast<uint8_t>(e.powerSupplyModules.size());
+    for (const auto* modules : {&e.fanModules, &e.powerSupplyModules})
+        for (const std::string& state : *modules)
+            section.push_back(moduleStatus(state));
+    r.set("wOffsetToElementTypeModules", at);
+    r.setAt(at, section);
 }
 
 void setAlarms(BmicReply& r, const Model::Enclosure& e)
@@ -46,13 +72,17 @@ bool busParametersReply(const ControllerModel& m, unsigned bus, BmicReply& r)
 {
     const size_t fixed = registeredSize("SENSE_BUS_PARAMETERS");
     const size_t mapBytes = m.mapBytes();
-    r = BmicReply("SENSE_BUS_PARAMETERS", m.extendedPhysical() ? fixed + 3 * mapBytes : fixed);
+    const Model::Enclosure* e = m.enclosureOnBus(bus);
+    // The module section follows the extended maps.
+    const size_t modules = m.extendedPhysical() ? fixed + 3 * mapBytes : fixed;
+    r = BmicReply("SENSE_BUS_PARAMETERS", modules + moduleSectionSize(e));
     r.set("dwTotalStructureLength", r.size());
     r.set("dwFixedStructureLength", fixed);
     r.set("wMaximumPhysicalDevicesSupported", m.config().limits.maxPhysical);
-    const Model::Enclosure* e = m.enclosureOnBus(bus);
     if (e == nullptr)
         return false;
+    if (moduleSectionSize(e) != 0)
+        setModules(r, *e, modules);
     r.set("boxInquiryData.bPeripheralType", 0x0D);
     r.setText("boxInquiryData.sVendorID", e->vendor);
     r.setText("boxInquiryData.sProductID", e->product);

@@ -130,6 +130,28 @@ void ControllerModel::setDeviceFirmware(unsigned number, const std::string& vers
             e.sep->firmware = version;
 }
 
+void ControllerModel::comeBack(size_t index, const SepReturn& how)
+{
+    PhysicalDevice& p = m_devices[index];
+    Model::Sep* sep = nullptr;
+    for (Model::Enclosure& e : m_config.enclosures)
+        if (e.sep && &*e.sep == p.sep)
+            sep = &*e.sep;
+    if (sep == nullptr)
+        return;
+    p.worldWideName = sep->sasAddress = shiftedId(p.worldWideName, how.idShift);
+    if (!how.product.empty())
+        sep->product = how.product;
+    if (!how.number || m_byNumber.count(*how.number) != 0)
+        return;
+    m_byNumber.erase(p.number);
+    m_byLun.erase(p.lun);
+    p.number = sep->number = *how.number;
+    p.lun = sep->lun = Derive::physicalLun(p.number);
+    m_byNumber.emplace(p.number, index);
+    m_byLun.emplace(p.lun, index);
+}
+
 void ControllerModel::setBackplaneFirmware(unsigned bus, unsigned version)
 {
     for (Model::Enclosure& e : m_config.enclosures)

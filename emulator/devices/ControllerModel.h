@@ -14,6 +14,8 @@
 
 namespace Emu {
 
+struct SepReturn;
+
 // One device behind a controller, under the number the controller gives it.
 struct PhysicalDevice {
     enum Kind { Drive, Sep, Expander, Tape, External };
@@ -43,7 +45,7 @@ struct LogicalDriveInfo {
 // What a controller knows of itself and its devices, derived once from its model: device
 // numbers and LUNs, logical drives with their members, enclosures by bus, drive maps, its
 // identity in the product tables. Read-only after construction, but for the firmware versions
-// that a flash activates.
+// that a flash activates and the processors that come back from a reset as others.
 class ControllerModel {
 public:
     explicit ControllerModel(const Model::Controller& controller, time_t start);
@@ -61,6 +63,9 @@ public:
     void setFirmware(const std::string& version) { m_config.firmware = version; }
     void setDeviceFirmware(unsigned number, const std::string& version);
     void setBackplaneFirmware(unsigned bus, unsigned version);
+    // An enclosure processor (the device at that index) back from its reset as `how` says: under
+    // the new number unless another device holds it, with its id moved, as another product.
+    void comeBack(size_t index, const SepReturn& how);
 
     const std::vector<PhysicalDevice>& devices() const { return m_devices; }
     const PhysicalDevice* device(unsigned number) const;

@@ -31,7 +31,8 @@ void setConnectorInfo(BmicReply& reply, const ControllerModel& controller, const
 void setSpareReplacements(BmicReply& reply, const ControllerModel& controller, const LogicalDriveInfo& ld,
                           const std::vector<unsigned>& activeSpares, const std::vector<unsigned>& failed);
 
-// The board as the controller reports it: the subsystem device in the upper half.
+// The board as the controller's firmware reports it (its PCI subsystem unless the machine gives
+// another): the subsystem device in the upper half.
 uint32_t reportedBoardId(const ControllerModel& controller);
 BmicReply identifyControllerReply(const ControllerModel& controller);              // 0x11
 BmicReply controllerParametersReply(const ControllerModel& controller);            // 0x64
@@ -45,6 +46,8 @@ BmicReply logicalDriveStatusReply(const ControllerModel& controller, unsigned nu
 BmicReply mirrorPairReply(const ControllerModel& controller, unsigned number);            // 0x5D
 BmicReply physicalDeviceReply(const ControllerModel& controller, const PhysicalDevice& device); // 0x15
 BmicReply specialInquiryReply(const PhysicalDevice& device);                               // 0x92
+// The controller keeps at most this many licence keys; the key records reply holds that many.
+const size_t LICENCE_KEY_SLOTS = 8;
 BmicReply keyRecordsReply(const ControllerModel& controller);                              // 0x73
 BmicReply localNvramReply(const ControllerModel& controller, bool large);                 // 0x43
 BmicReply cacheConfigStatusReply(const ControllerModel& controller);                       // 0xC1 page 0

@@ -57,7 +57,8 @@ bool everyDrive(const LogicalDriveInfo&)
 
 } // namespace
 
-// Memory sizes in KiB, in 16-bit members with the shift that makes the total fit.
+// Memory sizes in KiB shifted as the module says, or by the least shift that makes the total fit
+// its 16-bit member.
 BmicReply cacheConfigStatusReply(const ControllerModel& m)
 {
     const Model::Controller& c = m.config();
@@ -82,8 +83,8 @@ BmicReply cacheConfigStatusReply(const ControllerModel& m)
     if (!cache)
         return r;
     uint64_t total = static_cast<uint64_t>(c.cache.mb) * 1024;
-    unsigned shift = 0;
-    while ((total >> shift) > 0xFFFF)
+    unsigned shift = c.cache.sizeShift.value_or(0);
+    while (!c.cache.sizeShift && (total >> shift) > 0xFFFF)
         ++shift;
     total >>= shift;
     r.set("bBoardPresent", 1);

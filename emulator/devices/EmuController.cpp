@@ -3,6 +3,7 @@
 #include "common/Clock.h"
 #include "emulator/devices/DeviceFirmware.h"
 #include "emulator/devices/EmuDisk.h"
+#include "emulator/devices/EmuSep.h"
 #include "emulator/devices/ScsiAnswer.h"
 #include "emulator/replies/ByteFields.h"
 #include "emulator/replies/RisImage.h"
@@ -146,13 +147,16 @@ EmuController::EmuController(const Model::Controller& controller, time_t start)
     addDriveHealthCommands(m_commands);
     addPerformanceCommands(m_commands);
     m_flash.reset(new ControllerFlash(m_model));
-    for (const PhysicalDevice& p : m_model.devices()) {
-        const unsigned number = p.number;
+    for (size_t i = 0; i < m_model.devices().size(); ++i) {
+        const PhysicalDevice& p = m_model.devices()[i];
+        // By its place, not its number: a processor may come back from a reset under another.
         if (p.kind == PhysicalDevice::Drive || p.kind == PhysicalDevice::Tape || p.kind == PhysicalDevice::Sep)
-            if (auto firmware = attachFirmware(p.scsi, [this, number](const std::string& version) {
-                    m_model.setDeviceFirmware(number, version);
+            if (auto firmware = attachFirmware(p.scsi, [this, i](const std::string& version) {
+                    m_model.setDeviceFirmware(m_model.devices()[i].number, version);
                 }))
-                m_deviceFirmware[number] = firmware;
+                m_deviceFirmware[p.number] = firmware;
+        if (auto sep = std::dynamic_pointer_cast<EmuSep>(p.scsi))
+            sep->onReturn([this, i](const SepReturn& how) { comeBack(i, how); });
     }
     m_own.reset(new ControllerScsi(*this));
     for (const auto& ld : m_model.logicalDrives())
@@ -197,6 +201,18 @@ void EmuController::storeReservedAreas()
             return Ris::image(mine);
         });
     }
+}
+
+void EmuController::comeBack(size_t index, const SepReturn& how)
+{
+    const unsigned before = m_model.devices()[index].number;
+    m_model.comeBack(index, how);
+    const unsigned after = m_model.devices()[index].number;
+    const auto firmware = m_deviceFirmware.find(before);
+    if (after == before || firmware == m_deviceFirmware.end())
+        return;
+    m_deviceFirmware[after] = firmware->second;
+    m_deviceFirmware.erase(before);
 }
 
 std::shared_ptr<DeviceFirmware> EmuController::deviceFirmware(unsigned number) const

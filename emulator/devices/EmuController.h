@@ -53,6 +53,7 @@ private:
     bool toLun(const ScsiRequest& request, ScsiReply& reply);
     bool adapterFib(const ControlRequest& request, ControlReply& reply) const;
     void storeReservedAreas();
+    void comeBack(size_t index, const SepReturn& how);
 
     ControllerModel m_model;
     std::unique_ptr<ControllerFlash> m_flash;

@@ -16,6 +16,9 @@ const uint8_t ATA_READ_LOG_EXT = 0x2F;
 const uint8_t ATA_SANITIZE_DEVICE = 0xB4;
 const uint8_t SANITIZE_STATUS_EXT = 0x00;
 const uint8_t SANITIZE_EXIT_FAILURE_MODE = 0x1F;
+// SANITIZE service actions and ATA SANITIZE DEVICE features that start one.
+const uint8_t SANITIZE_OVERWRITE = 0x01, SANITIZE_CRYPTOGRAPHIC_ERASE = 0x03;
+const uint8_t ATA_CRYPTO_SCRAMBLE = 0x11, ATA_BLOCK_ERASE = 0x12, ATA_OVERWRITE = 0x14;
 const uint8_t ATA_ABRT = 0x04;
 const uint8_t LOG_DIRECTORY = 0x00;
 const uint8_t WORKLOAD_LOG = 0xB6;
@@ -290,11 +293,14 @@ bool EmuDisk::readLogExt(const ScsiRequest& request, ScsiReply& reply) const
     return true;
 }
 
-// SANITIZE STATUS EXT: the state of the drive's own sanitize. A failed one aborts, and is left
-// when asked to clear it unless the drive restricts it.
+// SANITIZE DEVICE: a start, or SANITIZE STATUS EXT: the state of the drive's own sanitize. A
+// failed one aborts, and is left when asked to clear it unless the drive restricts it.
 bool EmuDisk::ataSanitize(const ScsiRequest& request, ScsiReply& reply)
 {
-    if (request.cdb[4] != SANITIZE_STATUS_EXT)
+    const uint8_t feature = request.cdb[4];
+    if (feature == ATA_CRYPTO_SCRAMBLE || feature == ATA_BLOCK_ERASE || feature == ATA_OVERWRITE)
+        return startSanitize(request, reply, true);
+    if (feature != SANITIZE_STATUS_EXT)
         return false;
     const bool clear = (request.cdb[6] & 0x01) != 0;
     Sense::AtaRegisters registers;
@@ -325,10 +331,37 @@ bool EmuDisk::requestSense(const ScsiRequest& request, ScsiReply& reply) const
     return true;
 }
 
-// Only leaving a failed sanitize: a restricted failure refuses it.
+// A drive starts a sanitize unless one runs (it is then not ready); the new one runs from 0%.
+bool EmuDisk::startSanitize(const ScsiRequest& request, ScsiReply& reply, bool ata)
+{
+    if (sanitizing("running")) {
+        if (ata) {
+            Sense::AtaRegisters aborted;
+            aborted.error = ATA_ABRT;
+            aborted.status = 0x51;
+            answerRegisters(request, reply, aborted);
+        } else {
+            Answer::check(reply, 0x02, 0x04, 0x1B);
+        }
+        return true;
+    }
+    m_sanitize = Model::SanitizeState{"running", 0, false};
+    if (ata)
+        answerRegisters(request, reply, Sense::AtaRegisters());
+    else
+        reply.status = 0;
+    return true;
+}
+
+// Starting a sanitize, or leaving a failed one: a restricted failure refuses that.
 bool EmuDisk::scsiSanitize(const ScsiRequest& request, ScsiReply& reply)
 {
-    if (request.cdb.size() < 10 || (request.cdb[1] & 0x1F) != SANITIZE_EXIT_FAILURE_MODE)
+    if (request.cdb.size() < 10)
+        return false;
+    const uint8_t action = request.cdb[1] & 0x1F;
+    if (action >= SANITIZE_OVERWRITE && action <= SANITIZE_CRYPTOGRAPHIC_ERASE)
+        return startSanitize(request, reply, false);
+    if (action != SANITIZE_EXIT_FAILURE_MODE)
         return false;
     if (sanitizing("restricted")) {
         Answer::invalidField(reply);

@@ -49,6 +49,7 @@ private:
     bool ataSanitize(const ScsiRequest& request, ScsiReply& reply);
     bool requestSense(const ScsiRequest& request, ScsiReply& reply) const;
     bool scsiSanitize(const ScsiRequest& request, ScsiReply& reply);
+    bool startSanitize(const ScsiRequest& request, ScsiReply& reply, bool ata);
     bool supportedOperationCodes(const ScsiRequest& request, ScsiReply& reply) const;
     // The sanitize the drive runs itself, as its commands change it.
     bool sanitizing(const char* state) const { return m_sanitize && m_sanitize->state == state; }

@@ -86,9 +86,28 @@ void EmuSep::takeResets()
             m_paused = false;
             if (m_sep.resetSeconds != 0)
                 m_backAt = Common::Clock::current().now() + m_sep.resetSeconds;
+            comeBack();
         }
         return handled;
     });
+}
+
+void EmuSep::comeBack()
+{
+    if (!m_return)
+        return;
+    const SepReturn how = *m_return;
+    m_return.reset();
+    m_sep.sasAddress = shiftedId(m_sep.sasAddress, how.idShift);
+    if (!how.product.empty())
+        m_sep.product = how.product;
+    if (m_returnHook)
+        m_returnHook(how);
+}
+
+uint64_t shiftedId(uint64_t id, int shift)
+{
+    return (id & ~uint64_t(0xFF)) | static_cast<uint8_t>(static_cast<int>(id & 0xFF) + shift);
 }
 
 Scsi::Identity EmuSep::identity() const
@@ -203,7 +222,7 @@ bool EmuSep::readBuffer(const ScsiRequest& request, ScsiReply& reply) const
     switch (request.cdb[2]) {
     case 0xD0:
         if (asked < 164) {
-            Answer::data(request, reply, Ses::expanderChipRevision(1));
+            Answer::data(request, reply, Ses::expanderChipRevision(m_sep.chipRevision));
             return true;
         }
         Answer::data(request, reply,

@@ -24,11 +24,21 @@ std::string firmwareField(const ControllerModel& m)
     return std::string(digits.size() < 4 ? 4 - digits.size() : 0, '0') + digits.substr(0, 4);
 }
 
+// A controller with keys supports them (bit 3) and has some stored (bit 2); bit 0 only once
+// every slot is taken. One without keys reports no support, so its key records are not read.
+uint8_t licenceKeyStatus(size_t keys)
+{
+    if (keys == 0)
+        return 0x00;
+    return 0x0C | (keys >= LICENCE_KEY_SLOTS ? 0x01 : 0x00);
+}
+
 } // namespace
 
 uint32_t reportedBoardId(const ControllerModel& m)
 {
-    return m.boardId() << 16 | m.boardId() >> 16;
+    const uint32_t board = m.config().info.board.value_or(m.boardId());
+    return board << 16 | board >> 16;
 }
 
 BmicReply identifyControllerReply(const ControllerModel& m)
@@ -54,6 +64,7 @@ BmicReply identifyControllerReply(const ControllerModel& m)
     // Extended maps, mirror-pair information and the newer identify fields.
     r.set("bMoreControllerFlags", (m.extendedPhysical() ? 0x40 : 0) | 0x20 | 0x10);
     r.set("wTotalAvailableMemorySize", c.cache.mb);
+    r.set("wDaughterboardSizeInMB", c.cache.mb);
     r.set("bCacheBatteryCount", c.cache.mb != 0 && c.cache.battery != "absent" ? 1 : 0);
     r.set("bPercentWriteCache", c.cache.mb != 0 ? 50 : 0);
     r.set("wMaximumLogicalDevicesSupported", c.limits.maxLogical);
@@ -70,9 +81,7 @@ BmicReply identifyControllerReply(const ControllerModel& m)
         r.set("wOffsetToExtendedNonDiskMap", fixed + 2 * mapBytes);
         r.setAt(fixed, present).setAt(fixed + mapBytes, external).setAt(fixed + 2 * mapBytes, nonDisk);
     }
-    // Licence keys supported (bit 3); a controller with keys has some stored (bit 2) and holds
-    // as many as it can (bit 0).
-    r.set("bLicenseKeyStatus", 0x08 | (c.licenceKeys.empty() ? 0 : 0x05));
+    r.set("bLicenseKeyStatus", licenceKeyStatus(c.licenceKeys.size()));
     r.set("bPCISlot", c.slot);
     r.set("wFirmwareBuildNumber", 1);
     r.set("dwTotalStructureLength", r.size());

@@ -10,7 +10,6 @@ namespace Emu {
 
 namespace {
 
-const size_t RECORDS = 8;
 const size_t RECORD_BYTES = 130;
 
 uint16_t keyStatus(const std::string& status)
@@ -40,7 +39,7 @@ BmicReply keyRecordsReply(const ControllerModel& m)
 {
     BmicReply r("KEY_RECORDS");
     const std::vector<Model::LicenceKey>& keys = m.config().licenceKeys;
-    const size_t count = keys.size() < RECORDS ? keys.size() : RECORDS;
+    const size_t count = keys.size() < LICENCE_KEY_SLOTS ? keys.size() : LICENCE_KEY_SLOTS;
     r.set("wListLength", count * RECORD_BYTES);
     std::tm utc{};
     const time_t start = m.start();

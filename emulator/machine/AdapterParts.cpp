@@ -200,6 +200,7 @@ void readController(JsonReader& r, const Json& j, const std::string& path, Model
         r.number(j["cache"], R::member(path, "cache"), "mb", c.cache.mb);
         r.text(j["cache"], R::member(path, "cache"), "battery", c.cache.battery);
         r.text(j["cache"], R::member(path, "cache"), "firmware", c.cache.firmware);
+        r.optionalNumber(j["cache"], R::member(path, "cache"), "sizeShift", c.cache.sizeShift, 31);
     }
     if (j.contains("info"))
         readControllerInfo(r, j["info"], R::member(path, "info"), c.info);

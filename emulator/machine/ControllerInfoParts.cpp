@@ -31,6 +31,7 @@ void readControllerInfo(JsonReader& r, const Json& j, const std::string& path, M
     r.flag(j, path, "flivo", info.flivo);
     r.flag(j, path, "managedSanitize", info.managedSanitize);
     r.number(j, path, "configVersion", info.configVersion, 0xFF);
+    r.optionalNumber(j, path, "board", info.board);
     if (!members.close())
         return;
     oneOf(r, R::member(path, "generation"), info.generation, {"current", "legacy"});

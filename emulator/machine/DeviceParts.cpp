@@ -192,6 +192,8 @@ void readSep(JsonReader& r, const Json& j, const std::string& path, Model::Sep& 
     r.text(j, path, "firmware", sep.firmware);
     r.text(j, path, "serial", sep.serial);
     r.number(j, path, "resetSeconds", sep.resetSeconds, 3600);
+    r.number(j, path, "chipRevision", sep.chipRevision, 0xFF);
+    r.number(j, path, "wwn", sep.sasAddress);
     readLunNumber(r, j, path, sep.fixedNumber);
 }
 
@@ -227,6 +229,12 @@ void readEnclosure(JsonReader& r, const Json& j, const std::string& path, Model:
             r.signedNumber(holder, R::element(R::member(path, "temperaturesC"), i), "t", value);
             enclosure.temperaturesC.push_back(value);
         }
+    }
+    if (j.contains("modules")) {
+        const std::string at = R::member(path, "modules");
+        JsonReader::Members modules(r, j["modules"], at);
+        r.texts(j["modules"], at, "fans", enclosure.fanModules);
+        r.texts(j["modules"], at, "powerSupplies", enclosure.powerSupplyModules);
     }
     if (j.contains("sep")) {
         enclosure.sep = Model::Sep();

@@ -1,6 +1,6 @@
 #include "emulator/machine/JsonReader.h"
 
-#include "common/HexText.h"
+#include "common/NumberParsing.h"
 
 #include <cctype>
 #include <cstdlib>

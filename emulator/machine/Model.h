@@ -126,10 +126,12 @@ struct Sep {
     // Seconds the processor is gone after the reset that activates a deferred download (0:
     // it stays).
     unsigned resetSeconds = 0;
+    // The revision of the expander chip it sits on, as its vendor buffer reports it (0 is A).
+    unsigned chipRevision = 1;
     // derived
     unsigned number = 0;
     std::array<uint8_t, 8> lun{};
-    uint64_t sasAddress = 0;
+    uint64_t sasAddress = 0;      // a file may give it ("wwn")
 };
 
 // An expander: inside an enclosure, or in the SAS fabric of an HBA.
@@ -162,6 +164,11 @@ struct Enclosure {
     std::vector<std::string> psu; // "ok", "failed", "absent"
     std::vector<std::string> fans;
     std::vector<int> temperaturesC;
+    // "modules": {"fans": [...], "powerSupplies": [...]}: the fan and power-supply modules its
+    // bus parameters report after their fixed part, each "ok", "degraded", "failed" or
+    // "missing". Neither: the reply has no module section.
+    std::vector<std::string> fanModules;
+    std::vector<std::string> powerSupplyModules;
     std::optional<Sep> sep;
     std::optional<Expander> expander;
     // "pic": {"firmware": n}: a backplane microcontroller with that application firmware version.
@@ -260,6 +267,9 @@ struct Cache {
     unsigned mb = 0;              // 0: no cache module
     std::string battery = "ok";   // "ok", "charging", "failed", "absent"
     std::string firmware = "M100"; // the cache module's own firmware
+    // The shift of the module's size members: 10 counts them in MiB. Absent: the least shift
+    // that fits the total in KiB into a 16-bit member.
+    std::optional<unsigned> sizeShift;
 };
 
 // Performance monitoring: the sample's structure version and, for hostile machines, a stated
@@ -305,6 +315,9 @@ struct ControllerInfo {
     bool flivo = true;                  // SSD caching supported and enabled
     bool managedSanitize = true;        // the controller runs its drives' sanitizes and reports them
     unsigned configVersion = 12;        // the configuration tool version that wrote each logical drive
+    // The board the firmware reports in its identify reply and NVRAM image (subsystem vendor in
+    // the upper half), when it is not the PCI subsystem the host sees.
+    std::optional<uint32_t> board;
 };
 
 // Controller limits; above 32 logical or 128 physical devices replies grow.

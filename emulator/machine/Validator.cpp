@@ -86,6 +86,18 @@ void checkDrive(const Model::Drive& d, const std::string& path, JsonReader& r)
         r.fail(R::member(R::member(path, "sanitize"), "percent"), "a percentage is at most 100");
 }
 
+// The module states, and no more modules of a kind than their count byte holds.
+void checkModules(const Model::Enclosure& e, const std::string& path, JsonReader& r)
+{
+    static const char* const STATES[] = {"ok", "degraded", "failed", "missing"};
+    for (const auto* modules : {&e.fanModules, &e.powerSupplyModules})
+        for (const std::string& state : *modules)
+            if (std::find(std::begin(STATES), std::end(STATES), state) == std::end(STATES))
+                r.fail(path, "expected \"ok\", \"degraded\", \"failed\" or \"missing\", got \"" + state + "\"");
+    if (e.fanModules.size() > 255 || e.powerSupplyModules.size() > 255)
+        r.fail(path, "at most 255 modules of a kind");
+}
+
 void checkBays(const Model::Controller& c, const std::string& path, JsonReader& r)
 {
     std::map<unsigned, const Model::Enclosure*> boxes;
@@ -96,6 +108,7 @@ void checkBays(const Model::Controller& c, const std::string& path, JsonReader& 
             r.fail(R::member(where, "box"), "box " + std::to_string(enclosure.box) + " is used twice");
         if (!enclosure.port.empty() && std::find(c.ports.begin(), c.ports.end(), enclosure.port) == c.ports.end())
             r.fail(R::member(where, "port"), "the controller has no port \"" + enclosure.port + "\"");
+        checkModules(enclosure, R::member(where, "modules"), r);
     }
     std::set<std::pair<unsigned, unsigned>> used;
     for (size_t d = 0; d < c.drives.size(); ++d) {
@@ -191,6 +204,8 @@ void checkController(const Model::Controller& c, const std::string& path, std::s
             r.fail(R::member(path, "pci"), "the identifiers name no allowed controller, so discovery would not "
                                            "report it as one");
     }
+    if (c.cache.sizeShift && ((static_cast<uint64_t>(c.cache.mb) * 1024) >> *c.cache.sizeShift) > 0xFFFF)
+        r.fail(R::member(R::member(path, "cache"), "sizeShift"), "too small a shift for the module's size");
     checkBays(c, path, r);
     checkArrays(c, path, r);
     const size_t devices = c.drives.size() + c.tapes.size() + c.externals.size() +

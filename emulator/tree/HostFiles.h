@@ -1,7 +1,7 @@
 #pragma once
 
 #include "emulator/machine/Model.h"
-#include "emulator/tree/TreeGenerator.h"
+#include "emulator/tree/GeneratedTree.h"
 #include "emulator/tree/TreeWriter.h"
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "emulator/tree/TreeGenerator.h"
+#include "emulator/machine/Model.h"
+#include "emulator/tree/GeneratedTree.h"
 #include "emulator/tree/TreeWriter.h"
 
 #include <map>

@@ -11,11 +11,7 @@ namespace Operations {
 // status is OK.
 class AssociationArrayControllerPhysicalDrive : public Core::DeviceAssociationOperation {
 public:
-    AssociationArrayControllerPhysicalDrive();
-
-    Core::OperationReturn visit(Core::Device& device) override;
-
-    std::string pNameImpl() const override;
+    QV_ASSOCIATION_OPERATION(AssociationArrayControllerPhysicalDrive);
     Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 };
 

@@ -11,11 +11,7 @@ namespace Operations {
 // from the array's data, spare and transient data-drive maps.
 class AssociationArrayPhysicalDrive : public Core::DeviceAssociationOperation {
 public:
-    AssociationArrayPhysicalDrive();
-
-    Core::OperationReturn visit(Core::Device& device) override;
-
-    std::string pNameImpl() const override;
+    QV_ASSOCIATION_OPERATION(AssociationArrayPhysicalDrive);
 };
 
 } // namespace Operations

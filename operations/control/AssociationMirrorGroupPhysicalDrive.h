@@ -10,11 +10,7 @@ namespace Operations {
 // are among its data drives.
 class AssociationMirrorGroupPhysicalDrive : public Core::DeviceAssociationOperation {
 public:
-    AssociationMirrorGroupPhysicalDrive();
-
-    Core::OperationReturn visit(Core::Device& device) override;
-
-    std::string pNameImpl() const override;
+    QV_ASSOCIATION_OPERATION(AssociationMirrorGroupPhysicalDrive);
 };
 
 } // namespace Operations

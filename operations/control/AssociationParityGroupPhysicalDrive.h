@@ -10,11 +10,7 @@ namespace Operations {
 // are among its data drives.
 class AssociationParityGroupPhysicalDrive : public Core::DeviceAssociationOperation {
 public:
-    AssociationParityGroupPhysicalDrive();
-
-    Core::OperationReturn visit(Core::Device& device) override;
-
-    std::string pNameImpl() const override;
+    QV_ASSOCIATION_OPERATION(AssociationParityGroupPhysicalDrive);
 };
 
 } // namespace Operations

@@ -14,11 +14,8 @@ namespace Operations {
 // controller with logical drives.
 class AssociationPhysicalDrivePhysicalDrive : public Core::DeviceAssociationOperation {
 public:
-    AssociationPhysicalDrivePhysicalDrive();
+    QV_ASSOCIATION_OPERATION(AssociationPhysicalDrivePhysicalDrive);
 
-    Core::OperationReturn visit(Core::Device& device) override;
-
-    std::string pNameImpl() const override;
     Common::shared_ptr<Core::Filter> pFilterImpl() const override;
 };
 

@@ -12,11 +12,7 @@ namespace Operations {
 // and for 4K-native drives, to the port whose name is the drive's port.
 class AssociationPortDevice : public Core::DeviceAssociationOperation {
 public:
-    AssociationPortDevice();
-
-    Core::OperationReturn visit(Core::Device& device) override;
-
-    std::string pNameImpl() const override;
+    QV_ASSOCIATION_OPERATION(AssociationPortDevice);
 };
 
 } // namespace Operations

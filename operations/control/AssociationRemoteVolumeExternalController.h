@@ -11,11 +11,7 @@ namespace Operations {
 // index equals the volume's (a volume without one matches a controller whose index is empty).
 class AssociationRemoteVolumeExternalController : public Core::DeviceAssociationOperation {
 public:
-    AssociationRemoteVolumeExternalController();
-
-    Core::OperationReturn visit(Core::Device& device) override;
-
-    std::string pNameImpl() const override;
+    QV_ASSOCIATION_OPERATION(AssociationRemoteVolumeExternalController);
 };
 
 } // namespace Operations

@@ -14,11 +14,7 @@ namespace Operations {
 // model and serial number, else by world wide name.
 class AssociationStorageVolumeDevice : public Core::DeviceAssociationOperation {
 public:
-    AssociationStorageVolumeDevice();
-
-    Core::OperationReturn visit(Core::Device& device) override;
-
-    std::string pNameImpl() const override;
+    QV_ASSOCIATION_OPERATION(AssociationStorageVolumeDevice);
 };
 
 } // namespace Operations

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/DeviceOperation.h"
+#include "core/OperationDeclarations.h"
 
 #include <string>
 
@@ -12,14 +13,10 @@ namespace Operations {
 // A device without a controller transport sends nothing and succeeds.
 class ReadBMICCommand : public Core::DeviceOperation {
 public:
-    ReadBMICCommand();
+    QV_OPERATION_ON_ANY_DEVICE(ReadBMICCommand);
 
-    Core::OperationReturn visit(Core::Device& device) override;
-
-    std::string pNameImpl() const override;
-    int pTypeImpl() const override;
     // Available on devices with a controller transport, else NOT_A_BMIC_DEVICE.
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
+    QV_OPERATION_FILTER;
 };
 
 } // namespace Operations

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/DeviceOperation.h"
+#include "core/OperationDeclarations.h"
 #include "schema/Visitors.h"
 
 #include <string>
@@ -14,13 +15,7 @@ namespace Operations {
 class ReadDeviceLEDInfo : public Schema::VisitorArrayController,
                           public Core::DeviceOperation {
 public:
-    ReadDeviceLEDInfo();
-
-    using Core::DeviceOperation::visit;
-    Core::OperationReturn visit(Schema::ArrayController& device) override;
-
-    std::string pNameImpl() const override;
-    int pTypeImpl() const override;
+    QV_OPERATION(ReadDeviceLEDInfo, Schema::ArrayController);
 };
 
 } // namespace Operations

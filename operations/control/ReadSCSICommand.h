@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/DeviceOperation.h"
+#include "core/OperationDeclarations.h"
 
 #include <string>
 
@@ -12,14 +13,10 @@ namespace Operations {
 // A device without a SCSI transport sends nothing and succeeds.
 class ReadSCSICommand : public Core::DeviceOperation {
 public:
-    ReadSCSICommand();
+    QV_OPERATION_ON_ANY_DEVICE(ReadSCSICommand);
 
-    Core::OperationReturn visit(Core::Device& device) override;
-
-    std::string pNameImpl() const override;
-    int pTypeImpl() const override;
     // Available on devices with a SCSI transport, else NOT_A_SCSI_DEVICE.
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
+    QV_OPERATION_FILTER;
 };
 
 } // namespace Operations

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/DeviceOperation.h"
+#include "core/OperationDeclarations.h"
 
 #include <string>
 
@@ -13,14 +14,10 @@ namespace Operations {
 // NOT_SUPPORTED.
 class SendATACommand : public Core::DeviceOperation {
 public:
-    SendATACommand();
+    QV_OPERATION_ON_ANY_DEVICE(SendATACommand);
 
-    Core::OperationReturn visit(Core::Device& device) override;
-
-    std::string pNameImpl() const override;
-    int pTypeImpl() const override;
     // Available on SATA drives (physical or outside the controller family) with an ATA transport.
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
+    QV_OPERATION_FILTER;
 };
 
 } // namespace Operations

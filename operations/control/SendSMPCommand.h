@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/DeviceOperation.h"
+#include "core/OperationDeclarations.h"
 #include "schema/Visitors.h"
 
 #include <string>
@@ -14,15 +15,10 @@ namespace Operations {
 class SendSMPCommand : public Schema::VisitorExpander,
                        public Core::DeviceOperation {
 public:
-    SendSMPCommand();
+    QV_OPERATION(SendSMPCommand, Schema::Expander);
 
-    using Core::DeviceOperation::visit;
-    Core::OperationReturn visit(Schema::Expander& device) override;
-
-    std::string pNameImpl() const override;
-    int pTypeImpl() const override;
     // Available on expanders the operating system reaches with SMP.
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
+    QV_OPERATION_FILTER;
 };
 
 } // namespace Operations

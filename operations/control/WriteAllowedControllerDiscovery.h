@@ -2,6 +2,7 @@
 
 #include "core/Capability.h"
 #include "core/DeviceOperation.h"
+#include "core/OperationDeclarations.h"
 #include "schema/Visitors.h"
 
 #include <string>
@@ -15,14 +16,9 @@ class WriteAllowedControllerDiscovery : public Schema::VisitorModRoot,
                                         public Core::DeviceOperation,
                                         public Core::CapabilityPublisher {
 public:
-    WriteAllowedControllerDiscovery();
+    QV_OPERATION(WriteAllowedControllerDiscovery, Schema::ModRoot);
 
-    using Core::DeviceOperation::visit;
-    Core::OperationReturn visit(Schema::ModRoot& device) override;
-
-    Common::shared_ptr<Core::Capability> pCapabilityImpl(Common::shared_ptr<Core::Device> device) override;
-    std::string pNameImpl() const override;
-    int pTypeImpl() const override;
+    QV_OPERATION_CAPABILITY;
 
     // Listed names only under the enabled mask, unlisted ones under the disabled mask, none
     // under any other mask type. Exact, case-sensitive names.

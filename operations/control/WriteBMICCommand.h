@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/DeviceOperation.h"
+#include "core/OperationDeclarations.h"
 
 #include <string>
 
@@ -14,13 +15,9 @@ namespace Operations {
 // without a controller transport sends nothing and succeeds.
 class WriteBMICCommand : public Core::DeviceOperation {
 public:
-    WriteBMICCommand();
+    QV_OPERATION_ON_ANY_DEVICE(WriteBMICCommand);
 
-    Core::OperationReturn visit(Core::Device& device) override;
-
-    std::string pNameImpl() const override;
-    int pTypeImpl() const override;
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
+    QV_OPERATION_FILTER;
 };
 
 } // namespace Operations

@@ -2,6 +2,7 @@
 
 #include "core/Capability.h"
 #include "core/DeviceOperation.h"
+#include "core/OperationDeclarations.h"
 
 #include <string>
 
@@ -13,16 +14,12 @@ namespace Operations {
 // nothing; any value other than the switching-on one means off (or no clear).
 class WriteCacheSettings : public Core::DeviceOperation, public Core::CapabilityPublisher {
 public:
-    WriteCacheSettings();
+    QV_OPERATION_ON_ANY_DEVICE(WriteCacheSettings);
 
-    Core::OperationReturn visit(Core::Device& device) override;
-
-    Common::shared_ptr<Core::Capability> pCapabilityImpl(Common::shared_ptr<Core::Device> device) override;
-    std::string pNameImpl() const override;
-    int pTypeImpl() const override;
+    QV_OPERATION_CAPABILITY;
     // Offered on the module root always; on an array controller only while the cache is on and
     // holds an entry for it.
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
+    QV_OPERATION_FILTER;
 };
 
 } // namespace Operations

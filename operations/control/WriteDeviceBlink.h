@@ -2,6 +2,7 @@
 
 #include "core/Capability.h"
 #include "core/DeviceOperation.h"
+#include "core/OperationDeclarations.h"
 #include "core/OperationReturn.h"
 #include "core/transports/Transports.h"
 #include "schema/Visitors.h"
@@ -27,23 +28,14 @@ class WriteDeviceBlink : public Schema::VisitorArrayController,
                          public Core::DeviceOperation,
                          public Core::CapabilityPublisher {
 public:
-    WriteDeviceBlink();
+    QV_OPERATION(WriteDeviceBlink, Schema::ArrayController, Schema::Array, Schema::DriveCage, Schema::LogicalDrive,
+                 Schema::PhysicalDrive, Schema::StorageEnclosure);
 
-    using Core::DeviceOperation::visit;
-    Core::OperationReturn visit(Schema::ArrayController& device) override;
-    Core::OperationReturn visit(Schema::Array& device) override;
-    Core::OperationReturn visit(Schema::DriveCage& device) override;
-    Core::OperationReturn visit(Schema::LogicalDrive& device) override;
-    Core::OperationReturn visit(Schema::PhysicalDrive& device) override;
-    Core::OperationReturn visit(Schema::StorageEnclosure& device) override;
-
-    Common::shared_ptr<Core::Capability> pCapabilityImpl(Common::shared_ptr<Core::Device> device) override;
-    std::string pNameImpl() const override;
-    int pTypeImpl() const override;
+    QV_OPERATION_CAPABILITY;
     // Refuses devices of a controller in HBA mode (or going to it), of one whose ports are all
     // in HBA mode, and drives, cages and enclosures on a port in HBA mode or whose port is not
     // known.
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
+    QV_OPERATION_FILTER;
 
     // The common step: reads the maintenance record through the transport, marks the selected
     // drives (bit i of the selection is drive index i) and writes the record back.

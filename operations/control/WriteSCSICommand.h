@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/DeviceOperation.h"
+#include "core/OperationDeclarations.h"
 
 #include <string>
 
@@ -14,13 +15,9 @@ namespace Operations {
 // without a SCSI transport sends nothing and succeeds.
 class WriteSCSICommand : public Core::DeviceOperation {
 public:
-    WriteSCSICommand();
+    QV_OPERATION_ON_ANY_DEVICE(WriteSCSICommand);
 
-    Core::OperationReturn visit(Core::Device& device) override;
-
-    std::string pNameImpl() const override;
-    int pTypeImpl() const override;
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
+    QV_OPERATION_FILTER;
 };
 
 } // namespace Operations

@@ -2,6 +2,7 @@
 
 #include "core/Capability.h"
 #include "core/DeviceOperation.h"
+#include "core/OperationDeclarations.h"
 #include "schema/Visitors.h"
 
 #include <string>
@@ -16,16 +17,11 @@ class WriteSetCapabilityMask : public Schema::VisitorModRoot,
                                public Core::DeviceOperation,
                                public Core::CapabilityPublisher {
 public:
-    WriteSetCapabilityMask();
+    QV_OPERATION(WriteSetCapabilityMask, Schema::ModRoot);
 
-    using Core::DeviceOperation::visit;
-    Core::OperationReturn visit(Schema::ModRoot& device) override;
-
-    Common::shared_ptr<Core::Capability> pCapabilityImpl(Common::shared_ptr<Core::Device> device) override;
-    std::string pNameImpl() const override;
-    int pTypeImpl() const override;
+    QV_OPERATION_CAPABILITY;
     // Always available.
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
+    QV_OPERATION_FILTER;
 };
 
 } // namespace Operations

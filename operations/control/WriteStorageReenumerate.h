@@ -3,6 +3,7 @@
 #include "core/Capability.h"
 #include "core/Device.h"
 #include "core/DeviceOperation.h"
+#include "core/OperationDeclarations.h"
 
 #include <string>
 
@@ -18,14 +19,10 @@ namespace Operations {
 // a discovery running on another thread is never deadlocked against it.
 class WriteStorageReenumerate : public Core::DeviceOperation, public Core::CapabilityPublisher {
 public:
-    WriteStorageReenumerate();
+    QV_OPERATION_ON_ANY_DEVICE(WriteStorageReenumerate);
 
-    Core::OperationReturn visit(Core::Device& device) override;
-
-    Common::shared_ptr<Core::Capability> pCapabilityImpl(Common::shared_ptr<Core::Device> device) override;
-    std::string pNameImpl() const override;
-    int pTypeImpl() const override;
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
+    QV_OPERATION_CAPABILITY;
+    QV_OPERATION_FILTER;
 };
 
 // The logical scope: on the controller only the array discovery and its read operations run,

@@ -2,6 +2,7 @@
 
 #include "core/Capability.h"
 #include "core/DeviceOperation.h"
+#include "core/OperationDeclarations.h"
 #include "schema/Visitors.h"
 
 #include <string>
@@ -15,41 +16,25 @@ class WriteSetPMSState : public Schema::VisitorArrayController,
                          public Core::DeviceOperation,
                          public Core::CapabilityPublisher {
 public:
-    WriteSetPMSState();
+    QV_OPERATION(WriteSetPMSState, Schema::ArrayController);
 
-    using Core::DeviceOperation::visit;
-    Core::OperationReturn visit(Schema::ArrayController& device) override;
-
-    Common::shared_ptr<Core::Capability> pCapabilityImpl(Common::shared_ptr<Core::Device> device) override;
-    std::string pNameImpl() const override;
-    int pTypeImpl() const override;
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
+    QV_OPERATION_CAPABILITY;
+    QV_OPERATION_FILTER;
 };
 
 // Asks the controller to recover its cache module (0xC3); offered where the firmware allows it.
 class WriteRecoverCacheModule : public Schema::VisitorArrayController, public Core::DeviceOperation {
 public:
-    WriteRecoverCacheModule();
+    QV_OPERATION(WriteRecoverCacheModule, Schema::ArrayController);
 
-    using Core::DeviceOperation::visit;
-    Core::OperationReturn visit(Schema::ArrayController& device) override;
-
-    std::string pNameImpl() const override;
-    int pTypeImpl() const override;
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
+    QV_OPERATION_FILTER;
 };
 
 // Rescans the controller's drives: pauses background activity with hot-plug events held off,
 // then resumes it at once. The resume goes out whatever the pause answered.
 class WriteRescanPhysicalDrives : public Schema::VisitorArrayController, public Core::DeviceOperation {
 public:
-    WriteRescanPhysicalDrives();
-
-    using Core::DeviceOperation::visit;
-    Core::OperationReturn visit(Schema::ArrayController& device) override;
-
-    std::string pNameImpl() const override;
-    int pTypeImpl() const override;
+    QV_OPERATION(WriteRescanPhysicalDrives, Schema::ArrayController);
 };
 
 // The rule both performance-monitoring operations share: available on a device whose owning

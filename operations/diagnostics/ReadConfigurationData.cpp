@@ -40,7 +40,6 @@ const std::uint32_t FEWEST_BLOCKS = 9;
 const std::size_t MAP_OFFSET = 54;
 const std::size_t MAP_BYTES = 16;
 const std::size_t EXTENDED_MAP_OFFSET_FIELD = 162;
-const std::size_t IDENTIFY_BYTES = 512;
 const std::size_t SIGNATURE_SEARCH_MIN = 20;
 
 struct Mark {
@@ -107,12 +106,13 @@ void addGroup(const NodePtr& root, const std::string& area, const std::vector<st
 }
 
 // A drive's area, block by block, or "" when it cannot be read or carries no mark. One read
-// size for the whole area: READ(16) when the area starts past what READ(10) addresses.
+// size for the whole area: READ(16) when any of its blocks lies past what READ(10) addresses,
+// so that an area across block 2^32 is not read from the start of the drive for its tail.
 bool readArea(Schema::PhysicalDrive& drive, std::uint64_t lba, std::uint32_t blocks, std::string& area)
 {
     area.assign(static_cast<std::size_t>(blocks) * BLOCK, '\0');
     const std::uint32_t run = blocks % BLOCKS_PER_READ == 0 ? BLOCKS_PER_READ : 1;
-    const bool wide = (lba >> 32) != 0;
+    const bool wide = ((lba + blocks - 1) >> 32) != 0;
     for (std::uint32_t done = 0; done < blocks; done += run, lba += run) {
         std::uint8_t* into = reinterpret_cast<std::uint8_t*>(&area[static_cast<std::size_t>(done) * BLOCK]);
         bool read;
@@ -236,9 +236,11 @@ Core::OperationReturn ReadConfigurationData::visit(Schema::ArrayController& cont
     SenseControllerCommand<IdentifyControllerTrait> identify;
     if (!executeAndReport(identify, transport, result) || !result.IsSuccess())
         return result;
-    const std::size_t held = std::min<std::size_t>(identify.getPayload().byteSize(), IDENTIFY_BYTES);
-    const std::vector<std::uint16_t> present = presentDeviceNumbers(
-        reinterpret_cast<const std::uint8_t*>(identify.getPayload().get()), held, transport.getMaxPhysicalDevices());
+    // The whole reply as received: a controller beyond 128 drives keeps its extended map past
+    // the first 512 bytes, where the reply's own offset says.
+    const std::vector<std::uint16_t> present =
+        presentDeviceNumbers(reinterpret_cast<const std::uint8_t*>(identify.getPayload().get()),
+                             identify.getPayload().byteSize(), transport.getMaxPhysicalDevices());
 
     // One walk of the tree finds every drive, rather than one search per present bit.
     std::map<std::string, Schema::PhysicalDrive*> drives;

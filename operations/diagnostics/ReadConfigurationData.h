@@ -3,6 +3,7 @@
 #include "common/SharedPtr.h"
 #include "core/AttributeComposite.h"
 #include "core/DeviceOperation.h"
+#include "core/OperationDeclarations.h"
 #include "schema/Visitors.h"
 
 #include <cstddef>
@@ -51,14 +52,9 @@ class ReadConfigurationData : public Schema::VisitorArrayController,
                               public Core::DeviceOperation,
                               public Core::AttributeCompositePublisher {
 public:
-    ReadConfigurationData();
+    QV_OPERATION(ReadConfigurationData, Schema::ArrayController);
 
-    using Core::DeviceOperation::visit;
-    Core::OperationReturn visit(Schema::ArrayController& device) override;
-
-    std::string pNameImpl() const override;
-    int pTypeImpl() const override;
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
+    QV_OPERATION_FILTER;
 };
 
 } // namespace Operations

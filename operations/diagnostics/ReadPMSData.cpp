@@ -16,7 +16,9 @@
 #include "schema/ArrayController.h"
 #include "schema/vocabulary/LogicalDriveNames.h"
 #include "schema/vocabulary/PhysicalDriveNames.h"
+#include "structures/payloads/PerformancePayloads.h"
 
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -89,17 +91,25 @@ const Field VOLUME_FIELDS[] = {
 const char* const SIZE_BUCKETS[] = {"1_2",     "3_4",      "5_8",       "9_16",      "17_32",     "33_64",
                                     "65_128",  "129_256",  "257_512",   "513_1024",  "1025_2048", "2048_"};
 
-struct CounterArray {
+// The counter arrays of a volume record, where the record's layout places them: by request size
+// (one counter per size bucket) or by LBA zone (counters 0 to 15).
+struct CounterRun {
     const char* prefix;
-    std::uint32_t offset;
-    bool bySize; // size buckets; else LBA zones 0-15
+    std::size_t offset;
+    std::size_t count;
+    bool bySize;
 };
-const CounterArray VOLUME_ARRAYS[] = {
-    {"ATTR_NAME_READ_REQUEST_COUNT_BY_SIZE_", 96, true},
-    {"ATTR_NAME_WRITE_REQUEST_COUNT_BY_SIZE_", 144, true},
-    {"ATTR_NAME_READ_REQUEST_COUNT_BY_LBA_ZONE_", 192, false},
-    {"ATTR_NAME_WRITE_REQUEST_COUNT_BY_LBA_ZONE_", 256, false},
+#define COUNTER_RUN(prefix, member, bySize) \
+    {prefix, offsetof(_PMS_VOLUME_DATA, member), sizeof(_PMS_VOLUME_DATA::member) / sizeof(std::uint32_t), bySize}
+const CounterRun VOLUME_COUNTER_RUNS[] = {
+    COUNTER_RUN("ATTR_NAME_READ_REQUEST_COUNT_BY_SIZE_", dwReadRequestCountsBySize, true),
+    COUNTER_RUN("ATTR_NAME_WRITE_REQUEST_COUNT_BY_SIZE_", dwWriteRequestCountsBySize, true),
+    COUNTER_RUN("ATTR_NAME_READ_REQUEST_COUNT_BY_LBA_ZONE_", dwReadRequestCountsByLBAZone, false),
+    COUNTER_RUN("ATTR_NAME_WRITE_REQUEST_COUNT_BY_LBA_ZONE_", dwWriteRequestCountsByLBAZone, false),
 };
+#undef COUNTER_RUN
+static_assert(sizeof SIZE_BUCKETS / sizeof SIZE_BUCKETS[0] == sizeof(_PMS_VOLUME_DATA::dwReadRequestCountsBySize) / 4,
+              "one size bucket name per counter");
 
 const Field PHYSICAL_FIELDS[] = {
     {"ATTR_NAME_READ_REQUESTS", 0},
@@ -152,13 +162,12 @@ Core::AttributeMap volumeMap(const std::uint8_t* record, std::uint32_t validByte
     map[ATTR_NAME_TYPE] = Core::AttributeValue(std::string(Interface::StorageMod::LogicalDrive::ATTR_VALUE_TYPE_LOGICAL_DRIVE));
     map[ATTR_NAME_ASSOCIATION] = Core::AttributeValue(makeLogicalDriveAssociation(number));
     putFields(map, record, validBytes, VOLUME_FIELDS, sizeof VOLUME_FIELDS / sizeof VOLUME_FIELDS[0]);
-    for (const CounterArray& array : VOLUME_ARRAYS) {
-        if (validBytes <= array.offset)
+    for (const CounterRun& run : VOLUME_COUNTER_RUNS) {
+        if (validBytes <= run.offset)
             continue;
-        const unsigned count = array.bySize ? 12 : 16;
-        for (unsigned k = 0; k < count; ++k) {
-            const std::string key = array.prefix + (array.bySize ? std::string(SIZE_BUCKETS[k]) : std::to_string(k));
-            map[key] = Core::AttributeValue(counter(record + array.offset + 4 * k));
+        for (std::size_t k = 0; k < run.count; ++k) {
+            const std::string key = run.prefix + (run.bySize ? std::string(SIZE_BUCKETS[k]) : std::to_string(k));
+            map[key] = Core::AttributeValue(counter(record + run.offset + 4 * k));
         }
     }
     return map;

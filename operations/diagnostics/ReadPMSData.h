@@ -4,6 +4,7 @@
 #include "core/AttributeComposite.h"
 #include "core/Capability.h"
 #include "core/DeviceOperation.h"
+#include "core/OperationDeclarations.h"
 #include "schema/Visitors.h"
 #include "structures/PayloadByteOrder.h"
 
@@ -35,15 +36,10 @@ class ReadPMSData : public Schema::VisitorArrayController,
                     public Core::AttributeCompositePublisher,
                     public Core::CapabilityPublisher {
 public:
-    ReadPMSData();
+    QV_OPERATION(ReadPMSData, Schema::ArrayController);
 
-    using Core::DeviceOperation::visit;
-    Core::OperationReturn visit(Schema::ArrayController& device) override;
-
-    Common::shared_ptr<Core::Capability> pCapabilityImpl(Common::shared_ptr<Core::Device> device) override;
-    std::string pNameImpl() const override;
-    int pTypeImpl() const override;
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
+    QV_OPERATION_CAPABILITY;
+    QV_OPERATION_FILTER;
 };
 
 } // namespace Operations

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/DeviceOperation.h"
+#include "core/OperationDeclarations.h"
 #include "schema/Visitors.h"
 
 #include <cstddef>
@@ -39,14 +40,7 @@ class ReadPhysicalDriveExtInfo : public Schema::VisitorPhysicalDrive,
                                  public Schema::VisitorNonVeltraPhysicalDrive,
                                  public Core::DeviceOperation {
 public:
-    ReadPhysicalDriveExtInfo();
-
-    using Core::DeviceOperation::visit;
-    Core::OperationReturn visit(Schema::PhysicalDrive& device) override;
-    Core::OperationReturn visit(Schema::NonVeltraPhysicalDrive& device) override;
-
-    std::string pNameImpl() const override;
-    int pTypeImpl() const override;
+    QV_OPERATION(ReadPhysicalDriveExtInfo, Schema::PhysicalDrive, Schema::NonVeltraPhysicalDrive);
 };
 
 } // namespace Operations

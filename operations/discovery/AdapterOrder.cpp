@@ -1,6 +1,6 @@
 #include "operations/discovery/AdapterOrder.h"
 
-#include "sysmod/transport/DeviceAddress.h"
+#include "sysmod/requests/DeviceAddress.h"
 
 #include <utility>
 #include <vector>

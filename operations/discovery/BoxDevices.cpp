@@ -10,7 +10,7 @@
 #include "operations/MultiDomainPaths.h"
 #include "schema/ConcreteTransports.h"
 #include "schema/vocabulary/SEPNames.h"
-#include "sysmod/transport/DeviceAddress.h"
+#include "sysmod/requests/DeviceAddress.h"
 
 namespace Operations {
 

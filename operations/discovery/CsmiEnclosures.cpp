@@ -9,7 +9,7 @@
 #include "schema/StorageEnclosure.h"
 #include "schema/vocabulary/EnclosureNames.h"
 #include "schema/vocabulary/SEPNames.h"
-#include "sysmod/transport/DeviceAddress.h"
+#include "sysmod/requests/DeviceAddress.h"
 
 #include <algorithm>
 

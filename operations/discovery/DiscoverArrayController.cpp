@@ -20,7 +20,7 @@
 #include "schema/vocabulary/ArrayControllerNames.h"
 #include "schema/vocabulary/ControllerDiscoveryNames.h"
 #include "sysmod/discovery/AllowedControllers.h"
-#include "sysmod/discovery/StorageAdapterIterator.h"
+#include "commands/transports/StorageAdapterIterator.h"
 
 namespace Operations {
 

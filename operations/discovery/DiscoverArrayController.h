@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/DeviceOperation.h"
+#include "core/OperationDeclarations.h"
 #include "schema/Visitors.h"
 
 #include <string>
@@ -10,13 +11,7 @@ namespace Operations {
 class DiscoverArrayController : public Core::DeviceOperation,
                                 public Schema::VisitorModRoot {
 public:
-    DiscoverArrayController();
-
-    using Core::DeviceOperation::visit;
-    Core::OperationReturn visit(Schema::ModRoot& device) override;
-
-    std::string pNameImpl() const override;
-    int pTypeImpl() const override;
+    QV_OPERATION(DiscoverArrayController, Schema::ModRoot);
 };
 
 // The firmware version of an identify reply's four firmware characters, up to the first NUL. The

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/DeviceOperation.h"
+#include "core/OperationDeclarations.h"
 #include "schema/Visitors.h"
 
 #include <string>
@@ -10,13 +11,7 @@ namespace Operations {
 class DiscoverDiskExtent : public Schema::VisitorStorageVolume,
                            public Core::DeviceOperation {
 public:
-    DiscoverDiskExtent();
-
-    using Core::DeviceOperation::visit;
-    Core::OperationReturn visit(Schema::StorageVolume& device) override;
-
-    std::string pNameImpl() const override;
-    int pTypeImpl() const override;
+    QV_OPERATION(DiscoverDiskExtent, Schema::StorageVolume);
 };
 
 } // namespace Operations

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/OperationDeclarations.h"
 #include "core/transports/Transports.h"
 #include "core/DeviceOperation.h"
 #include "schema/StorageEnclosure.h"
@@ -12,13 +13,7 @@ namespace Operations {
 class DiscoverDriveCage : public Schema::VisitorStorageEnclosure,
                           public Core::DeviceOperation {
 public:
-    DiscoverDriveCage();
-
-    using Core::DeviceOperation::visit;
-    Core::OperationReturn visit(Schema::StorageEnclosure& device) override;
-
-    std::string pNameImpl() const override;
-    int pTypeImpl() const override;
+    QV_OPERATION(DiscoverDriveCage, Schema::StorageEnclosure);
 };
 
 // The drive cage of one box entry, with its inquiry identity, bays and the drives on its bus;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/OperationDeclarations.h"
 #include "core/transports/Transports.h"
 #include "core/DeviceOperation.h"
 #include "operations/discovery/EnclosureBuses.h"
@@ -15,15 +16,9 @@ class DiscoverExpander : public Schema::VisitorArrayController,
                          public Schema::VisitorStorageEnclosure,
                          public Core::DeviceOperation {
 public:
-    DiscoverExpander();
+    QV_OPERATION(DiscoverExpander, Schema::ArrayController, Schema::StorageEnclosure);
 
-    using Core::DeviceOperation::visit;
-    Core::OperationReturn visit(Schema::ArrayController& device) override;
-    Core::OperationReturn visit(Schema::StorageEnclosure& device) override;
-
-    std::string pNameImpl() const override;
-    int pTypeImpl() const override;
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
+    QV_OPERATION_FILTER;
 };
 
 // The expanders of the visited device's owning array controller whose identify data name the

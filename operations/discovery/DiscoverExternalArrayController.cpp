@@ -12,7 +12,7 @@
 #include "schema/ArrayController.h"
 #include "schema/ExternalArrayController.h"
 #include "schema/vocabulary/ExternalArrayControllerNames.h"
-#include "sysmod/transport/DeviceAddress.h"
+#include "sysmod/requests/DeviceAddress.h"
 
 namespace Operations {
 

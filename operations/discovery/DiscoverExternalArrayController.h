@@ -4,6 +4,7 @@
 #include "common/List.h"
 #include "core/Device.h"
 #include "core/DeviceOperation.h"
+#include "core/OperationDeclarations.h"
 #include "schema/Visitors.h"
 #include "structures/payloads/PhysicalDriveStatusPayload.h"
 
@@ -14,13 +15,7 @@ namespace Operations {
 class DiscoverExternalArrayController : public Schema::VisitorArrayController,
                                         public Core::DeviceOperation {
 public:
-    DiscoverExternalArrayController();
-
-    using Core::DeviceOperation::visit;
-    Core::OperationReturn visit(Schema::ArrayController& device) override;
-
-    std::string pNameImpl() const override;
-    int pTypeImpl() const override;
+    QV_OPERATION(DiscoverExternalArrayController, Schema::ArrayController);
 };
 
 // Publishes on a new external controller what the local controller's identify data tells:

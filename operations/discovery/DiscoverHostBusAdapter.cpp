@@ -15,7 +15,7 @@
 #include "schema/vocabulary/EnclosureNames.h"
 #include "schema/vocabulary/HostBusAdapterNames.h"
 #include "sysmod/transport/CommandTrace.h"
-#include "sysmod/discovery/StorageAdapterIterator.h"
+#include "commands/transports/StorageAdapterIterator.h"
 
 namespace Operations {
 

@@ -2,6 +2,7 @@
 
 #include "core/Device.h"
 #include "core/DeviceOperation.h"
+#include "core/OperationDeclarations.h"
 #include "schema/Visitors.h"
 
 #include <string>
@@ -11,13 +12,7 @@ namespace Operations {
 class DiscoverHostBusAdapter : public Schema::VisitorModRoot,
                                public Core::DeviceOperation {
 public:
-    DiscoverHostBusAdapter();
-
-    using Core::DeviceOperation::visit;
-    Core::OperationReturn visit(Schema::ModRoot& device) override;
-
-    std::string pNameImpl() const override;
-    int pTypeImpl() const override;
+    QV_OPERATION(DiscoverHostBusAdapter, Schema::ModRoot);
 };
 
 // Publishes on a new adapter what its record tells; true when the record's PCI location is

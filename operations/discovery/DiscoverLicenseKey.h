@@ -2,6 +2,7 @@
 
 #include "core/Device.h"
 #include "core/DeviceOperation.h"
+#include "core/OperationDeclarations.h"
 #include "schema/Visitors.h"
 #include "structures/payloads/EraseAndKeyPayloads.h"
 
@@ -12,14 +13,9 @@ namespace Operations {
 class DiscoverLicenseKey : public Schema::VisitorArrayController,
                            public Core::DeviceOperation {
 public:
-    DiscoverLicenseKey();
+    QV_OPERATION(DiscoverLicenseKey, Schema::ArrayController);
 
-    using Core::DeviceOperation::visit;
-    Core::OperationReturn visit(Schema::ArrayController& device) override;
-
-    std::string pNameImpl() const override;
-    int pTypeImpl() const override;
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
+    QV_OPERATION_FILTER;
 };
 
 // Publishes on a new licence key its feature name, the controller's verdict, the date the key

@@ -2,6 +2,7 @@
 
 #include "core/Device.h"
 #include "core/DeviceOperation.h"
+#include "core/OperationDeclarations.h"
 #include "schema/Visitors.h"
 
 #include <cstddef>
@@ -12,13 +13,7 @@ namespace Operations {
 class DiscoverLicensedFeature : public Schema::VisitorArrayController,
                                 public Core::DeviceOperation {
 public:
-    DiscoverLicensedFeature();
-
-    using Core::DeviceOperation::visit;
-    Core::OperationReturn visit(Schema::ArrayController& device) override;
-
-    std::string pNameImpl() const override;
-    int pTypeImpl() const override;
+    QV_OPERATION(DiscoverLicensedFeature, Schema::ArrayController);
 
     // A new feature of the pack with its licence state and, when a key record carries the
     // pack's code, that key's data. The records are a SENSE KEY RECORDS reply of `held` bytes.

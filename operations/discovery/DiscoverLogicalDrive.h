@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/DeviceOperation.h"
+#include "core/OperationDeclarations.h"
 #include "schema/Visitors.h"
 
 #include <string>
@@ -10,13 +11,7 @@ namespace Operations {
 class DiscoverLogicalDrive : public Schema::VisitorArray,
                              public Core::DeviceOperation {
 public:
-    DiscoverLogicalDrive();
-
-    using Core::DeviceOperation::visit;
-    Core::OperationReturn visit(Schema::Array& device) override;
-
-    std::string pNameImpl() const override;
-    int pTypeImpl() const override;
+    QV_OPERATION(DiscoverLogicalDrive, Schema::Array);
 };
 
 } // namespace Operations

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/DeviceOperation.h"
+#include "core/OperationDeclarations.h"
 #include "schema/Visitors.h"
 
 #include <string>
@@ -10,13 +11,7 @@ namespace Operations {
 class DiscoverParityGroup : public Schema::VisitorLogicalDrive,
                             public Core::DeviceOperation {
 public:
-    DiscoverParityGroup();
-
-    using Core::DeviceOperation::visit;
-    Core::OperationReturn visit(Schema::LogicalDrive& device) override;
-
-    std::string pNameImpl() const override;
-    int pTypeImpl() const override;
+    QV_OPERATION(DiscoverParityGroup, Schema::LogicalDrive);
 };
 
 } // namespace Operations

@@ -2,6 +2,7 @@
 
 #include "core/Device.h"
 #include "core/DeviceOperation.h"
+#include "core/OperationDeclarations.h"
 #include "schema/Visitors.h"
 #include "structures/payloads/PhysicalDriveStatusPayload.h"
 
@@ -16,15 +17,7 @@ class DiscoverPhy : public Schema::VisitorExpander,
                     public Schema::VisitorSEP,
                     public Core::DeviceOperation {
 public:
-    DiscoverPhy();
-
-    using Core::DeviceOperation::visit;
-    Core::OperationReturn visit(Schema::Expander& device) override;
-    Core::OperationReturn visit(Schema::PhysicalDrive& device) override;
-    Core::OperationReturn visit(Schema::SEP& device) override;
-
-    std::string pNameImpl() const override;
-    int pTypeImpl() const override;
+    QV_OPERATION(DiscoverPhy, Schema::Expander, Schema::PhysicalDrive, Schema::SEP);
 };
 
 // Identifies the device with that number through the transport and gives it one child per phy

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/OperationDeclarations.h"
 #include "core/transports/Transports.h"
 #include "core/DeviceOperation.h"
 #include "schema/Visitors.h"
@@ -12,14 +13,7 @@ class DiscoverPhysicalDrive : public Schema::VisitorArrayController,
                               public Schema::VisitorDriveCage,
                               public Core::DeviceOperation {
 public:
-    DiscoverPhysicalDrive();
-
-    using Core::DeviceOperation::visit;
-    Core::OperationReturn visit(Schema::ArrayController& device) override;
-    Core::OperationReturn visit(Schema::DriveCage& device) override;
-
-    std::string pNameImpl() const override;
-    int pTypeImpl() const override;
+    QV_OPERATION(DiscoverPhysicalDrive, Schema::ArrayController, Schema::DriveCage);
 };
 
 // The physical drives of a controller that sit on no enclosure bus, or of a drive cage, each

@@ -8,7 +8,7 @@
 #include "schema/ArrayController.h"
 #include "schema/RemoteVolume.h"
 #include "schema/vocabulary/RemoteVolumeNames.h"
-#include "sysmod/transport/DeviceAddress.h"
+#include "sysmod/requests/DeviceAddress.h"
 
 namespace Operations {
 

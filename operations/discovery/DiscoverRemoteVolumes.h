@@ -2,6 +2,7 @@
 
 #include "core/Device.h"
 #include "core/DeviceOperation.h"
+#include "core/OperationDeclarations.h"
 #include "schema/Visitors.h"
 
 #include <string>
@@ -11,14 +12,9 @@ namespace Operations {
 class DiscoverRemoteVolumes : public Schema::VisitorArrayController,
                               public Core::DeviceOperation {
 public:
-    DiscoverRemoteVolumes();
+    QV_OPERATION(DiscoverRemoteVolumes, Schema::ArrayController);
 
-    using Core::DeviceOperation::visit;
-    Core::OperationReturn visit(Schema::ArrayController& device) override;
-
-    std::string pNameImpl() const override;
-    int pTypeImpl() const override;
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
+    QV_OPERATION_FILTER;
 };
 
 // A new remote volume with the identity its external logical device record gives.

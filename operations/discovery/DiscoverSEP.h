@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/OperationDeclarations.h"
 #include "core/transports/Transports.h"
 #include "core/DeviceOperation.h"
 #include "operations/discovery/EnclosureBuses.h"
@@ -16,15 +17,9 @@ class DiscoverSEP : public Schema::VisitorArrayController,
                     public Schema::VisitorStorageEnclosure,
                     public Core::DeviceOperation {
 public:
-    DiscoverSEP();
+    QV_OPERATION(DiscoverSEP, Schema::ArrayController, Schema::StorageEnclosure);
 
-    using Core::DeviceOperation::visit;
-    Core::OperationReturn visit(Schema::ArrayController& device) override;
-    Core::OperationReturn visit(Schema::StorageEnclosure& device) override;
-
-    std::string pNameImpl() const override;
-    int pTypeImpl() const override;
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
+    QV_OPERATION_FILTER;
 };
 
 // The SEPs of the owning controller whose identify data name the box index, as children of the

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/DeviceOperation.h"
+#include "core/OperationDeclarations.h"
 #include "schema/Visitors.h"
 
 #include <string>
@@ -13,15 +14,9 @@ class DiscoverStorageEnclosure : public Schema::VisitorArrayController,
                                  public Schema::VisitorHostBusAdapter,
                                  public Core::DeviceOperation {
 public:
-    DiscoverStorageEnclosure();
+    QV_OPERATION(DiscoverStorageEnclosure, Schema::ArrayController, Schema::HostBusAdapter);
 
-    using Core::DeviceOperation::visit;
-    Core::OperationReturn visit(Schema::ArrayController& device) override;
-    Core::OperationReturn visit(Schema::HostBusAdapter& device) override;
-
-    std::string pNameImpl() const override;
-    int pTypeImpl() const override;
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
+    QV_OPERATION_FILTER;
 };
 
 } // namespace Operations

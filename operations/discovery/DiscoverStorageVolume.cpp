@@ -9,7 +9,7 @@
 #include "schema/HostBusAdapter.h"
 #include "schema/StorageVolume.h"
 #include "schema/vocabulary/StorageVolumeNames.h"
-#include "sysmod/transport/DeviceAddress.h"
+#include "sysmod/requests/DeviceAddress.h"
 #include "sysmod/discovery/StorageVolumes.h"
 
 namespace Operations {

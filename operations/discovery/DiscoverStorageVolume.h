@@ -2,6 +2,7 @@
 
 #include "core/Device.h"
 #include "core/DeviceOperation.h"
+#include "core/OperationDeclarations.h"
 #include "schema/Visitors.h"
 
 #include <string>
@@ -12,14 +13,7 @@ class DiscoverStorageVolume : public Schema::VisitorArrayController,
                               public Schema::VisitorHostBusAdapter,
                               public Core::DeviceOperation {
 public:
-    DiscoverStorageVolume();
-
-    using Core::DeviceOperation::visit;
-    Core::OperationReturn visit(Schema::ArrayController& device) override;
-    Core::OperationReturn visit(Schema::HostBusAdapter& device) override;
-
-    std::string pNameImpl() const override;
-    int pTypeImpl() const override;
+    QV_OPERATION(DiscoverStorageVolume, Schema::ArrayController, Schema::HostBusAdapter);
 };
 
 // A new storage volume with what its record tells and what probing its device node finds.

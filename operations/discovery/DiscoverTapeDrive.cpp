@@ -23,7 +23,7 @@
 #include "schema/TapeDrive.h"
 #include "schema/vocabulary/ControllerFeatureNames.h"
 #include "schema/vocabulary/TapeDriveNames.h"
-#include "sysmod/transport/DeviceAddress.h"
+#include "sysmod/requests/DeviceAddress.h"
 
 #include <cstring>
 

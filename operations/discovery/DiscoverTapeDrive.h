@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/OperationDeclarations.h"
 #include "core/transports/Transports.h"
 #include "core/DeviceOperation.h"
 #include "schema/Visitors.h"
@@ -19,15 +20,9 @@ class DiscoverTapeDrive : public Schema::VisitorArrayController,
                           public Schema::VisitorDriveCage,
                           public Core::DeviceOperation {
 public:
-    DiscoverTapeDrive();
+    QV_OPERATION(DiscoverTapeDrive, Schema::ArrayController, Schema::DriveCage);
 
-    using Core::DeviceOperation::visit;
-    Core::OperationReturn visit(Schema::ArrayController& device) override;
-    Core::OperationReturn visit(Schema::DriveCage& device) override;
-
-    std::string pNameImpl() const override;
-    int pTypeImpl() const override;
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
+    QV_OPERATION_FILTER;
 };
 
 Core::OperationReturn discoverTapeDrives(Core::Device& visited, BMICDevice& transport);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/DeviceOperation.h"
+#include "core/OperationDeclarations.h"
 #include "schema/Visitors.h"
 
 #include <string>
@@ -12,14 +13,9 @@ namespace Operations {
 // module and backplane.
 class ReadSEPInfo : public Schema::VisitorSEP, public Core::DeviceOperation {
 public:
-    ReadSEPInfo();
+    QV_OPERATION(ReadSEPInfo, Schema::SEP);
 
-    using Core::DeviceOperation::visit;
-    Core::OperationReturn visit(Schema::SEP& device) override;
-
-    std::string pNameImpl() const override;
-    int pTypeImpl() const override;
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
+    QV_OPERATION_FILTER;
 };
 
 } // namespace Operations

@@ -2,6 +2,7 @@
 
 #include "core/Capability.h"
 #include "core/DeviceOperation.h"
+#include "core/OperationDeclarations.h"
 #include "operations/flash/Tovash.h"
 #include "schema/Visitors.h"
 
@@ -31,15 +32,10 @@ public:
         std::string getMinimumEngineVersion() override;
     };
 
-    PhysicalDriveWriteDeferredUpdate();
+    QV_OPERATION(PhysicalDriveWriteDeferredUpdate, Schema::PhysicalDrive);
 
-    using Core::DeviceOperation::visit;
-    Core::OperationReturn visit(Schema::PhysicalDrive& drive) override;
-
-    Common::shared_ptr<Core::Capability> pCapabilityImpl(Common::shared_ptr<Core::Device> device) override;
-    std::string pNameImpl() const override;
-    int pTypeImpl() const override;
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
+    QV_OPERATION_CAPABILITY;
+    QV_OPERATION_FILTER;
 
     // The script in chunks of 32 KiB, zero-filled to a multiple of 512 bytes; the first chunk
     // that fails ends the transfer.

@@ -20,7 +20,7 @@
 #include "schema/SEP.h"
 #include "schema/vocabulary/ControllerFeatureNames.h"
 #include "schema/vocabulary/SEPNames.h"
-#include "sysmod/transport/DeviceAddress.h"
+#include "sysmod/requests/DeviceAddress.h"
 
 #include <cstring>
 

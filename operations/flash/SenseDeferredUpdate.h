@@ -2,6 +2,7 @@
 
 #include "core/Capability.h"
 #include "core/DeviceOperation.h"
+#include "core/OperationDeclarations.h"
 #include "schema/Visitors.h"
 
 #include <string>
@@ -17,15 +18,10 @@ class SenseDeferredUpdate : public Schema::VisitorPhysicalDrive,
 public:
     static constexpr unsigned REPLY_BYTES = 156;
 
-    SenseDeferredUpdate();
+    QV_OPERATION(SenseDeferredUpdate, Schema::PhysicalDrive);
 
-    using Core::DeviceOperation::visit;
-    Core::OperationReturn visit(Schema::PhysicalDrive& drive) override;
-
-    Common::shared_ptr<Core::Capability> pCapabilityImpl(Common::shared_ptr<Core::Device> device) override;
-    std::string pNameImpl() const override;
-    int pTypeImpl() const override;
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
+    QV_OPERATION_CAPABILITY;
+    QV_OPERATION_FILTER;
 };
 
 // Whether the controller's deferred-update script version serves a drive of this interface; a

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/OperationDeclarations.h"
 #include "core/transports/Transports.h"
 #include "core/Capability.h"
 #include "core/DeviceOperation.h"
@@ -18,17 +19,10 @@ class WriteBackgroundActivity : public Schema::VisitorArrayController,
                                 public Core::DeviceOperation,
                                 public Core::CapabilityPublisher {
 public:
-    WriteBackgroundActivity();
+    QV_OPERATION(WriteBackgroundActivity, Schema::ArrayController, Schema::SEP, Schema::NonVeltraPhysicalDrive);
 
-    using Core::DeviceOperation::visit;
-    Core::OperationReturn visit(Schema::ArrayController& controller) override;
-    Core::OperationReturn visit(Schema::SEP& sep) override;
-    Core::OperationReturn visit(Schema::NonVeltraPhysicalDrive& drive) override;
-
-    Common::shared_ptr<Core::Capability> pCapabilityImpl(Common::shared_ptr<Core::Device> device) override;
-    std::string pNameImpl() const override;
-    int pTypeImpl() const override;
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
+    QV_OPERATION_CAPABILITY;
+    QV_OPERATION_FILTER;
 
 private:
     Core::OperationReturn pauseOrResumeThroughCsmi(Core::Device& device, CSMIDevice& transport);

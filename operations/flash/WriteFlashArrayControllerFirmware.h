@@ -2,6 +2,7 @@
 
 #include "core/Capability.h"
 #include "core/DeviceOperation.h"
+#include "core/OperationDeclarations.h"
 #include "schema/Visitors.h"
 
 #include <cstdint>
@@ -20,15 +21,10 @@ public:
     static constexpr std::uint32_t SEGMENT_BYTES = 16384;
     static constexpr std::uint32_t MAX_SEGMENTS = 65535;
 
-    WriteFlashArrayControllerFirmware();
+    QV_OPERATION(WriteFlashArrayControllerFirmware, Schema::ArrayController);
 
-    using Core::DeviceOperation::visit;
-    Core::OperationReturn visit(Schema::ArrayController& controller) override;
-
-    Common::shared_ptr<Core::Capability> pCapabilityImpl(Common::shared_ptr<Core::Device> device) override;
-    std::string pNameImpl() const override;
-    int pTypeImpl() const override;
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
+    QV_OPERATION_CAPABILITY;
+    QV_OPERATION_FILTER;
 
 private:
     Core::OperationReturn flashControllerFirmwareFromMemory(Schema::ArrayController& controller);

@@ -2,6 +2,7 @@
 
 #include "core/Capability.h"
 #include "core/DeviceOperation.h"
+#include "core/OperationDeclarations.h"
 #include "schema/Visitors.h"
 
 #include <string>
@@ -15,15 +16,10 @@ class WriteFlashBackplanePIC : public Schema::VisitorStorageEnclosure,
                                public Core::DeviceOperation,
                                public Core::CapabilityPublisher {
 public:
-    WriteFlashBackplanePIC();
+    QV_OPERATION(WriteFlashBackplanePIC, Schema::StorageEnclosure);
 
-    using Core::DeviceOperation::visit;
-    Core::OperationReturn visit(Schema::StorageEnclosure& enclosure) override;
-
-    Common::shared_ptr<Core::Capability> pCapabilityImpl(Common::shared_ptr<Core::Device> device) override;
-    std::string pNameImpl() const override;
-    int pTypeImpl() const override;
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
+    QV_OPERATION_CAPABILITY;
+    QV_OPERATION_FILTER;
 };
 
 } // namespace Operations

@@ -2,6 +2,7 @@
 
 #include "core/Capability.h"
 #include "core/DeviceOperation.h"
+#include "core/OperationDeclarations.h"
 #include "schema/Visitors.h"
 
 #include <string>
@@ -14,17 +15,12 @@ class WriteFlashNVRAM : public Schema::VisitorArrayController, public Core::Devi
 public:
     static constexpr std::uint32_t READ_BACK_BYTES = 256;
 
-    WriteFlashNVRAM();
-
-    using Core::DeviceOperation::visit;
-    Core::OperationReturn visit(Schema::ArrayController& controller) override;
+    QV_OPERATION(WriteFlashNVRAM, Schema::ArrayController);
 
     // The I2C ids of the controller's NVRAM devices (probed through its bus parameters), or a
     // root that says none was found.
-    Common::shared_ptr<Core::Capability> pCapabilityImpl(Common::shared_ptr<Core::Device> device) override;
-    std::string pNameImpl() const override;
-    int pTypeImpl() const override;
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
+    QV_OPERATION_CAPABILITY;
+    QV_OPERATION_FILTER;
 };
 
 } // namespace Operations

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/OperationDeclarations.h"
 #include "core/transports/Transports.h"
 #include "core/Capability.h"
 #include "core/DeviceOperation.h"
@@ -20,17 +21,10 @@ class WriteFlashSEPFirmware : public Schema::VisitorArrayController,
                               public Core::DeviceOperation,
                               public Core::CapabilityPublisher {
 public:
-    WriteFlashSEPFirmware();
+    QV_OPERATION(WriteFlashSEPFirmware, Schema::ArrayController, Schema::SEP, Schema::HostBusAdapter);
 
-    using Core::DeviceOperation::visit;
-    Core::OperationReturn visit(Schema::ArrayController& controller) override;
-    Core::OperationReturn visit(Schema::SEP& sep) override;
-    Core::OperationReturn visit(Schema::HostBusAdapter& adapter) override;
-
-    Common::shared_ptr<Core::Capability> pCapabilityImpl(Common::shared_ptr<Core::Device> device) override;
-    std::string pNameImpl() const override;
-    int pTypeImpl() const override;
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
+    QV_OPERATION_CAPABILITY;
+    QV_OPERATION_FILTER;
 
     // The driver: selection, the controller's pause, the workers, resets and searches, the
     // resume. No BMIC transport behind a host-bus adapter.

@@ -2,6 +2,7 @@
 
 #include "core/Capability.h"
 #include "core/DeviceOperation.h"
+#include "core/OperationDeclarations.h"
 #include "schema/Visitors.h"
 
 #include <string>
@@ -13,15 +14,10 @@ namespace Operations {
 // segmented modes go one at a time across the process, 50 ms apart.
 class WriteFlashSESFirmware : public Schema::VisitorSEP, public Core::DeviceOperation, public Core::CapabilityPublisher {
 public:
-    WriteFlashSESFirmware();
+    QV_OPERATION(WriteFlashSESFirmware, Schema::SEP);
 
-    using Core::DeviceOperation::visit;
-    Core::OperationReturn visit(Schema::SEP& sep) override;
-
-    Common::shared_ptr<Core::Capability> pCapabilityImpl(Common::shared_ptr<Core::Device> device) override;
-    std::string pNameImpl() const override;
-    int pTypeImpl() const override;
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
+    QV_OPERATION_CAPABILITY;
+    QV_OPERATION_FILTER;
 };
 
 // Where an enclosure processor may take a firmware download: behind a CSMI host-bus adapter, or

@@ -2,6 +2,7 @@
 
 #include "core/Capability.h"
 #include "core/DeviceOperation.h"
+#include "core/OperationDeclarations.h"
 #include "schema/Visitors.h"
 
 #include <string>
@@ -13,14 +14,9 @@ namespace Operations {
 // 0xEF and, behind an array controller, when the controller's status and firmware allow.
 class WriteResetSEP : public Schema::VisitorSEP, public Core::DeviceOperation, public Core::CapabilityPublisher {
 public:
-    WriteResetSEP();
+    QV_OPERATION(WriteResetSEP, Schema::SEP);
 
-    using Core::DeviceOperation::visit;
-    Core::OperationReturn visit(Schema::SEP& sep) override;
-
-    std::string pNameImpl() const override;
-    int pTypeImpl() const override;
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
+    QV_OPERATION_FILTER;
 };
 
 } // namespace Operations

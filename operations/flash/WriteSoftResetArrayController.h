@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/DeviceOperation.h"
+#include "core/OperationDeclarations.h"
 #include "schema/Visitors.h"
 
 #include <string>
@@ -11,13 +12,7 @@ namespace Operations {
 // answers, so the outcome of the command is not reported: the result is always a success.
 class WriteSoftResetArrayController : public Schema::VisitorArrayController, public Core::DeviceOperation {
 public:
-    WriteSoftResetArrayController();
-
-    using Core::DeviceOperation::visit;
-    Core::OperationReturn visit(Schema::ArrayController& controller) override;
-
-    std::string pNameImpl() const override;
-    int pTypeImpl() const override;
+    QV_OPERATION(WriteSoftResetArrayController, Schema::ArrayController);
 };
 
 } // namespace Operations

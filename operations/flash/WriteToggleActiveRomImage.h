@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/DeviceOperation.h"
+#include "core/OperationDeclarations.h"
 #include "schema/Visitors.h"
 
 #include <string>
@@ -11,14 +12,9 @@ namespace Operations {
 // Offered unless the controller reports that it has no recovery image.
 class WriteToggleActiveRomImage : public Schema::VisitorArrayController, public Core::DeviceOperation {
 public:
-    WriteToggleActiveRomImage();
+    QV_OPERATION(WriteToggleActiveRomImage, Schema::ArrayController);
 
-    using Core::DeviceOperation::visit;
-    Core::OperationReturn visit(Schema::ArrayController& controller) override;
-
-    std::string pNameImpl() const override;
-    int pTypeImpl() const override;
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
+    QV_OPERATION_FILTER;
 };
 
 } // namespace Operations

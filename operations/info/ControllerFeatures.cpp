@@ -260,15 +260,16 @@ void publishArrayCapabilities(Schema::ArrayController& controller, const Feature
     publishRows(controller, facts, ARRAY_OPERATIONS);
 }
 
-// The licence-key flags: the second only while the first holds, so an earlier second value
-// stays when the first turns FALSE.
+// The licence-key flags, from the bits the diagnostic dump names: bit 3 says keys are supported,
+// bit 2 that one or more are stored. The second only while the first holds, so an earlier
+// second value stays when the first turns FALSE.
 void publishLicenceKeys(Core::Device& controller, const FeatureFacts& facts)
 {
     const std::uint8_t status = facts.identify->bLicenseKeyStatus;
-    const bool supported = isBitSet(status, 0);
+    const bool supported = isBitSet(status, 3);
     setFlag(controller, Names::ATTR_NAME_LICENSE_KEYS_SUPPORTED, supported);
     if (supported)
-        setFlag(controller, Names::ATTR_NAME_LICENSE_KEYS_ENABLED, isBitSet(status, 3));
+        setFlag(controller, Names::ATTR_NAME_LICENSE_KEYS_ENABLED, isBitSet(status, 2));
 }
 
 void publishVodOverride(Core::Device& controller)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/OperationDeclarations.h"
 #include "core/transports/Transports.h"
 #include "core/DeviceOperation.h"
 #include "schema/ConcreteTransports.h"
@@ -14,14 +15,9 @@ namespace Operations {
 class DiscoverArray : public Schema::VisitorArrayController,
                       public Core::DeviceOperation {
 public:
-    DiscoverArray();
+    QV_OPERATION(DiscoverArray, Schema::ArrayController);
 
-    using Core::DeviceOperation::visit;
-    Core::OperationReturn visit(Schema::ArrayController& device) override;
-
-    std::string pNameImpl() const override;
-    int pTypeImpl() const override;
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
+    QV_OPERATION_FILTER;
 };
 
 Core::OperationReturn discoverArrays(Core::Device& controller, BMICDevice& transport, Schema::ConcreteSCSIDevice& scsi);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/DeviceOperation.h"
+#include "core/OperationDeclarations.h"
 #include "schema/Visitors.h"
 
 #include <string>
@@ -14,13 +15,7 @@ namespace Operations {
 class DiscoverMirrorGroup : public Schema::VisitorLogicalDrive,
                             public Core::DeviceOperation {
 public:
-    DiscoverMirrorGroup();
-
-    using Core::DeviceOperation::visit;
-    Core::OperationReturn visit(Schema::LogicalDrive& device) override;
-
-    std::string pNameImpl() const override;
-    int pTypeImpl() const override;
+    QV_OPERATION(DiscoverMirrorGroup, Schema::LogicalDrive);
 };
 
 } // namespace Operations

@@ -13,7 +13,7 @@
 #include "schema/NonVeltraPhysicalDrive.h"
 #include "schema/StorageEnclosure.h"
 #include "schema/vocabulary/HostBusAdapterNames.h"
-#include "sysmod/transport/DeviceAddress.h"
+#include "sysmod/requests/DeviceAddress.h"
 
 #include <set>
 

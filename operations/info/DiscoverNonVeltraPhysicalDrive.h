@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/DeviceOperation.h"
+#include "core/OperationDeclarations.h"
 #include "schema/Visitors.h"
 
 #include <string>
@@ -15,15 +16,9 @@ class DiscoverNonVeltraPhysicalDrive : public Schema::VisitorHostBusAdapter,
                                        public Schema::VisitorStorageEnclosure,
                                        public Core::DeviceOperation {
 public:
-    DiscoverNonVeltraPhysicalDrive();
+    QV_OPERATION(DiscoverNonVeltraPhysicalDrive, Schema::HostBusAdapter, Schema::StorageEnclosure);
 
-    using Core::DeviceOperation::visit;
-    Core::OperationReturn visit(Schema::HostBusAdapter& device) override;
-    Core::OperationReturn visit(Schema::StorageEnclosure& device) override;
-
-    std::string pNameImpl() const override;
-    int pTypeImpl() const override;
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
+    QV_OPERATION_FILTER;
 };
 
 // The storage-volume pass of an adapter: every block device behind it, by its bus type (every

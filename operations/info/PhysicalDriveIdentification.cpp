@@ -236,7 +236,9 @@ AtaIdentity decodeAtaIdentity(const std::uint8_t* data, std::size_t length)
     id.worldWideName = Common::toHexString(data + 216, 8, "");
     id.serial = cutAndTrim(data + 20, 20);
     id.model = cutAndTrim(data + 54, 40);
-    id.firmware = TrimLeft(FieldText(data + 46, 8));
+    // Eight real characters keep their last four; a shorter revision padded to the field's
+    // width is the revision itself, never the padding that the last four would then be.
+    id.firmware = cutAndTrim(data + 46, 8);
     if (id.firmware.size() == 8)
         id.firmware = id.firmware.substr(4);
     std::memcpy(&id.sectors, data + 200, 8);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/DeviceOperation.h"
+#include "core/OperationDeclarations.h"
 #include "schema/Visitors.h"
 
 #include <string>
@@ -13,14 +14,9 @@ namespace Operations {
 class ReadArrayControllerBootableStatus : public Schema::VisitorArrayController,
                                           public Core::DeviceOperation {
 public:
-    ReadArrayControllerBootableStatus();
+    QV_OPERATION(ReadArrayControllerBootableStatus, Schema::ArrayController);
 
-    using Core::DeviceOperation::visit;
-    Core::OperationReturn visit(Schema::ArrayController& device) override;
-
-    std::string pNameImpl() const override;
-    int pTypeImpl() const override;
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
+    QV_OPERATION_FILTER;
 };
 
 } // namespace Operations

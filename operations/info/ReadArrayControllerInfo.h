@@ -2,6 +2,7 @@
 
 #include "core/Capability.h"
 #include "core/DeviceOperation.h"
+#include "core/OperationDeclarations.h"
 #include "schema/Visitors.h"
 
 #include <cstdint>
@@ -20,14 +21,9 @@ public:
     // The MNP delay, in minutes, of a controller without logical drives.
     static const std::uint16_t MNP_DEFAULT;
 
-    ReadArrayControllerInfo();
+    QV_OPERATION(ReadArrayControllerInfo, Schema::ArrayController);
 
-    using Core::DeviceOperation::visit;
-    Core::OperationReturn visit(Schema::ArrayController& device) override;
-
-    Common::shared_ptr<Core::Capability> pCapabilityImpl(Common::shared_ptr<Core::Device> device) override;
-    std::string pNameImpl() const override;
-    int pTypeImpl() const override;
+    QV_OPERATION_CAPABILITY;
 
     // The counts of arrays, logical drives and physical drives below the controller.
     static void publishDeviceCounts(Schema::ArrayController& controller);

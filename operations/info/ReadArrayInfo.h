@@ -2,6 +2,7 @@
 
 #include "core/Capability.h"
 #include "core/DeviceOperation.h"
+#include "core/OperationDeclarations.h"
 #include "schema/Visitors.h"
 
 #include <cstdint>
@@ -20,13 +21,7 @@ class ReadArrayInfo : public Schema::VisitorArray,
                       public Core::CapabilityPublisher,
                       public Core::DeviceOperation {
 public:
-    ReadArrayInfo();
-
-    using Core::DeviceOperation::visit;
-    Core::OperationReturn visit(Schema::Array& device) override;
-
-    std::string pNameImpl() const override;
-    int pTypeImpl() const override;
+    QV_OPERATION(ReadArrayInfo, Schema::Array);
 
     // The steps of the visit, each on its own.
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/DeviceOperation.h"
+#include "core/OperationDeclarations.h"
 #include "schema/Visitors.h"
 
 #include <string>
@@ -13,14 +14,9 @@ namespace Operations {
 class ReadExpandRebuildInfo : public Schema::VisitorLogicalDrive,
                               public Core::DeviceOperation {
 public:
-    ReadExpandRebuildInfo();
+    QV_OPERATION(ReadExpandRebuildInfo, Schema::LogicalDrive);
 
-    using Core::DeviceOperation::visit;
-    Core::OperationReturn visit(Schema::LogicalDrive& device) override;
-
-    std::string pNameImpl() const override;
-    int pTypeImpl() const override;
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
+    QV_OPERATION_FILTER;
 };
 
 } // namespace Operations

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/DeviceOperation.h"
+#include "core/OperationDeclarations.h"
 #include "schema/Visitors.h"
 
 #include <string>
@@ -13,15 +14,9 @@ class ReadExtendedInfo : public Schema::VisitorPhysicalDrive,
                          public Schema::VisitorNonVeltraPhysicalDrive,
                          public Core::DeviceOperation {
 public:
-    ReadExtendedInfo();
+    QV_OPERATION(ReadExtendedInfo, Schema::PhysicalDrive, Schema::NonVeltraPhysicalDrive);
 
-    using Core::DeviceOperation::visit;
-    Core::OperationReturn visit(Schema::PhysicalDrive& device) override;
-    Core::OperationReturn visit(Schema::NonVeltraPhysicalDrive& device) override;
-
-    std::string pNameImpl() const override;
-    int pTypeImpl() const override;
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
+    QV_OPERATION_FILTER;
 };
 
 } // namespace Operations

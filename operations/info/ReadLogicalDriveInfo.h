@@ -3,6 +3,7 @@
 #include "common/CopyPtr.h"
 #include "common/SharedPtr.h"
 #include "core/DeviceOperation.h"
+#include "core/OperationDeclarations.h"
 #include "schema/Visitors.h"
 #include "structures/payloads/LogicalDrivePayloads.h"
 #include "structures/payloads/SurfaceStatusPayloads.h"
@@ -25,13 +26,7 @@ public:
     typedef Common::copy_ptr<_LOGICAL_DRIVE_STATUS> StatusReply;
     typedef Common::copy_ptr<_SURFACE_STATUS> SurfaceReply;
 
-    ReadLogicalDriveInfo();
-
-    using Core::DeviceOperation::visit;
-    Core::OperationReturn visit(Schema::LogicalDrive& device) override;
-
-    std::string pNameImpl() const override;
-    int pTypeImpl() const override;
+    QV_OPERATION(ReadLogicalDriveInfo, Schema::LogicalDrive);
 
     // The builders of the visit, each on its own. They publish on the logical drive (the status
     // builder also marks the physical drives being rebuilt) and never change the result.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/DeviceOperation.h"
+#include "core/OperationDeclarations.h"
 #include "schema/Visitors.h"
 
 #include <string>
@@ -10,13 +11,7 @@ namespace Operations {
 class ReadPhysicalDriveInfo : public Schema::VisitorPhysicalDrive,
                               public Core::DeviceOperation {
 public:
-    ReadPhysicalDriveInfo();
-
-    using Core::DeviceOperation::visit;
-    Core::OperationReturn visit(Schema::PhysicalDrive& device) override;
-
-    std::string pNameImpl() const override;
-    int pTypeImpl() const override;
+    QV_OPERATION(ReadPhysicalDriveInfo, Schema::PhysicalDrive);
 };
 
 } // namespace Operations

@@ -3,6 +3,7 @@
 #include "core/AttributeComposite.h"
 #include "core/Capability.h"
 #include "core/DeviceOperation.h"
+#include "core/OperationDeclarations.h"
 #include "schema/Visitors.h"
 
 #include <string>
@@ -17,14 +18,9 @@ class ReadSSDCacheStats : public Schema::VisitorLogicalDrive,
                           public Core::AttributeCompositePublisher,
                           public Core::CapabilityPublisher {
 public:
-    ReadSSDCacheStats();
+    QV_OPERATION(ReadSSDCacheStats, Schema::LogicalDrive);
 
-    using Core::DeviceOperation::visit;
-    Core::OperationReturn visit(Schema::LogicalDrive& device) override;
-
-    std::string pNameImpl() const override;
-    int pTypeImpl() const override;
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
+    QV_OPERATION_FILTER;
 };
 
 } // namespace Operations

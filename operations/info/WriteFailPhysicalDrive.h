@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/DeviceOperation.h"
+#include "core/OperationDeclarations.h"
 #include "schema/Visitors.h"
 
 #include <string>
@@ -11,13 +12,7 @@ namespace Operations {
 // write: it runs only when a caller performs it by name.
 class WriteFailPhysicalDrive : public Schema::VisitorPhysicalDrive, public Core::DeviceOperation {
 public:
-    WriteFailPhysicalDrive();
-
-    using Core::DeviceOperation::visit;
-    Core::OperationReturn visit(Schema::PhysicalDrive& device) override;
-
-    std::string pNameImpl() const override;
-    int pTypeImpl() const override;
+    QV_OPERATION(WriteFailPhysicalDrive, Schema::PhysicalDrive);
 };
 
 } // namespace Operations

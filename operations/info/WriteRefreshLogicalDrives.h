@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/DeviceOperation.h"
+#include "core/OperationDeclarations.h"
 #include "schema/Visitors.h"
 
 #include <string>
@@ -14,14 +15,9 @@ namespace Operations {
 class WriteRefreshLogicalDrives : public Schema::VisitorArray,
                                   public Core::DeviceOperation {
 public:
-    WriteRefreshLogicalDrives();
+    QV_OPERATION(WriteRefreshLogicalDrives, Schema::Array);
 
-    using Core::DeviceOperation::visit;
-    Core::OperationReturn visit(Schema::Array& device) override;
-
-    std::string pNameImpl() const override;
-    int pTypeImpl() const override;
-    Common::shared_ptr<Core::Filter> pFilterImpl() const override;
+    QV_OPERATION_FILTER;
 };
 
 } // namespace Operations

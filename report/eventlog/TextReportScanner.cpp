@@ -164,7 +164,11 @@ void TextReportScanner::takePair(const std::string& line, std::string& name, std
 void TextReportScanner::readDeviceTable(std::string& value)
 {
     std::string line;
-    if (!readLine(line))
+    // A long list of numbers runs on over lines of its own before the table (a controller with
+    // many drives): they belong to the value, and the table is looked for after them.
+    while (readLine(line) && !isDeviceTableHeader(line) && line.size() > TextValueColumn && hasEmptyNameField(line))
+        value += " " + Trim(line.substr(TextValueColumn));
+    if (line.empty())
         return;
     if (!isDeviceTableHeader(line)) {
         m_pendingLine = line;

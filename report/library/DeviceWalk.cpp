@@ -155,17 +155,27 @@ void CReportGenerator::WalkChildren(DevicePtr device, PropertyPtr parent, bool s
         CollectDevice(*other, parent, false, ssdFlag);
 }
 
+bool CReportGenerator::BeginWalk()
+{
+    if (m_deviceLookup)
+        return false;
+    m_deviceLookup = Common::shared_ptr<DeviceLookup>(new DeviceLookup(RootDevice()));
+    return true;
+}
+
+void CReportGenerator::EndWalk()
+{
+    m_deviceLookup = Common::shared_ptr<DeviceLookup>();
+    m_structureTitles.clear();
+    m_memberTitles.clear();
+}
+
 void CReportGenerator::CollectDeviceDiagnostics(DevicePtr device, PropertyPtr parent, bool consoleFlag, bool ssdFlag)
 {
-    const bool outermost = !m_deviceLookup;
-    if (outermost)
-        m_deviceLookup = Common::shared_ptr<DeviceLookup>(new DeviceLookup(RootDevice()));
+    const bool outermost = BeginWalk();
     CollectDevice(device, parent, consoleFlag, ssdFlag);
-    if (outermost) {
-        m_deviceLookup = Common::shared_ptr<DeviceLookup>();
-        m_structureTitles.clear();
-        m_memberTitles.clear();
-    }
+    if (outermost)
+        EndWalk();
 }
 
 void CReportGenerator::CollectDevice(DevicePtr device, PropertyPtr parent, bool consoleFlag, bool ssdFlag)

@@ -1,7 +1,10 @@
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <initializer_list>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/NumberParsing.h"
@@ -85,12 +88,63 @@ std::string DecimalText(std::int32_t value)
     return text;
 }
 
+// A node's attributes as they are worked out, set on the node at once: one block per node.
+class AttributeDraft {
+public:
+    // The text under the key, added empty when the draft does not hold it yet.
+    std::string& Text(std::string key)
+    {
+        for (std::size_t i = 0; i < m_count; ++i) {
+            if (m_keys[i] == key)
+                return m_texts[i];
+        }
+        if (m_count == kMost)
+            Flush();
+        m_keys[m_count] = std::move(key);
+        m_texts[m_count].clear();
+        return m_texts[m_count++];
+    }
+    // The text under the key; "" when the draft does not hold it.
+    std::string_view Peek(std::string_view key) const
+    {
+        for (std::size_t i = 0; i < m_count; ++i) {
+            if (m_keys[i] == key)
+                return m_texts[i];
+        }
+        return m_flushed.Text(key);
+    }
+    void ApplyTo(PropertyAttributes& attributes)
+    {
+        Flush();
+        attributes = std::move(m_flushed);
+    }
+
+private:
+    // A node with more attributes than the draft holds keeps the first ones in a block of
+    // its own until the rest are done; none of the dumped kinds has that many.
+    void Flush()
+    {
+        PropertyAttributes::Entry entries[kMost];
+        for (std::size_t i = 0; i < m_count; ++i)
+            entries[i] = PropertyAttributes::Entry{m_keys[i], m_texts[i]};
+        m_flushed.Assign(entries, m_count);
+        m_count = 0;
+    }
+
+    static const std::size_t kMost = 12;
+    std::string m_keys[kMost];
+    std::string m_texts[kMost];
+    std::size_t m_count = 0;
+    PropertyAttributes m_flushed;
+};
+
 } // namespace
 
 PropertyPtr CReportGenerator::CreateDiagnosticProperty(const DiagnosticNode& node, bool deviceRoot)
 {
     const std::string& kind = node->first;
     PropertyPtr property = NewNode(CKRUPresenter::GetDisplayName(kind));
+    AttributeDraft draft;
     std::string memberName;
     std::string offsetText;
     const Core::AttributeMap& attributes = NodeAttributes(node);
@@ -98,29 +152,29 @@ PropertyPtr CReportGenerator::CreateDiagnosticProperty(const DiagnosticNode& nod
         const std::string& key = attribute->first;
         const std::string value = attribute->second.GetText();
         if (key == kStatus)
-            property->m_attributes["statusLevel"] = CKRUPresenter::GetDisplayValue(key, value, "");
+            draft.Text("statusLevel") = CKRUPresenter::GetDisplayValue(key, value, "");
         else if (key == kType && deviceRoot)
-            property->m_attributes["deviceType"] = CKRUPresenter::GetDisplayValue(key, value, "");
+            draft.Text("deviceType") = CKRUPresenter::GetDisplayValue(key, value, "");
         else if (key == kMetaValue)
-            property->m_attributes["metaValue"] =
-                CKRUPresenter::GetAttributeValueText(attribute, m_pCurrentDevice, m_deviceLookup.get());
+            draft.Text("metaValue") = CKRUPresenter::GetAttributeValueText(attribute, m_pCurrentDevice, m_deviceLookup.get());
         else if (key == kOffset)
             offsetText = value;
         else if (key == kName)
-            property->m_attributes[CKRUPresenter::GetDisplayName(key)] = NameTitle(value, kind);
+            draft.Text(CKRUPresenter::GetDisplayName(key)) = NameTitle(value, kind);
         else if (key != kAssociation)
-            property->m_attributes[CKRUPresenter::GetDisplayName(key)] = CKRUPresenter::GetDisplayValue(key, value, kind);
+            draft.Text(CKRUPresenter::GetDisplayName(key)) = CKRUPresenter::GetDisplayValue(key, value, kind);
         if (key == kName)
             memberName = value;
     }
-    if (!memberName.empty() && property->GetAttribute("metaValue").empty()) {
+    if (!memberName.empty() && draft.Peek("metaValue").empty()) {
         const std::string field =
-            CKRUPresenter::FormatStructureFieldValue(memberName, property->GetAttribute("value"), offsetText);
+            CKRUPresenter::FormatStructureFieldValue(memberName, std::string(draft.Peek("value")), offsetText);
         if (!field.empty())
-            property->m_attributes["metaValue"] = field;
+            draft.Text("metaValue") = field;
     }
     if (kind == kError)
-        property->m_attributes["statusLevel"] = CKRUPresenter::GetDisplayValue(ATTR_NAME_STATUS, "Critical", "");
+        draft.Text("statusLevel") = CKRUPresenter::GetDisplayValue(ATTR_NAME_STATUS, "Critical", "");
+    draft.ApplyTo(property->m_attributes);
     return property;
 }
 

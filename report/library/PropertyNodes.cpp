@@ -13,8 +13,10 @@ PropertyPtr NewNode(const std::string& name)
 
 void AppendChild(const PropertyPtr& parent, const PropertyPtr& child)
 {
-    if (PropertyComposite* composite = dynamic_cast<PropertyComposite*>(parent.get()))
-        composite->AddChild(child);
+    // What PropertyComposite::AddChild does, reached through the node's own kind: a node
+    // that takes no children refuses it.
+    if (parent && parent->AddChildImpl(child))
+        child->m_pParent = parent.get();
 }
 
 PropertyPtr AppendCharArrayRow(const PropertyPtr& parent, const std::string& id, const std::string& value)
@@ -26,10 +28,8 @@ PropertyPtr AppendCharArrayRow(const PropertyPtr& parent, const std::string& id,
                                const std::string& size)
 {
     PropertyPtr row = NewNode(CKRUPresenter::GetDisplayName(Interface::DiagnosticMod::AttributeComposite::ATTR_NAME_MEMBER));
-    row->m_attributes["id"] = id;
-    row->m_attributes["size"] = size;
-    row->m_attributes["type"] = "char []";
-    row->m_attributes["value"] = value;
+    const PropertyAttributes::Entry attributes[] = {{"id", id}, {"size", size}, {"type", "char []"}, {"value", value}};
+    row->m_attributes.Assign(attributes, sizeof attributes / sizeof attributes[0]);
     AppendChild(parent, row);
     return row;
 }

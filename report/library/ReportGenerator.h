@@ -37,7 +37,7 @@ public:
     void RenderReport(int format, Common::OutputStream& out);
 
     // The device walk. The tree keeps its shape until the walk ends: its associated devices
-    // are looked up in one index.
+    // are looked up in one index. Inside a walk already begun, the call joins it.
     void CollectDeviceDiagnostics(Common::shared_ptr<Core::Device> device, PropertyPtr parent, bool consoleFlag,
                                   bool ssdFlag);
 
@@ -124,6 +124,10 @@ public:
     CReportGenerator& operator=(const CReportGenerator&) = delete;
 
 private:
+    // A walk's index and titles, made once for all the devices a run collects; BeginWalk is
+    // false when a walk has begun already (its caller then leaves the ending to that walk's).
+    bool BeginWalk();
+    void EndWalk();
     // Calls the reporter with the progress members; true without a reporter.
     bool ReportProgress();
     bool ReportProgressAt(unsigned deviceIndex);

@@ -168,6 +168,9 @@ bool CReportGenerator::Generate(KRUStateReporter* reporter, const std::string& i
     m_deviceIndex = 0;
     ReportProgress();
 
+    // One walk over every listed controller: one index of the tree serves them all, where one
+    // per controller would cost the controllers times the devices.
+    const bool walk = root && BeginWalk();
     if (root && !idList.empty()) {
         Core::DeviceList listed = ListedChildren(root, idList);
         for (Core::DeviceList::iterator child = listed.begin(); child != listed.end(); ++child)
@@ -175,6 +178,8 @@ bool CReportGenerator::Generate(KRUStateReporter* reporter, const std::string& i
     } else if (root) {
         CollectDeviceDiagnostics(root, reportRoot, consoleFlag, ssdFlag);
     }
+    if (walk)
+        EndWalk();
     result = ReportProgress();
     return result;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "commands/transports/TransportInstallation.h"
 #include "common/DebugLog.h"
 #include "common/OutputStreamToBuffer.h"
 #include "common/OutputStreamToConsole.h"
@@ -67,6 +68,9 @@ _SDLGlobals::~_SDLGlobals()
 void _SDLGlobals::Initialize()
 {
     m_initialized = true;
+    // Whoever starts the library (the program, or a caller of its functions alone) gets its
+    // commands to the devices.
+    Transports::installCommandTransports();
     enableReportOperations();
     enableDiagnosticOperations();
     Core::DeviceFactory factory;

@@ -14,6 +14,42 @@ void addCriteria(Core::DeviceFinder& finder, const Core::AttributeMap& criteria)
         finder.AddCriterion(*criterion);
 }
 
+// Each text preceded by its length, so that no two lists of texts join into the same key.
+void appendPart(std::string& key, const std::string& part)
+{
+    key += std::to_string(part.size());
+    key += ':';
+    key += part;
+}
+
+std::string namesKey(const Core::AttributeMap& criteria)
+{
+    std::string key;
+    for (Core::AttributeMap::const_iterator criterion = criteria.begin(); criterion != criteria.end(); ++criterion)
+        appendPart(key, criterion->first);
+    return key;
+}
+
+std::string textsKey(const Core::AttributeMap& criteria)
+{
+    std::string key;
+    for (Core::AttributeMap::const_iterator criterion = criteria.begin(); criterion != criteria.end(); ++criterion)
+        appendPart(key, criterion->second.GetText());
+    return key;
+}
+
+// The device's texts of the criteria's attributes, joined as textsKey joins them; false when
+// it lacks one of them.
+bool deviceTextsKey(Core::Device& device, const Core::AttributeMap& criteria, std::string& key)
+{
+    for (Core::AttributeMap::const_iterator criterion = criteria.begin(); criterion != criteria.end(); ++criterion) {
+        if (!device.HasAttribute(criterion->first))
+            return false;
+        appendPart(key, device.GetAttributeString(criterion->first));
+    }
+    return true;
+}
+
 } // namespace
 
 Common::shared_ptr<Core::Device> findFirstMatching(DeviceLookup* lookup, const Common::shared_ptr<Core::Device>& start,
@@ -46,44 +82,44 @@ void DeviceLookup::Visit(const Common::shared_ptr<Core::Device>& device)
     m_ranges[device.get()] = std::make_pair(first, static_cast<unsigned>(m_order.size()));
 }
 
-const DeviceLookup::PositionsByText& DeviceLookup::IndexAttribute(const std::string& name)
+const DeviceLookup::PositionsByTexts& DeviceLookup::IndexCriteria(const Core::AttributeMap& criteria)
 {
-    std::unordered_map<std::string, PositionsByText>::iterator known = m_attributes.find(name);
-    if (known != m_attributes.end())
+    const std::string names = namesKey(criteria);
+    std::unordered_map<std::string, PositionsByTexts>::iterator known = m_criteriaIndexes.find(names);
+    if (known != m_criteriaIndexes.end())
         return known->second;
-    PositionsByText& byText = m_attributes[name];
+    PositionsByTexts& byTexts = m_criteriaIndexes[names];
+    std::string texts;
     for (unsigned position = 0; position < m_order.size(); ++position) {
-        if (m_order[position]->HasAttribute(name))
-            byText[m_order[position]->GetAttributeString(name)].push_back(position);
+        texts.clear();
+        if (deviceTextsKey(*m_order[position], criteria, texts))
+            byTexts[texts].push_back(position);
     }
-    return byText;
+    return byTexts;
 }
 
 Common::shared_ptr<Core::Device> DeviceLookup::FindFirst(const Common::shared_ptr<Core::Device>& start,
                                                          const Core::AttributeMap& criteria)
 {
-    Core::DeviceFinder finder(start);
-    addCriteria(finder, criteria);
     if (!m_indexed)
         IndexTree();
     std::unordered_map<const Core::Device*, std::pair<unsigned, unsigned>>::const_iterator range =
         m_ranges.find(start.get());
     if (range == m_ranges.end() || !start->IsPresent())
-        return finder.FindFirst(Core::DeviceFinder::DIRECTION_DOWN);
+        return findFirstMatching(nullptr, start, criteria);
     if (criteria.empty())
         return start;
-    // Every match holds the first criterion's text: only those devices are tried, in order.
-    const PositionsByText& byText = IndexAttribute(criteria.begin()->first);
-    PositionsByText::const_iterator candidates = byText.find(criteria.begin()->second.GetText());
-    if (candidates == byText.end())
+    // Every device listed under the texts matches: the first one inside the start's range is
+    // the answer.
+    const PositionsByTexts& byTexts = IndexCriteria(criteria);
+    PositionsByTexts::const_iterator candidates = byTexts.find(textsKey(criteria));
+    if (candidates == byTexts.end())
         return Common::shared_ptr<Core::Device>();
     const Positions& positions = candidates->second;
-    for (Positions::const_iterator position = std::lower_bound(positions.begin(), positions.end(), range->second.first);
-         position != positions.end() && *position < range->second.second; ++position) {
-        if (finder.Matches(m_order[*position]))
-            return m_order[*position];
-    }
-    return Common::shared_ptr<Core::Device>();
+    Positions::const_iterator position = std::lower_bound(positions.begin(), positions.end(), range->second.first);
+    if (position == positions.end() || *position >= range->second.second)
+        return Common::shared_ptr<Core::Device>();
+    return m_order[*position];
 }
 
 } // namespace YLMSDL_PRIVATE

@@ -160,7 +160,7 @@ const ValueRow kControllerFlagRows[] = {
     {Controller::ATTR_NAME_CONTROLLER_FLAG, Controller::ATTR_VALUE_CONTROLLER_FLAG_SAS_REORDER_LUNS_SUPPORTED,
      "Reorder logical drive operation is supported"},
     {Controller::ATTR_NAME_CONTROLLER_FLAG, Controller::ATTR_VALUE_CONTROLLER_FLAG_SAS_SUPPORTED,
-     "Controller implements SAS changes documented for its firmware API"},
+     "Controller implements SAS changes documented in the firmware spec"},
     {Controller::ATTR_NAME_CONTROLLER_FLAG, Controller::ATTR_VALUE_CONTROLLER_FLAG_SNAPSHOTS_SUPPORTED,
      "Firmware supports Snapshot commands"},
     {Controller::ATTR_NAME_CONTROLLER_FLAG, Controller::ATTR_VALUE_CONTROLLER_FLAG_SPLIT_MIRRORS_SUPPORTED,

@@ -3,7 +3,7 @@
 #include "common/List.h"
 #include "common/SharedPtr.h"
 #include "core/Device.h"
-#include "report/presenter/DeviceMessages.h"
+#include "report/presenter/DeviceMessageMap.h"
 
 #include <cstddef>
 #include <string>

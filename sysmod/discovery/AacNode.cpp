@@ -4,6 +4,7 @@
 #include "common/NumberParsing.h"
 #include "common/StringUtils.h"
 #include "sysmod/discovery/FileEntry.h"
+#include "sysmod/discovery/EntrySearch.h"
 #include "sysmod/discovery/PathFunctions.h"
 #include "sysmod/platform/Platform.h"
 

@@ -1,5 +1,6 @@
 #include "sysmod/discovery/AdapterNode.h"
 
+#include "sysmod/discovery/EntrySearch.h"
 #include "sysmod/discovery/PathFunctions.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sysmod/transport/DeviceAddress.h"
+#include "sysmod/requests/DeviceAddress.h"
 #include "sysmod/discovery/FileEntry.h"
 
 #include <string>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/Containers.h"
-#include "sysmod/transport/DeviceAddress.h"
-#include "sysmod/discovery/StorageAdapterDiscovery.h"
+#include "sysmod/discovery/StorageAdapterKind.h"
+#include "sysmod/requests/DeviceAddress.h"
 
 #include <string>
 

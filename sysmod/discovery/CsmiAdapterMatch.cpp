@@ -2,7 +2,7 @@
 
 #include "sysmod/transport/BlockBytes.h"
 #include "sysmod/transport/CsmiTransport.h"
-#include "sysmod/transport/DeviceAddress.h"
+#include "sysmod/requests/DeviceAddress.h"
 #include "sysmod/transport/OsNode.h"
 
 #include <algorithm>

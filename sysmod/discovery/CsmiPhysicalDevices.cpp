@@ -5,7 +5,7 @@
 #include "common/HexText.h"
 #include "sysmod/transport/BlockBytes.h"
 #include "sysmod/transport/CsmiTransport.h"
-#include "sysmod/transport/DeviceAddress.h"
+#include "sysmod/requests/DeviceAddress.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,8 +2,9 @@
 
 #include "common/NumberParsing.h"
 #include "common/StringUtils.h"
-#include "sysmod/transport/DeviceAddress.h"
+#include "sysmod/requests/DeviceAddress.h"
 #include "sysmod/discovery/FileEntry.h"
+#include "sysmod/discovery/EntrySearch.h"
 #include "sysmod/discovery/PathFunctions.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "sysmod/discovery/LogicalDeviceEnumeration.h"
 
 #include "common/HexText.h"
-#include "sysmod/transport/DeviceAddress.h"
+#include "sysmod/requests/DeviceAddress.h"
 #include "sysmod/discovery/LunReport.h"
 
 #include <algorithm>

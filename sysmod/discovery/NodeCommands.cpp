@@ -1,7 +1,7 @@
 #include "sysmod/discovery/NodeCommands.h"
 
 #include "common/StringUtils.h"
-#include "sysmod/transport/DeviceAddress.h"
+#include "sysmod/requests/DeviceAddress.h"
 #include "sysmod/transport/ScsiGenericPassThrough.h"
 #include "sysmod/requests/Requests.h"
 

@@ -1,6 +1,7 @@
 #include "sysmod/discovery/PathFunctions.h"
 
-#include <fnmatch.h>
+#include "sysmod/platform/Platform.h"
+
 #include <libgen.h>
 
 #include <vector>
@@ -18,11 +19,6 @@ std::string WithCopy(const std::string& path, char* (*function)(char*))
 char* PosixBaseName(char* path)
 {
     return ::basename(path);
-}
-
-bool Matches(const std::string& pattern, const std::string& name)
-{
-    return fnmatch(pattern.c_str(), name.c_str(), FNM_PATHNAME) == 0;
 }
 
 } // namespace
@@ -72,46 +68,4 @@ std::string AncestorPath(const std::string& path, unsigned n)
     for (unsigned step = 0; step < n; ++step)
         ancestor = DirName(ancestor);
     return ancestor;
-}
-
-std::string FindFirstEntry(FileEntry& directory, const std::string& pattern, bool recursive)
-{
-    Common::list<FileEntry> entries;
-    directory.List(entries);
-    for (FileEntry& entry : entries) {
-        const std::string name = entry.BaseName();
-        if (Matches(pattern, name))
-            return directory.Path() + "/" + name;
-    }
-    if (!recursive)
-        return std::string();
-    for (FileEntry& entry : entries) {
-        if (!entry.IsDirectory())
-            continue;
-        FileEntry below(entry.Path());
-        const std::string found = FindFirstEntry(below, pattern, true);
-        if (!found.empty())
-            return found;
-    }
-    return std::string();
-}
-
-unsigned FindEntries(FileEntry& directory, const std::string& pattern, Common::list<FileEntry>& found,
-                     bool recursive, bool firstOnly)
-{
-    Common::list<FileEntry> entries;
-    directory.List(entries);
-    unsigned count = 0;
-    for (FileEntry& entry : entries) {
-        if (Matches(pattern, entry.BaseName())) {
-            found.push_back(FileEntry(entry.Path()));
-            ++count;
-            if (firstOnly)
-                break;
-        } else if (recursive && entry.IsDirectory()) {
-            FileEntry below(entry.Path());
-            count += FindEntries(below, pattern, found, true, firstOnly);
-        }
-    }
-    return count;
 }

@@ -2,7 +2,7 @@
 
 #include "common/DebugLog.h"
 #include "common/HexText.h"
-#include "sysmod/transport/DeviceAddress.h"
+#include "sysmod/requests/DeviceAddress.h"
 #include "sysmod/discovery/LunReport.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include "sysmod/discovery/ControllerProbe.h"
 #include "sysmod/discovery/CsmiAdapterMatch.h"
 #include "sysmod/discovery/FileEntry.h"
+#include "sysmod/discovery/EntrySearch.h"
 #include "sysmod/discovery/PathFunctions.h"
 #include "sysmod/discovery/PciNames.h"
 #include "sysmod/discovery/StorageVolumes.h"

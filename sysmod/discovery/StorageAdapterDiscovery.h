@@ -1,22 +1,14 @@
 #pragma once
 
 #include "common/Containers.h"
-#include "sysmod/transport/DeviceAddress.h"
+#include "sysmod/discovery/StorageAdapterKind.h"
+#include "sysmod/requests/DeviceAddress.h"
 
 #include <string>
 
 namespace Interface {
 namespace SysMod {
 namespace Discovery {
-
-// The adapter kind a predicate assigns; value 2 belongs to no driver.
-enum EnStorageAdapterType {
-    FamilyController = 0,
-    AacraidController = 1,
-    CsmiHba = 3,
-    NvmeDevice = 4,
-    GenericAdapter = 5,
-};
 
 typedef Common::map<std::string, EnStorageAdapterType> StorageAdapterDriverMap;
 

@@ -2,9 +2,10 @@
 
 #include "common/HexText.h"
 #include "common/StringUtils.h"
-#include "sysmod/transport/DeviceAddress.h"
+#include "sysmod/requests/DeviceAddress.h"
 #include "sysmod/discovery/FileEntry.h"
 #include "sysmod/discovery/NodeCommands.h"
+#include "sysmod/discovery/EntrySearch.h"
 #include "sysmod/discovery/PathFunctions.h"
 #include "sysmod/platform/Platform.h"
 

@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
-// The one narrow seam between the operating-system layer and the machine it runs on.
-// Every file, directory, device-node, ioctl, shared-library and named-semaphore call of the
-// program goes through Platform::current(); sleeping and the clocks stay on Common::Clock.
+// The one narrow seam between the operating-system layer and the machine it runs on: every
+// call by which the program looks at or acts on the server (sysfs, procfs, /dev and the other
+// system files, device nodes and their ioctls, the loader, named semaphores) goes through
+// Platform::current(). It does not cover what the program writes and reads as its own output:
+// the report and archive files, written directly by the foundation's streams (and the archive
+// a validation reads); nor the time, since sleeping and the clocks stay on Common::Clock.
 //
 // Production installs nothing and gets LinuxPlatform over "/". A program that runs on
 // another machine installs it once, before the first call to current():

@@ -143,21 +143,11 @@ int RootedFileSystem::resolveKept(std::deque<std::string>& pending, bool followL
         done += "/" + component;
         if (!followLast)
             return 0;
-        const std::string host = outside(done);
-        struct stat status;
-        if (const int error = systemLstat(host, status))
-            return error == ENOENT ? 0 : error; // a missing name is one still to be made
-        if (!S_ISLNK(status.st_mode))
+        bool link = false;
+        if (const int error = followLink(done, pending, links, link))
+            return error == ENOENT && !link ? 0 : error; // a missing name is one still to be made
+        if (!link)
             return 0;
-        if (++links > MAX_LINKS)
-            return ELOOP;
-        std::string target;
-        if (const int error = linkTarget(host, target))
-            return error;
-        popComponent(done);
-        if (!target.empty() && target[0] == '/')
-            done.clear();
-        appendComponents(target, pending, false);
     }
     return 0;
 }
@@ -200,25 +190,35 @@ int RootedFileSystem::walk(std::deque<std::string>& pending, std::string& done, 
         done += "/" + component;
         if (final && !followLast)
             break;
-        const std::string host = outside(done);
-        struct stat status;
-        if (const int error = systemLstat(host, status)) {
-            if (error == ENOENT && final)
+        bool link = false;
+        if (const int error = followLink(done, pending, links, link)) {
+            if (error == ENOENT && final && !link)
                 break; // a name still to be made
             return error;
         }
-        if (!S_ISLNK(status.st_mode))
-            continue;
-        if (++links > MAX_LINKS)
-            return ELOOP;
-        std::string target;
-        if (const int error = linkTarget(host, target))
-            return error;
-        popComponent(done);
-        if (!target.empty() && target[0] == '/')
-            done.clear();
-        appendComponents(target, pending, true);
     }
+    return 0;
+}
+
+int RootedFileSystem::followLink(std::string& done, std::deque<std::string>& pending, unsigned& links, bool& link) const
+{
+    link = false;
+    const std::string host = outside(done);
+    struct stat status;
+    if (const int error = systemLstat(host, status))
+        return error;
+    if (!S_ISLNK(status.st_mode))
+        return 0;
+    link = true;
+    if (++links > MAX_LINKS)
+        return ELOOP;
+    std::string target;
+    if (const int error = linkTarget(host, target))
+        return error;
+    popComponent(done);
+    if (!target.empty() && target[0] == '/')
+        done.clear();
+    appendComponents(target, pending, true);
     return 0;
 }
 

@@ -64,6 +64,10 @@ private:
     int walk(std::deque<std::string>& pending, std::string& done, unsigned& links, bool lastIsFinal,
              bool followLast) const;
     int resolveKept(std::deque<std::string>& pending, bool followLast, std::string& done, unsigned& links) const;
+    // When done's last component is a symbolic link (link set), puts its target's components in
+    // front of pending, done being emptied for an absolute one. 0 or an errno value; ENOENT
+    // without link is a name that does not exist.
+    int followLink(std::string& done, std::deque<std::string>& pending, unsigned& links, bool& link) const;
     // The components resolved from a base already resolved, kept under their joined text.
     Folder folder(const std::string& base, const std::deque<std::string>& components) const;
     int systemLstat(const std::string& host, struct stat& status) const;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sysmod/transport/DeviceAddress.h"
+#include "sysmod/requests/DeviceAddress.h"
 #include "sysmod/transport/OsNode.h"
 #include "sysmod/transport/PassThrough.h"
 #include "sysmod/requests/Requests.h"

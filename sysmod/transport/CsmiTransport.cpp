@@ -6,7 +6,7 @@
 #include "sysmod/transport/AacPassThrough.h"
 #include "sysmod/transport/BlockBytes.h"
 #include "sysmod/transport/CommandTrace.h"
-#include "sysmod/transport/DeviceAddress.h"
+#include "sysmod/requests/DeviceAddress.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -5,7 +5,7 @@
 #include "sysmod/transport/AacPassThrough.h"
 #include "sysmod/transport/CommandTrace.h"
 #include "sysmod/transport/ControllerPassThrough.h"
-#include "sysmod/transport/DeviceAddress.h"
+#include "sysmod/requests/DeviceAddress.h"
 #include "sysmod/transport/SgioHeader.h"
 #include "sysmod/requests/Requests.h"
 

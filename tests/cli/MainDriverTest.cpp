@@ -12,7 +12,7 @@
 #include "FakeLibrary.h"
 #include "common/Clock.h"
 #include "cli/Usage.h"
-#include "commands/transports/CommandTransportRoute.h"
+#include "sysmod/requests/TransportRoute.h"
 #include "common/TempDirectory.h"
 #include "report/library/ArchiveSupport.h"
 
@@ -91,13 +91,13 @@ TEST_F(MainDriverTest, WithoutArgumentsTheUsageIsFollowedByTheControllers)
     EXPECT_EQ("Initialize 2.40.13.0", m_library.calls.front());
 }
 
-// The program's start installs the route through the reply cache, the one every command and
-// adapter list of the run takes, whatever the command line asks.
-TEST_F(MainDriverTest, TheStartInstallsTheCommandRoute)
+// The route every command of a run takes is installed by the report library's start, which
+// each mode that reaches a device runs first; the program's own start installs none.
+TEST_F(MainDriverTest, TheRouteIsTheLibrarysToInstall)
 {
-    TransportRoute::install(nullptr);
+    ScopedTransportRoute none(nullptr);
     EXPECT_EQ(1, Run({"-x"}));
-    EXPECT_NE(nullptr, dynamic_cast<CommandTransportRoute*>(TransportRoute::current()));
+    EXPECT_EQ(nullptr, TransportRoute::current());
 }
 
 // Standard output is the usage text, unchanged; standard error names the one problem.

@@ -1,3 +1,4 @@
+#include "commands/BmicLeafCommands.h"
 #include "commands/BmicTraits.h"
 #include "commands/ControllerCommand.h"
 #include "commands/LogicalDriveCommand.h"
@@ -62,6 +63,65 @@ TEST(BmicReplySizingTest, FirstCommandOfAnOpcodeLearnsTheReplyLength)
     }
 }
 
+// Commands that read other pages of one opcode share its remembered size: the SSD-cache memory
+// page (0xC1, no probe) leaves 512 remembered, and the cache configuration read after it, whose
+// reply states 1024 bytes, is read again whole; the larger size is remembered for the next ones.
+TEST(BmicReplySizingTest, AStatedLengthBeyondTheRememberedSizeIsReadAgain)
+{
+    const unsigned char CACHE_PAGES = SenseControllerCacheConfigStatusTrait::opcode;
+    typedef SenseControllerCommand<SenseControllerCacheConfigStatusTrait> CacheConfiguration;
+    RecordingBmicDevice device(64, 256);
+    const auto configuration = announcing(SenseControllerCacheConfigStatusTrait::sizeProbeOffset, 1024);
+    device.answer = [&configuration](BMICRequest& request) {
+        return request.target == 0 ? configuration(request) : true; // the memory page states nothing
+    };
+
+    SenseControllerCacheRamInfo memory;
+    EXPECT_TRUE(memory.execute(device));
+    ASSERT_EQ(1u, device.sends.size());
+    EXPECT_EQ(512u, device.sizes[CACHE_PAGES]);
+
+    device.sends.clear();
+    CacheConfiguration cache;
+    EXPECT_TRUE(cache.execute(device));
+    ASSERT_EQ(2u, device.sends.size());
+    EXPECT_EQ(512u, device.sends[0].request.dataLength);
+    EXPECT_EQ(1024u, device.sends[1].request.dataLength);
+    EXPECT_EQ(1024u, cache.getPayload().byteSize());
+    EXPECT_EQ(1024u, device.sizes[CACHE_PAGES]);
+
+    // Once known, the length is read at once; a page without a probe reads the larger buffer once.
+    device.sends.clear();
+    CacheConfiguration again;
+    EXPECT_TRUE(again.execute(device));
+    SenseControllerCacheRamInfo memoryAgain;
+    EXPECT_TRUE(memoryAgain.execute(device));
+    ASSERT_EQ(2u, device.sends.size());
+    EXPECT_EQ(1024u, device.sends[0].request.dataLength);
+    EXPECT_EQ(1024u, device.sends[1].request.dataLength);
+
+    // A reply that states no more than its buffer is not read again, nor is a failed one.
+    RecordingBmicDevice remembered(64, 256);
+    remembered.sizes[CACHE_PAGES] = 2048;
+    remembered.answer = configuration;
+    CacheConfiguration fits;
+    EXPECT_TRUE(fits.execute(remembered));
+    ASSERT_EQ(1u, remembered.sends.size());
+    EXPECT_EQ(2048u, remembered.sizes[CACHE_PAGES]);
+
+    RecordingBmicDevice refusing(64, 256);
+    refusing.sizes[CACHE_PAGES] = 512;
+    refusing.answer = [&configuration](BMICRequest& request) {
+        configuration(request);
+        request.lowLevelStatus = 5;
+        return false;
+    };
+    CacheConfiguration refused;
+    EXPECT_FALSE(refused.execute(refusing));
+    EXPECT_EQ(1u, refusing.sends.size());
+    EXPECT_EQ(512u, refusing.sizes[CACHE_PAGES]);
+}
+
 // A remembered size is never taken beyond what the CDB can carry, whoever stored it.
 TEST(BmicReplySizingTest, RememberedSizesAreCapped)
 {
@@ -75,7 +135,8 @@ TEST(BmicReplySizingTest, RememberedSizesAreCapped)
 }
 
 // A failed probe leaves the default size remembered; the failure is the command's, with no
-// second send; the retry that follows does not probe again.
+// second send. The retry that follows starts from the remembered default, and its reply, which
+// states a larger length, is read again at that length.
 TEST(BmicReplySizingTest, FailedProbeKeepsTheDefault)
 {
     RecordingBmicDevice device;
@@ -97,9 +158,11 @@ TEST(BmicReplySizingTest, FailedProbeKeepsTheDefault)
     };
     IdentifyController again;
     EXPECT_TRUE(again.execute(retried));
-    EXPECT_EQ(2u, retried.sends.size());
+    ASSERT_EQ(3u, retried.sends.size());
     EXPECT_EQ(512u, retried.sends[1].request.dataLength);
-    EXPECT_EQ(512u, retried.sizes[IDENTIFY_CONTROLLER]);
+    EXPECT_EQ(4096u, retried.sends[2].request.dataLength);
+    EXPECT_EQ(4096u, retried.sizes[IDENTIFY_CONTROLLER]);
+    EXPECT_EQ(4096u, again.getPayload().byteSize());
 }
 
 // Only data-in commands probe; a no-data command offers no buffer although it holds one.

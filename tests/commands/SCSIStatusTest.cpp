@@ -13,11 +13,11 @@ public:
                     std::uint8_t qualifier)
     {
         transportOk = true;
-        commandStatus = command;
-        scsiStatus = scsi;
-        senseKey = key;
-        asc = code;
-        ascq = qualifier;
+        completion.commandStatus = command;
+        completion.scsiStatus = scsi;
+        completion.senseKey = key;
+        completion.asc = code;
+        completion.ascq = qualifier;
     }
 };
 
@@ -26,7 +26,7 @@ public:
     explicit FailedTransport(std::int32_t code)
     {
         transportOk = false;
-        lowLevelStatus = code;
+        completion.lowLevel = static_cast<std::uint32_t>(code);
     }
 };
 

@@ -118,6 +118,30 @@ TEST(Containers, MapInsertReplacesTheValueOfAnExistingKey)
     EXPECT_EQ(3u, map["b"]);
 }
 
+// A named entry is copied and stays as it was; a temporary one is taken over, new or replacing.
+TEST(Containers, MapAndListInsertCopyNamedValuesAndTakeTemporariesOver)
+{
+    typedef Common::pair<std::string, std::string> Entry;
+    Common::map<std::string, std::string> map;
+    const Entry named("a key long enough to be allocated", "a value long enough to be allocated");
+    EXPECT_TRUE(map.insert(named).second);
+    EXPECT_EQ("a key long enough to be allocated", named.first);
+    EXPECT_EQ("a value long enough to be allocated", named.second);
+    EXPECT_TRUE(map.insert(Entry("b", "taken")).second);
+    EXPECT_FALSE(map.insert(Entry("a key long enough to be allocated", "replaced")).second);
+    EXPECT_EQ("replaced", map.find(named.first)->second);
+    EXPECT_EQ("taken", map.find("b")->second);
+    EXPECT_EQ((std::vector<std::string>{"a key long enough to be allocated", "b"}), keysOf(map));
+
+    Common::list<std::string> list;
+    std::string text("a text long enough to be allocated");
+    list.push_back(text);
+    list.push_back(std::string("moved"));
+    list.insert(list.begin(), std::string("first"));
+    EXPECT_EQ("a text long enough to be allocated", text);
+    EXPECT_EQ((std::vector<std::string>{"first", text, "moved"}), std::vector<std::string>(list.begin(), list.end()));
+}
+
 TEST(Containers, MapKeysIterateInByteAndNumericOrder)
 {
     Common::map<std::string, int> strings;

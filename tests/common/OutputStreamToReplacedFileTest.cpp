@@ -88,9 +88,9 @@ TEST(OutputStreamToReplacedFile, TheLongestNamesAreWritten)
     EXPECT_EQ(2u, Names(folder.path()).size());
 }
 
-// Reports carry secrets: a new file is its owner's alone, and a replaced file that granted
-// even less keeps its narrower mode.
-TEST(OutputStreamToReplacedFile, NewFilesAreTheOwnersAloneAndNarrowerModesAreKept)
+// Reports carry secrets: a new file is its owner's alone, and its owner can always read and
+// write it, even where the file it replaces denied that.
+TEST(OutputStreamToReplacedFile, NewFilesAreTheOwnersAloneToReadAndWrite)
 {
     TempDirectory folder;
     ScopedUmask mask(022);
@@ -101,8 +101,9 @@ TEST(OutputStreamToReplacedFile, NewFilesAreTheOwnersAloneAndNarrowerModesAreKep
         mode_t after;
     } cases[] = {
         {"new", false, 0, 0600},        {"was 0644", true, 0644, 0600}, {"was 0666", true, 0666, 0600},
-        {"was 0640", true, 0640, 0600}, {"was 0600", true, 0600, 0600}, {"was 0400", true, 0400, 0400},
-        {"was 0200", true, 0200, 0200}, {"was 0000", true, 0000, 0000},
+        {"was 0640", true, 0640, 0600}, {"was 0600", true, 0600, 0600}, {"was 0400", true, 0400, 0600},
+        {"was 0200", true, 0200, 0600}, {"was 0000", true, 0000, 0600}, {"was 0066", true, 0066, 0600},
+        {"was 0755", true, 0755, 0600},
     };
     for (const auto& c : cases) {
         const std::string target = folder.path("r.zip");

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 using Core::Attribute;
 using Core::AttributeSource;
 using Core::AttributeValue;
@@ -120,4 +123,63 @@ TEST(AttributeSource, AddAttributeSkipsEmptyTextsUnlessAskedToKeepThem)
     EXPECT_EQ("A=;C=0;", names(source));
     source.ClearAttributes();
     EXPECT_EQ("", names(source));
+}
+
+// A set large enough for its names to be indexed answers as the plain sorted list does, through
+// every change: new names, replaced values, removals (which shift the index's later entries),
+// copies, assignments and clearing. Names that share a hash slot are frequent among 80.
+TEST(AttributeSource, LargeSetsAnswerAsTheirListDoes)
+{
+    std::map<std::string, std::string> expected;
+    AttributeSource source;
+    const auto nameOf = [](unsigned i) { return "ATTR_NAME_ITEM_" + std::to_string(i * 7919 % 97); };
+    const auto check = [&](const AttributeSource& checked, const char* step) {
+        std::string listed;
+        for (const auto& entry : expected)
+            listed += entry.first + "=" + entry.second + ";";
+        EXPECT_EQ(listed, names(checked)) << step;
+        for (unsigned i = 0; i < 120; ++i) {
+            const std::string name = nameOf(i);
+            const auto found = expected.find(name);
+            EXPECT_EQ(found != expected.end(), checked.HasAttribute(name)) << step << " " << name;
+            EXPECT_EQ(found != expected.end() ? found->second : "", checked.GetAttributeString(name)) << step;
+            if (found != expected.end()) {
+                EXPECT_TRUE(checked.HasAttributeValue(name, found->second)) << step << " " << name;
+            }
+        }
+    };
+    for (unsigned i = 0; i < 80; ++i) {
+        source.SetAttribute(Attribute(nameOf(i), AttributeValue("v" + std::to_string(i))));
+        expected[nameOf(i)] = "v" + std::to_string(i);
+        if (i % 9 == 0)
+            check(source, "growing");
+    }
+    for (unsigned i = 0; i < 80; i += 3) {
+        source.SetAttribute(Attribute(nameOf(i), AttributeValue("again")));
+        expected[nameOf(i)] = "again";
+    }
+    check(source, "replaced");
+    for (unsigned i = 1; i < 80; i += 2) {
+        source.RemoveAttribute(nameOf(i));
+        expected.erase(nameOf(i));
+        if (i % 11 == 0)
+            check(source, "shrinking");
+    }
+    source.RemoveAttribute("ATTR_NAME_NEVER_THERE");
+    check(source, "removed");
+    for (unsigned i = 80; i < 120; ++i) {
+        source.SetAttribute(Attribute(nameOf(i), AttributeValue("late")));
+        expected[nameOf(i)] = "late";
+    }
+    check(source, "refilled");
+    const AttributeSource copy(source);
+    check(copy, "copy");
+    AttributeSource assigned = withAttribute("ATTR_NAME_ITEM_1", "x");
+    for (unsigned i = 0; i < 40; ++i)
+        assigned.HasAttribute(nameOf(i));
+    assigned = source;
+    check(assigned, "assigned");
+    source.ClearAttributes();
+    expected.clear();
+    check(source, "cleared");
 }

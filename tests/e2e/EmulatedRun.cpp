@@ -232,10 +232,18 @@ bool HaveTool(const std::string& tool)
 
 std::string Replaced(const std::string& text, const std::string& from, const std::string& to)
 {
-    std::string result = text;
-    for (std::string::size_type at = result.find(from); at != std::string::npos; at = result.find(from, at + to.size()))
-        result.replace(at, from.size(), to);
-    return result;
+    // Built forward in one pass: replacing in place moves the whole tail at every hit, which
+    // takes minutes on the large machines' reports under the sanitizers.
+    if (from.empty())
+        return text;
+    std::string result;
+    result.reserve(text.size());
+    std::string::size_type start = 0;
+    for (std::string::size_type at = text.find(from); at != std::string::npos; at = text.find(from, start)) {
+        result.append(text, start, at - start).append(to);
+        start = at + from.size();
+    }
+    return result.append(text, start, std::string::npos);
 }
 
 int Python(const ScratchFolder& folder, const std::string& script, const std::string& file, std::string& output)

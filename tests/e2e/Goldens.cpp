@@ -69,6 +69,16 @@ std::string Normalized(const std::string& output)
     return lines.str();
 }
 
+std::string ConsoleReport(const std::string& output)
+{
+    for (std::string::size_type at = output.size(); at > 0; --at) {
+        const std::string::size_type cr = at - 1;
+        if (output[cr] == '\r' && (cr + 1 == output.size() || output[cr + 1] != '\n'))
+            return output.substr(cr + 1);
+    }
+    return output;
+}
+
 std::string ProgressProblems(const std::string& output)
 {
     const std::vector<std::string> rewrites = Rewrites(output);

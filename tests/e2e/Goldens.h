@@ -14,6 +14,10 @@ namespace EndToEnd {
 // whose number depends on timing, are left out (ProgressProblems checks them).
 std::string Normalized(const std::string& output);
 
+// What a console run printed of its report: its standard output after the last progress
+// rewrite (a lone "\r"), so without the banner and the progress lines.
+std::string ConsoleReport(const std::string& output);
+
 // The rewrites before the report's "Done" that are no polling line the front end prints.
 std::string ProgressProblems(const std::string& output);
 

@@ -16,6 +16,10 @@ struct ModeCase {
     std::vector<std::string> files;
     // A run that must come first in the same folder (the archive to validate).
     std::vector<std::string> before;
+    // An output file that must hold the report a console run of these arguments prints; the
+    // console run's golden keeps that report, so this case's golden does not repeat it.
+    const char* reportFile = nullptr;
+    std::vector<std::string> consoleTwin = {};
 };
 
 const ModeCase Cases[] = {
@@ -25,7 +29,7 @@ const ModeCase Cases[] = {
     {"kru-archive-verbose", {"-kru", "-f", "r.zip", "-v"}, {}, {}},
     {"unnamed-archive", {"-f", "r.zip"}, {}, {}},
     {"kru-text", {"-kru", "-txt"}, {}, {}},
-    {"kru-text-file", {"-kru", "-txt", "-f", "r.txt"}, {"r.txt"}, {}},
+    {"kru-text-file", {"-kru", "-txt", "-f", "r.txt"}, {}, {}, "r.txt", {"-kru", "-txt"}},
     {"ssd-archive", {"-ssd", "-f", "w.zip"}, {}, {}},
     {"ssd-text", {"-ssd", "-txt"}, {}, {}},
     {"ssd-text-verbose", {"-ssd", "-txt", "-v"}, {}, {}},
@@ -46,6 +50,17 @@ const ModeCase Cases[] = {
 };
 
 const char* const Machines[] = {"empty", "demo", "mixed", "hostile"};
+
+// The modes whose output stays small on large, whose controllers have 200 drives each; its
+// report text is too big to read as a golden and has a test of its own.
+std::vector<ModeCase> LargeCases()
+{
+    std::vector<ModeCase> cases;
+    for (const ModeCase& c : Cases)
+        if (std::string(c.name) == "eventlog" || std::string(c.name) == "ctrlinfo")
+            cases.push_back(c);
+    return cases;
+}
 
 class ModesTest : public testing::TestWithParam<std::tuple<const char*, ModeCase>> {
 protected:
@@ -79,6 +94,14 @@ TEST_P(ModesTest, RunMatchesItsGolden)
     for (const std::string& file : modeCase().files)
         golden += "\n--- file " + file + " ---\n" + Normalized(readFile(emulated.folder().file(file)));
     EXPECT_EQ("", CompareWithGolden(GoldenPath(machine(), modeCase().name), golden));
+
+    if (modeCase().reportFile != nullptr) {
+        const std::string file = readFile(emulated.folder().file(modeCase().reportFile));
+        const RunResult console = emulated.run(modeCase().consoleTwin);
+        ASSERT_EQ("", Misbehaviour(console));
+        EXPECT_FALSE(file.empty());
+        EXPECT_EQ(Normalized(ConsoleReport(console.out)), Normalized(file));
+    }
 }
 
 std::string CaseName(const testing::TestParamInfo<ModesTest::ParamType>& info)
@@ -91,6 +114,8 @@ std::string CaseName(const testing::TestParamInfo<ModesTest::ParamType>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, ModesTest, testing::Combine(testing::ValuesIn(Machines), testing::ValuesIn(Cases)),
+                         CaseName);
+INSTANTIATE_TEST_SUITE_P(Large, ModesTest, testing::Combine(testing::Values("large"), testing::ValuesIn(LargeCases())),
                          CaseName);
 
 } // namespace

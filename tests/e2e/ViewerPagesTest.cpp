@@ -149,21 +149,31 @@ TEST_P(ViewerPagesTest, KRUViewerPageShowsTheReportsDevices)
         EXPECT_NE(std::string::npos, page.dom.find("No supported controllers were detected"));
         return;
     }
-    // The listing labels a controller "M in Slot n"; the report names it "M in slot n", with the
-    // controller's mode between the two where an HBA could run in either mode.
+    // The listing labels a controller "M in Slot n", or "Embedded M (Slot 0)"; the report names it
+    // "M in slot n", or "M in Embedded Slot", with the controller's mode between the two where an
+    // HBA could run in either mode.
     const auto folded = [](std::string text) {
         std::transform(text.begin(), text.end(), text.begin(),
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         return text;
     };
     const std::string shownText = folded(page.dom);
-    const std::string inSlot = " in Slot ";
+    const std::string inSlot = " in Slot ", embedded = "Embedded ", slotZero = " (Slot 0)";
     for (const std::string& label : labels) {
+        std::string model = label, slot;
         const std::string::size_type at = label.rfind(inSlot);
+        if (at != std::string::npos) {
+            model = label.substr(0, at);
+            slot = label.substr(at);
+        } else if (label.size() > embedded.size() + slotZero.size() && label.compare(0, embedded.size(), embedded) == 0 &&
+                   label.compare(label.size() - slotZero.size(), slotZero.size(), slotZero) == 0) {
+            model = label.substr(embedded.size(), label.size() - embedded.size() - slotZero.size());
+            slot = " in Embedded Slot";
+        }
         std::vector<std::string> forms = {label};
-        if (at != std::string::npos)
-            for (const char* mode : {" (HBA Mode)", " (RAID Mode)"})
-                forms.push_back(label.substr(0, at) + mode + label.substr(at));
+        if (!slot.empty())
+            for (const char* mode : {"", " (HBA Mode)", " (RAID Mode)"})
+                forms.push_back(model + mode + slot);
         EXPECT_TRUE(std::any_of(forms.begin(), forms.end(), [&](const std::string& form) {
             return shownText.find(folded(form)) != std::string::npos;
         })) << label;

@@ -17,7 +17,7 @@ namespace Names = Interface::StorageMod::ArrayController;
 TEST(AllowedControllerNamesTest, DistinctReachableCodeNames)
 {
     const std::vector<std::string>& names = allowedControllerNames();
-    EXPECT_EQ(54u, names.size());
+    EXPECT_EQ(55u, names.size());
     const std::set<std::string> distinct(names.begin(), names.end());
     EXPECT_EQ(names.size(), distinct.size());
 

@@ -47,7 +47,7 @@ TEST(ControllerCatalogueTest, VariantsShareTheirBoardsMarketingName)
         texts.insert(row.marketingName);
         EXPECT_NE("", std::string(row.marketingName)) << row.codeName;
     }
-    EXPECT_EQ(103u, texts.size());
+    EXPECT_EQ(104u, texts.size());
     EXPECT_EQ("Veltra Controller", byCode[Names::ATTR_VALUE_CONTROLLER_NAME_GENERIC]);
     EXPECT_EQ(byCode[Names::ATTR_VALUE_CONTROLLER_NAME_ELMARCH_8], byCode[Names::ATTR_VALUE_CONTROLLER_NAME_ELMARCH_8_EDGE]);
     EXPECT_NE(byCode[Names::ATTR_VALUE_CONTROLLER_NAME_KESTRIN_2], byCode[Names::ATTR_VALUE_CONTROLLER_NAME_KESTRIN_4]);

@@ -47,12 +47,12 @@ TEST(ControllerNameLookupTest, RowListShape)
         entryFamilies.insert(familyOfName[entry.second]);
 
     const std::map<std::string, unsigned int> expectedVendors = {
-        {idText(0x103C), 72}, {idText(0x9005), 33}, {idText(0x1590), 15},
+        {idText(0x103C), 73}, {idText(0x9005), 33}, {idText(0x1590), 15},
         {idText(0x1000), 5},  {idText(0x1137), 2},  {idText(0x8086), 1},
     };
     EXPECT_EQ(expectedVendors, tally(vendors));
     const std::map<std::string, unsigned int> expectedRows = {
-        {Names::ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_TURNEL, 55},
+        {Names::ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_TURNEL, 56},
         {Names::ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_BRELLIX, 12},
         {Names::ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_PRASK, 10},
         {Names::ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_NDX_ZUBIN, 10},
@@ -66,7 +66,7 @@ TEST(ControllerNameLookupTest, RowListShape)
     };
     EXPECT_EQ(expectedRows, tally(rowFamilies));
     std::map<std::string, unsigned int> expectedEntries = expectedRows;
-    expectedEntries[Names::ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_TURNEL] = 48;
+    expectedEntries[Names::ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_TURNEL] = 49;
     expectedEntries[Names::ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_OMBREL] = 7;
     EXPECT_EQ(expectedEntries, tally(entryFamilies));
 
@@ -86,7 +86,7 @@ TEST(ControllerNameLookupTest, RowListShape)
 TEST(ControllerNameLookupTest, BoardTableKeepsTheLaterRowOfEachBoard)
 {
     const std::map<std::string, std::string> stated = statedBoardNames();
-    ASSERT_EQ(120u, stated.size());
+    ASSERT_EQ(121u, stated.size());
     getControllerName("", "");
     EXPECT_EQ(stated, entriesOf(boardIdControllerNameMap()));
     std::string previous;

@@ -113,5 +113,5 @@ TEST_F(SettingsFixture, AllowedControllerMaskListsEveryAllowedName)
         expected.push_back("8:ATTR_NAME_CONTROLLER_NAME=" + name);
     EXPECT_EQ(expected, runs[0]);
     EXPECT_EQ(expected, runs[1]);
-    EXPECT_EQ(54u, std::set<std::string>(runs[0].begin() + 1, runs[0].end()).size());
+    EXPECT_EQ(55u, std::set<std::string>(runs[0].begin() + 1, runs[0].end()).size());
 }

@@ -8,7 +8,7 @@ using namespace YLMSDL_PRIVATE;
 
 namespace {
 
-std::string Written(void (*write)(Common::OutputStream&, const std::string&), const std::string& text)
+std::string Written(void (*write)(Common::OutputStream&, std::string_view), const std::string& text)
 {
     Common::OutputStreamToBuffer out;
     write(out, text);

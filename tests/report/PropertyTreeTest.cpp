@@ -51,7 +51,7 @@ TEST(Property, AttributesReadEmptyWhenMissingAndIterateInByteOrder)
     node->m_attributes["metaValue"] = "c";
     std::vector<std::string> keys;
     for (auto it = node->m_attributes.begin(); it != node->m_attributes.end(); ++it)
-        keys.push_back((*it).first);
+        keys.emplace_back((*it).first);
     EXPECT_EQ((std::vector<std::string>{"Index", "id", "metaValue", "value"}), keys);
 }
 

@@ -25,11 +25,12 @@ BMICDevice& bmic(const DevicePtr& device)
 // Runs the given step when a controller command arrives, before it records the command.
 class InterruptingRoute : public FakeRoute {
 public:
-    bool sendBMIC(const std::string& address, BmicCommand& command) override
+    Completion sendBMIC(const ParsedDeviceAddress& address, Interface::SysMod::Command::BMICRequest& request,
+                        CacheMode mode) override
     {
         if (duringSend)
             duringSend();
-        return FakeRoute::sendBMIC(address, command);
+        return FakeRoute::sendBMIC(address, request, mode);
     }
 
     std::function<void()> duringSend;
@@ -49,12 +50,12 @@ TEST(BMICForwardingTest, CallsClimbToTheControllerTransport)
     DevicePtr phy = add(external, make(new Schema::Phy(1)));
     DevicePtr port = add(controller, make(new Schema::Port("controller-record", 0)));
 
-    EXPECT_TRUE(bmic(phy).sendBMIC(opaqueCommand<BmicCommand>()));
+    EXPECT_TRUE(bmic(phy).sendBMIC(blankCommand<BmicCommand>()));
     ASSERT_EQ(1u, route.sent.size());
     EXPECT_EQ("BMIC controller-record", route.sent[0]);
 
     route.answer = false;
-    EXPECT_FALSE(bmic(port).sendBMIC(opaqueCommand<BmicCommand>()));
+    EXPECT_FALSE(bmic(port).sendBMIC(blankCommand<BmicCommand>()));
 
     EXPECT_EQ(64u, bmic(phy).getMaxLogicalDevices());
     EXPECT_EQ(256u, bmic(phy).getMaxPhysicalDevices());
@@ -75,7 +76,7 @@ TEST(BMICForwardingTest, NoControllerAboveGivesEmptyAnswers)
     DevicePtr detached = make(new Schema::Phy(0));
 
     for (const DevicePtr& device : {underAdapter, detached}) {
-        EXPECT_FALSE(bmic(device).sendBMIC(opaqueCommand<BmicCommand>()));
+        EXPECT_FALSE(bmic(device).sendBMIC(blankCommand<BmicCommand>()));
         EXPECT_EQ(0u, bmic(device).getMaxLogicalDevices());
         EXPECT_EQ(0u, bmic(device).getMaxPhysicalDevices());
         bmic(device).setTransferSize(IDENTIFY_PHYSICAL_DRIVE, 512);
@@ -94,16 +95,16 @@ TEST(BMICForwardingTest, TransportPartsUseTheirOwnAddress)
     SCSIDevice& scsi = dynamic_cast<SCSIDevice&>(*external);
     {
         FakeRoute route;
-        EXPECT_TRUE(scsi.sendSCSI(opaqueCommand<ScsiCommand>()));
-        EXPECT_TRUE(scsi.sendSMP(opaqueCommand<SMPCommand>()));
+        EXPECT_TRUE(scsi.sendSCSI(blankCommand<ScsiCommand>()));
+        EXPECT_TRUE(scsi.sendSMP(blankCommand<SMPCommand>()));
         EXPECT_TRUE(scsi.rescan());
-        EXPECT_TRUE(dynamic_cast<SCSIDevice&>(*controller).sendSCSI(opaqueCommand<ScsiCommand>()));
+        EXPECT_TRUE(dynamic_cast<SCSIDevice&>(*controller).sendSCSI(blankCommand<ScsiCommand>()));
         const std::vector<std::string> expected = {"SCSI external-record", "SMP external-record",
                                                    "RESCAN external-record", "SCSI controller-record"};
         EXPECT_EQ(expected, route.sent);
     }
-    EXPECT_FALSE(scsi.sendSCSI(opaqueCommand<ScsiCommand>()));
-    EXPECT_FALSE(bmic(external).sendBMIC(opaqueCommand<BmicCommand>()));
+    EXPECT_FALSE(scsi.sendSCSI(blankCommand<ScsiCommand>()));
+    EXPECT_FALSE(bmic(external).sendBMIC(blankCommand<BmicCommand>()));
 }
 
 TEST(BMICForwardingTest, ExpanderIsTheAacraidExpanderRecord)
@@ -134,7 +135,7 @@ TEST(BMICForwardingTest, ControllerDroppedDuringASendOutlivesTheSend)
         controller = DevicePtr();
     };
 
-    EXPECT_TRUE(bmic(drive).sendBMIC(opaqueCommand<BmicCommand>()));
+    EXPECT_TRUE(bmic(drive).sendBMIC(blankCommand<BmicCommand>()));
     ASSERT_EQ(1u, route.sent.size());
     EXPECT_EQ("BMIC controller-record", route.sent[0]);
     EXPECT_TRUE(children(tree.root).empty());

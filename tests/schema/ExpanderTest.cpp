@@ -61,7 +61,7 @@ TEST(ExpanderTest, RediscoveryWithAnotherDeviceNumber)
 
     FakeRoute route;
     DevicePtr copy = existing->Clone();
-    EXPECT_TRUE(dynamic_cast<SCSIDevice&>(*copy).sendSMP(opaqueCommand<SMPCommand>()));
+    EXPECT_TRUE(dynamic_cast<SCSIDevice&>(*copy).sendSMP(blankCommand<SMPCommand>()));
     ASSERT_EQ(1u, route.sent.size());
     EXPECT_EQ("SMP " + deviceRecord("/x", "8", "CISS:01"), route.sent[0]);
 }

@@ -7,7 +7,13 @@
 
 #include <gtest/gtest.h>
 
-#include "core/transports/TransportRoute.h"
+#include "commands/ATACommand.h"
+#include "commands/BmicCommand.h"
+#include "commands/LogicalIOCommand.h"
+#include "commands/NVMECommand.h"
+#include "commands/SMPCommand.h"
+#include "commands/ScsiCommand.h"
+#include "sysmod/requests/TransportRoute.h"
 #include "common/Cloneable.h"
 #include "common/SharedPtr.h"
 #include "core/DeviceComposite.h"
@@ -155,37 +161,66 @@ class FakeRoute : public TransportRoute {
 public:
     FakeRoute() : sent(), answer(true), m_installed(std::shared_ptr<TransportRoute>(this, [](TransportRoute*) {})) {}
 
-    bool sendBMIC(const std::string& address, BmicCommand&) override { return record("BMIC", address); }
-    bool sendSCSI(const std::string& address, ScsiCommand&) override { return record("SCSI", address); }
-    bool sendSMP(const std::string& address, SMPCommand&) override { return record("SMP", address); }
-    bool rescan(const std::string& address) override { return record("RESCAN", address); }
-    bool sendATA(const std::string& address, ATACommand&) override { return record("ATA", address); }
-    bool sendCSMI(const std::string& address, const unsigned char&) override { return record("CSMI", address); }
-    bool sendNVMe(const std::string& address, NVMECommand&) override { return record("NVME", address); }
-    bool sendLogicalIO(const std::string& address, LogicalIOCommand&) override
+    Completion sendBMIC(const ParsedDeviceAddress& address, Interface::SysMod::Command::BMICRequest&, CacheMode) override
     {
-        return record("LOGICALIO", address);
+        return completion("BMIC", address);
+    }
+    Completion sendSCSI(const ParsedDeviceAddress& address, Interface::SysMod::Command::SCSIRequest&, CacheMode) override
+    {
+        return completion("SCSI", address);
+    }
+    Completion sendSMP(const ParsedDeviceAddress& address, Interface::SysMod::Command::SMPRequest&) override
+    {
+        return completion("SMP", address);
+    }
+    bool rescan(const ParsedDeviceAddress& address) override { return record("RESCAN", address); }
+    Completion sendATA(const ParsedDeviceAddress& address, Interface::SysMod::Command::ATARequest&, CacheMode) override
+    {
+        return completion("ATA", address);
+    }
+    bool sendCSMI(const ParsedDeviceAddress& address, const unsigned char&) override { return record("CSMI", address); }
+    Completion sendNVMe(const ParsedDeviceAddress& address, Interface::SysMod::Command::NVMERequest&) override
+    {
+        return completion("NVME", address);
+    }
+    Completion sendLogicalIO(const ParsedDeviceAddress& address, Interface::SysMod::Command::LogicalIORequest&) override
+    {
+        return completion("LOGICALIO", address);
     }
 
     std::vector<std::string> sent;
     bool answer;
 
 private:
-    bool record(const std::string& family, const std::string& address)
+    bool record(const std::string& family, const ParsedDeviceAddress& address)
     {
-        sent.push_back(family + " " + address);
+        sent.push_back(family + " " + address.text());
         return answer;
+    }
+    Completion completion(const std::string& family, const ParsedDeviceAddress& address)
+    {
+        Completion status;
+        status.delivered = record(family, address);
+        return status;
     }
 
     ScopedTransportRoute m_installed;
 };
 
-// Commands travel by reference only: the transports never look inside them.
+// A command as it stands when made: the transports read only its request and cache flags, and
+// hand them on.
 template <class Command>
-Command& opaqueCommand()
+Command& blankCommand()
 {
-    alignas(16) static unsigned char storage[64];
-    return *reinterpret_cast<Command*>(storage);
+    static Command command;
+    return command;
+}
+
+template <>
+inline LogicalIOCommand& blankCommand<LogicalIOCommand>()
+{
+    static LogicalIOCommand command(false, nullptr, 0, 0, 0);
+    return command;
 }
 
 } // namespace SchemaTest

@@ -206,13 +206,13 @@ TEST(LogicalDriveTreeTest, LogicalDriveForwardsControllerCommandsToItsController
     Tree tree;
     FakeRoute route;
     Schema::LogicalDrive& drive = dynamic_cast<Schema::LogicalDrive&>(*tree.drive0);
-    EXPECT_TRUE(drive.sendBMIC(opaqueCommand<BmicCommand>()));
+    EXPECT_TRUE(drive.sendBMIC(blankCommand<BmicCommand>()));
     EXPECT_EQ(128u, drive.getMaxPhysicalDevices());
     EXPECT_EQ(32u, drive.getMaxLogicalDevices());
     drive.setTransferSize(0x50, 1024);
     EXPECT_EQ(1024u, dynamic_cast<Schema::ArrayController&>(*tree.controller).getTransferSize(0x50));
-    EXPECT_TRUE(drive.sendSCSI(opaqueCommand<ScsiCommand>()));
-    EXPECT_TRUE(drive.sendLogicalIO(opaqueCommand<LogicalIOCommand>()));
+    EXPECT_TRUE(drive.sendSCSI(blankCommand<ScsiCommand>()));
+    EXPECT_TRUE(drive.sendLogicalIO(blankCommand<LogicalIOCommand>()));
     const std::vector<std::string> expected = {"BMIC ac-record", "SCSI ld0-record", "LOGICALIO ld0-record"};
     EXPECT_EQ(expected, route.sent);
 }

@@ -98,10 +98,10 @@ TEST(NonVeltraPhysicalDriveTest, TransportsAndClone)
     EXPECT_EQ(nullptr, dynamic_cast<BMICDevice*>(copy.get()));
 
     FakeRoute route;
-    EXPECT_TRUE(dynamic_cast<SCSIDevice&>(*copy).sendSCSI(opaqueCommand<ScsiCommand>()));
-    EXPECT_TRUE(dynamic_cast<ATADevice&>(*copy).sendATA(opaqueCommand<ATACommand>()));
+    EXPECT_TRUE(dynamic_cast<SCSIDevice&>(*copy).sendSCSI(blankCommand<ScsiCommand>()));
+    EXPECT_TRUE(dynamic_cast<ATADevice&>(*copy).sendATA(blankCommand<ATACommand>()));
     EXPECT_TRUE(dynamic_cast<CSMIDevice&>(*copy).sendCSMI(1));
-    EXPECT_TRUE(dynamic_cast<NVMEDevice&>(*copy).sendNVMe(opaqueCommand<NVMECommand>()));
+    EXPECT_TRUE(dynamic_cast<NVMEDevice&>(*copy).sendNVMe(blankCommand<NVMECommand>()));
     const std::vector<std::string> expected = {"SCSI drive-record", "ATA drive-record",
                                                "CSMI drive-record", "NVME nvme-record"};
     EXPECT_EQ(expected, route.sent);

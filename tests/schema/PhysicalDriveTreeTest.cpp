@@ -78,7 +78,7 @@ TEST(PhysicalDriveTreeTest, ControllerCommandsClimbToTheController)
     const std::vector<DevicePtr> devices = {tree.drive,     tree.native, tree.tape, tree.sep,
                                             tree.expander, tree.cage,   tree.enclosure};
     for (const DevicePtr& device : devices) {
-        EXPECT_TRUE(bmic(device).sendBMIC(opaqueCommand<BmicCommand>())) << device->GetKey();
+        EXPECT_TRUE(bmic(device).sendBMIC(blankCommand<BmicCommand>())) << device->GetKey();
         EXPECT_EQ(64u, bmic(device).getMaxLogicalDevices());
         EXPECT_EQ(512u, bmic(device).getMaxPhysicalDevices());
     }
@@ -89,11 +89,11 @@ TEST(PhysicalDriveTreeTest, ControllerCommandsClimbToTheController)
     EXPECT_EQ(4096u, bmic(tree.sep).getTransferSize(IDENTIFY_PHYSICAL_DRIVE));
 
     route.answer = false;
-    EXPECT_FALSE(bmic(tree.tape).sendBMIC(opaqueCommand<BmicCommand>()));
+    EXPECT_FALSE(bmic(tree.tape).sendBMIC(blankCommand<BmicCommand>()));
 
     // A detached drive has no controller to reach.
     DevicePtr detached = make(new Schema::PhysicalDrive("r", 1, 0));
-    EXPECT_FALSE(bmic(detached).sendBMIC(opaqueCommand<BmicCommand>()));
+    EXPECT_FALSE(bmic(detached).sendBMIC(blankCommand<BmicCommand>()));
     EXPECT_EQ(0u, bmic(detached).getMaxPhysicalDevices());
 }
 
@@ -102,9 +102,9 @@ TEST(PhysicalDriveTreeTest, DriveTransportsUseTheirOwnRecords)
 {
     PhysicalTree tree;
     FakeRoute route;
-    EXPECT_TRUE(dynamic_cast<SCSIDevice&>(*tree.drive).sendSCSI(opaqueCommand<ScsiCommand>()));
-    EXPECT_TRUE(dynamic_cast<ATADevice&>(*tree.native).sendATA(opaqueCommand<ATACommand>()));
-    EXPECT_TRUE(dynamic_cast<SCSIDevice&>(*tree.tape).sendSCSI(opaqueCommand<ScsiCommand>()));
+    EXPECT_TRUE(dynamic_cast<SCSIDevice&>(*tree.drive).sendSCSI(blankCommand<ScsiCommand>()));
+    EXPECT_TRUE(dynamic_cast<ATADevice&>(*tree.native).sendATA(blankCommand<ATACommand>()));
+    EXPECT_TRUE(dynamic_cast<SCSIDevice&>(*tree.tape).sendSCSI(blankCommand<ScsiCommand>()));
     EXPECT_TRUE(dynamic_cast<CSMIDevice&>(*tree.sep).sendCSMI(0));
     const std::vector<std::string> expected = {"SCSI pd-record", "ATA 4kn-record", "SCSI td-record",
                                                "CSMI " + deviceRecord("/x", "121", "CISS:01")};

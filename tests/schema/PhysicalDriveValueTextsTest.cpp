@@ -113,15 +113,16 @@ TEST(PhysicalDriveValueTextsTest, ShingledRecordingStartsAtNone)
               Schema::shingledRecordingSupportNone());
 }
 
-// Speeds round to the nearest hundred, halves up; the top of the field must not wrap to 0.
+// Speeds round to the nearest hundred, halves up; the top of the field must not wrap to 0, and
+// stays a 32-bit hundred where rounding up would leave the field.
 TEST(PhysicalDriveValueTextsTest, RotationalSpeedRoundsToHundredsWithoutWrapping)
 {
     const struct {
         std::uint32_t rpm;
-        std::uint64_t rounded;
+        std::uint32_t rounded;
     } rows[] = {
         {0, 0}, {49, 0}, {50, 100}, {7199, 7200}, {15049, 15000}, {15050, 15100},
-        {0xFFFFFFCD, 4294967200ULL}, {0xFFFFFFFF, 4294967300ULL},
+        {0xFFFFFFCD, 4294967200u}, {0xFFFFFFCE, 4294967200u}, {0xFFFFFFFF, 4294967200u},
     };
     for (const auto& row : rows)
         EXPECT_EQ(row.rounded, Schema::roundedRotationalSpeed(row.rpm)) << row.rpm;

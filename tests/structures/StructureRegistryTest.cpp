@@ -4,6 +4,7 @@
 #include <string>
 
 #include "CatalogueFixture.h"
+#include "structures/CommandProfiling.h"
 
 namespace {
 

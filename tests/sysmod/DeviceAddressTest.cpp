@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "sysmod/transport/DeviceAddress.h"
+#include "sysmod/requests/DeviceAddress.h"
 #include "tests/sysmod/AddressRecord.h"
 
 #include <vector>

@@ -177,7 +177,7 @@ void ReadDeviceDiagnosticInfo::dumpPhysicalDriveStatus(BMICDevice& device, NodeP
     addSetBits(member(structure, "bEvenMoreDeviceFlags"), status.bEvenMoreDeviceFlags, DPD::ATTR_NAME_DEVICE_FLAG,
                EVEN_MORE_DEVICE_FLAGS);
     annotate(member(structure, "dwRPM"),
-             meaning(PD::ATTR_NAME_ROTATIONAL_SPEED, Core::AttributeValue(static_cast<unsigned long long>(Schema::roundedRotationalSpeed(status.dwRPM)))));
+             meaning(PD::ATTR_NAME_ROTATIONAL_SPEED, Core::AttributeValue(static_cast<unsigned int>(Schema::roundedRotationalSpeed(status.dwRPM)))));
     annotate(member(structure, "bDeviceType"), meaning(PD::ATTR_NAME_INTERFACE, Schema::driveInterfaceValueWithSSD(reply)));
     annotatePhys(structure, reply);
     if (status.bNDXSupport != 0)

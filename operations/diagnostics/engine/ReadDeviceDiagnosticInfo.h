@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/OperationDeclarations.h"
 #include "core/transports/Transports.h"
 #include "common/CompoundValueList.h"
 #include "common/SharedPtr.h"
@@ -43,25 +44,11 @@ class ReadDeviceDiagnosticInfo : public Schema::VisitorArray,
 public:
     typedef Common::shared_ptr<Core::AttributeComposite> NodePtr;
 
-    ReadDeviceDiagnosticInfo();
+    QV_OPERATION(ReadDeviceDiagnosticInfo, Schema::Array, Schema::ArrayController, Schema::ExternalArrayController,
+                 Schema::DriveCage, Schema::Expander, Schema::HostBusAdapter, Schema::LogicalDrive,
+                 Schema::PhysicalDrive, Schema::NonVeltraPhysicalDrive, Schema::SEP, Schema::StorageEnclosure,
+                 Schema::TapeDrive);
     ~ReadDeviceDiagnosticInfo() override;
-
-    using Core::DeviceOperation::visit;
-    Core::OperationReturn visit(Schema::Array& device) override;
-    Core::OperationReturn visit(Schema::ArrayController& device) override;
-    Core::OperationReturn visit(Schema::ExternalArrayController& device) override;
-    Core::OperationReturn visit(Schema::DriveCage& device) override;
-    Core::OperationReturn visit(Schema::Expander& device) override;
-    Core::OperationReturn visit(Schema::HostBusAdapter& device) override;
-    Core::OperationReturn visit(Schema::LogicalDrive& device) override;
-    Core::OperationReturn visit(Schema::PhysicalDrive& device) override;
-    Core::OperationReturn visit(Schema::NonVeltraPhysicalDrive& device) override;
-    Core::OperationReturn visit(Schema::SEP& device) override;
-    Core::OperationReturn visit(Schema::StorageEnclosure& device) override;
-    Core::OperationReturn visit(Schema::TapeDrive& device) override;
-
-    std::string pNameImpl() const override;
-    int pTypeImpl() const override;
 
     // Engine. Converts `held` bytes of a reply, laid out as the registered structure, into
     // member, member-structure and instance nodes appended to the parent, and sets the parent's

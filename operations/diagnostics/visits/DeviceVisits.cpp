@@ -26,12 +26,23 @@ namespace SM = Interface::StorageMod;
 namespace PD = Interface::StorageMod::PhysicalDrive;
 namespace Tree = Interface::DiagnosticMod::AttributeComposite;
 
-// The SCSI pages of devices behind a controller of this family are not read; a device without
-// an owning controller is read as one behind a controller without the family attribute.
-bool pagesReadable(const Common::shared_ptr<Core::Device>& controller)
+// What a drive and a tape share around their own steps: the controller's status record of the
+// device first, its own SCSI pages last (the mode page first where asked). The pages of devices
+// behind a controller of this family are not read; a device without an owning controller is
+// read as one behind a controller without the family attribute.
+template <class Device, class OwnSteps>
+void dumpDeviceBehindController(Device& device, std::uint16_t number, const Common::shared_ptr<Core::Device>& controller,
+                                bool modePage, ReadDeviceDiagnosticInfo::NodePtr& root, OwnSteps ownSteps)
 {
-    return !controller || !controller->HasAttributeValue(SM::ArrayController::ATTR_NAME_CONTROLLER_FIRMWARE_FAMILY,
-                                                         SM::ArrayController::ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_NDX_ZUBIN);
+    ReadDeviceDiagnosticInfo::dumpPhysicalDriveStatus(device, root, &number);
+    ownSteps();
+    if (controller && controller->HasAttributeValue(SM::ArrayController::ATTR_NAME_CONTROLLER_FIRMWARE_FAMILY,
+                                                    SM::ArrayController::ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_NDX_ZUBIN))
+        return;
+    if (modePage)
+        ReadDeviceDiagnosticInfo::dumpModeSense10(device, root);
+    ReadDeviceDiagnosticInfo::dumpVpdPage80(device, root);
+    ReadDeviceDiagnosticInfo::dumpVpdPage83(device, root);
 }
 
 Common::shared_ptr<Core::Device> parentOf(Core::Device& device)
@@ -146,32 +157,22 @@ Core::OperationReturn ReadDeviceDiagnosticInfo::visit(Schema::SEP& sep)
 Core::OperationReturn ReadDeviceDiagnosticInfo::visit(Schema::TapeDrive& tape)
 {
     DiagnosticVisitFrame frame(tape, SM::TapeDrive::ATTR_VALUE_TYPE_TAPE_DRIVE);
-    const Common::shared_ptr<Core::Device> controller = getOwningArrayController(parentOf(tape));
     const std::uint16_t number = tape.GetDeviceNumber();
-    dumpPhysicalDriveStatus(tape, frame.root, &number);
-    dumpSpecialInquiry(tape, number, frame.root);
-    if (pagesReadable(controller)) {
-        dumpVpdPage80(tape, frame.root);
-        dumpVpdPage83(tape, frame.root);
-    }
+    dumpDeviceBehindController(tape, number, getOwningArrayController(parentOf(tape)), false, frame.root,
+                               [&] { dumpSpecialInquiry(tape, number, frame.root); });
     return frame.result;
 }
 
 Core::OperationReturn ReadDeviceDiagnosticInfo::visit(Schema::PhysicalDrive& drive)
 {
     DiagnosticVisitFrame frame(drive, SM::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE);
-    const Common::shared_ptr<Core::Device> controller = getOwningController(parentOf(drive));
     const std::uint16_t number = drive.GetDriveNumber();
-    dumpPhysicalDriveStatus(drive, frame.root, &number);
-    if (hasInterface(drive, {PD::ATTR_VALUE_INTERFACE_SAS_SSD, PD::ATTR_VALUE_INTERFACE_SATA_SSD}))
-        dumpWearGauge(drive, frame.root);
-    dumpStatistics(drive, number, frame.root);
-    dumpErrorLog(drive, number, frame.root);
-    if (pagesReadable(controller)) {
-        dumpModeSense10(drive, frame.root);
-        dumpVpdPage80(drive, frame.root);
-        dumpVpdPage83(drive, frame.root);
-    }
+    dumpDeviceBehindController(drive, number, getOwningController(parentOf(drive)), true, frame.root, [&] {
+        if (hasInterface(drive, {PD::ATTR_VALUE_INTERFACE_SAS_SSD, PD::ATTR_VALUE_INTERFACE_SATA_SSD}))
+            dumpWearGauge(drive, frame.root);
+        dumpStatistics(drive, number, frame.root);
+        dumpErrorLog(drive, number, frame.root);
+    });
     return frame.result;
 }
 

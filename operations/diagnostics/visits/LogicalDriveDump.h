@@ -4,6 +4,7 @@
 // and the drive maps that lie behind a reply's fixed part.
 
 #include "core/transports/Transports.h"
+#include "core/vocabulary/DiagnosticModLogicalDrive.h"
 #include "operations/diagnostics/dumpers/DumpSupport.h"
 #include "operations/diagnostics/visits/FlagAnnotations.h"
 
@@ -14,6 +15,18 @@
 namespace LogicalDriveDump {
 
 using DiagnosticTree::NodePtr;
+
+// The names every step's annotation table is written with.
+using FlagAnnotations::Row;
+using FlagAnnotations::setBit;
+using FlagAnnotations::stateBit;
+using DiagnosticDump::CRITICAL;
+using DiagnosticDump::INFORMATIONAL;
+using DiagnosticDump::WARNING;
+using DiagnosticTree::annotate;
+using DiagnosticTree::meaning;
+namespace DLD = Interface::DiagnosticMod::LogicalDrive;
+namespace Tree = Interface::DiagnosticMod::AttributeComposite;
 
 // A 16-byte drive bit map: drive i is bit i % 8 of byte i / 8.
 struct DriveSet {

@@ -13,17 +13,7 @@ namespace LogicalDriveDump {
 
 namespace {
 
-using FlagAnnotations::Row;
-using FlagAnnotations::setBit;
-using FlagAnnotations::stateBit;
-using DiagnosticDump::CRITICAL;
-using DiagnosticDump::INFORMATIONAL;
-using DiagnosticDump::WARNING;
 using DiagnosticDump::member;
-using DiagnosticTree::annotate;
-using DiagnosticTree::meaning;
-namespace DLD = Interface::DiagnosticMod::LogicalDrive;
-namespace Tree = Interface::DiagnosticMod::AttributeComposite;
 
 typedef Common::copy_ptr<_LOGICAL_DRIVE_STATUS> Reply;
 

@@ -24,17 +24,7 @@ namespace Operations {
 namespace {
 
 using namespace LogicalDriveDump;
-using FlagAnnotations::Row;
-using FlagAnnotations::setBit;
-using FlagAnnotations::stateBit;
-using DiagnosticDump::CRITICAL;
-using DiagnosticDump::INFORMATIONAL;
-using DiagnosticDump::WARNING;
-using DiagnosticTree::annotate;
-using DiagnosticTree::meaning;
-namespace DLD = Interface::DiagnosticMod::LogicalDrive;
 namespace LD = Interface::StorageMod::LogicalDrive;
-namespace Tree = Interface::DiagnosticMod::AttributeComposite;
 
 const Row IDENTIFY_BITS[] = {
     stateBit("bBIOSDisableFlag", 24, 1, 0, DLD::ATTR_NAME_BOOT_SUPPORT,

@@ -77,7 +77,7 @@ protected:
         request.sense = sense.data();
         request.senseLength = read.senseLength;
         request.blockCount = read.blockCount;
-        const bool result = CommandCache::sendBMIC(address, request, read.bypassCache, read.noCacheUpdate);
+        const bool result = CommandCache::sendBMIC(ParsedDeviceAddress(address), request, read.bypassCache, read.noCacheUpdate);
         return {result, data, sense, request.scsiStatus, request.commandStatus};
     }
 
@@ -306,7 +306,7 @@ TEST_F(CommandCacheTest, ScsiReadsAreKeyedByDeviceAndCommand)
         request.sense = sense.data();
         request.senseLength = 32;
         const std::size_t before = machine.sendCount();
-        EXPECT_TRUE(CommandCache::sendSCSI(step.address, request, false, false)) << step.what;
+        EXPECT_TRUE(CommandCache::sendSCSI(ParsedDeviceAddress(step.address), request, false, false)) << step.what;
         EXPECT_EQ(step.sent ? before + 1 : before, machine.sendCount()) << step.what;
         EXPECT_EQ(step.commandStatus, request.commandStatus) << step.what;
         EXPECT_EQ(pattern(data.size(), step.cdb[1] ? 0x40 : 0), data) << step.what;
@@ -349,8 +349,8 @@ TEST(CacheKeyTest, AllocationLengthsAreLeftOutOfScsiKeys)
         SCSIRequest second = first;
         second.cdb = row.second.data();
         second.cdbLength = static_cast<std::uint8_t>(row.second.size());
-        EXPECT_EQ(row.same, CommandCache::Detail::scsiKey(drive, first)
-                                == CommandCache::Detail::scsiKey(row.secondAddress, second))
+        EXPECT_EQ(row.same, CommandCache::Detail::scsiKey(ParsedDeviceAddress(drive), first)
+                                == CommandCache::Detail::scsiKey(ParsedDeviceAddress(row.secondAddress), second))
             << row.what;
     }
 }

@@ -4,15 +4,19 @@
 #include "commands/BmicCommand.h"
 #include "commands/InquiryCommands.h"
 #include "commands/NVMECommand.h"
+#include "commands/transports/CommandTransportRoute.h"
 #include "common/Clock.h"
+#include "core/vocabulary/ZOLTMod.h"
+#include "operations/ExecuteAndReport.h"
 #include "schema/ArrayController.h"
 #include "schema/NonVeltraPhysicalDrive.h"
 #include "schema/PhysicalDrive.h"
-#include "structures/StructureRegistry.h"
+#include "structures/CommandProfiling.h"
 #include "tests/commands/transports/CommandMachine.h"
 #include "tests/common/RecordingStream.h"
 #include "tests/schema/KindTestSupport.h"
 
+#include <cstring>
 #include <functional>
 
 using namespace TransportTest;
@@ -150,6 +154,80 @@ TEST_F(CommandTransportRouteTest, WithoutARouteEverySendFails)
     std::uint8_t standard[36];
     EXPECT_FALSE(SCSIIdentify(standard, 36).execute(dynamic_cast<SCSIDevice&>(*drive)));
     EXPECT_EQ(0u, machine.sendCount());
+}
+
+} // namespace
+
+namespace {
+
+// Why a command failed travels as one value: what the device answered (a CHECK CONDITION with
+// MEDIUM ERROR and ASC 0x11) comes out of the route whole, the command keeps the same, and the
+// failure publishes exactly that.
+TEST_F(CommandTransportRouteTest, AFailedCommandsReasonReachesItsReportWhole)
+{
+    std::uint8_t data[512] = {};
+    std::uint8_t sense[32] = {};
+    BMICRequest request = {};
+    request.direction = DIRECTION_IN;
+    request.opcode = 0x20;
+    request.data = data;
+    request.dataLength = sizeof data;
+    request.sense = sense;
+    request.senseLength = sizeof sense;
+    CommandTransportRoute route;
+    const CompletionStatus routed = route.sendBMIC(ParsedDeviceAddress(controllerRecord()), request, CacheMode::USE);
+    EXPECT_TRUE(routed.delivered);
+    EXPECT_FALSE(routed.deliveredCleanly());
+    EXPECT_EQ(0u, routed.lowLevel);
+    EXPECT_EQ(0x02, routed.scsiStatus);
+    EXPECT_EQ(0x03, routed.senseKey);
+    EXPECT_EQ(0x11, routed.asc);
+    EXPECT_EQ(0x00, routed.ascq);
+
+    BmicCommand command;
+    command.getRequest() = request;
+    command.getRequest().sense = nullptr;
+    command.getRequest().senseLength = 0;
+    EXPECT_FALSE(command.execute(dynamic_cast<BMICDevice&>(*drive)));
+    const CompletionStatus& kept = command.getCompletion();
+    EXPECT_EQ(routed.scsiStatus, kept.scsiStatus);
+    EXPECT_EQ(routed.commandStatus, kept.commandStatus);
+    EXPECT_EQ(routed.senseKey, kept.senseKey);
+    EXPECT_EQ(routed.asc, kept.asc);
+    EXPECT_EQ(routed.ascq, kept.ascq);
+
+    Core::OperationReturn result(Interface::ZOLTMod::OperationReturn::ATTR_VALUE_STATUS_SUCCESS);
+    EXPECT_FALSE(Operations::reportCommandFailure(command, result));
+    namespace Return = Interface::ZOLTMod::OperationReturn;
+    const struct {
+        const char* name;
+        const char* value;
+    } published[] = {{Return::ATTR_NAME_SCSI_COMMAND_STATUS, "0"}, {Return::ATTR_NAME_SCSI_STATUS, "2"},
+                     {Return::ATTR_NAME_SCSI_SENSE_KEY, "3"},       {Return::ATTR_NAME_SCSI_ASC, "17"},
+                     {Return::ATTR_NAME_SCSI_ASCQ, "0"}};
+    for (const auto& attribute : published)
+        EXPECT_EQ(attribute.value, result.GetAttributeString(attribute.name)) << attribute.name;
+    EXPECT_FALSE(result.HasAttribute(Return::ATTR_NAME_LOW_LEVEL_STATUS));
+}
+
+// A record is parsed once, and reads as the text readers read it.
+TEST(ParsedDeviceAddressTest, ReadsAsTheTextReaders)
+{
+    for (const std::string& record :
+         {controllerRecord(), addressRecord({{3, "/sys/x"}, {20, " 4"}, {21, "CSMI:3:5000C50012345678"}}),
+          addressRecord({{20, "1"}, {21, "CISS:0011223344556677"}, {23, "EXPANDER"}}), std::string("no separators"),
+          std::string()}) {
+        const ParsedDeviceAddress parsed(record);
+        EXPECT_EQ(record, parsed.text());
+        EXPECT_EQ(DeviceAddress::GetAccessCode(record), parsed.accessCode()) << record;
+        EXPECT_EQ(DeviceAddress::GetCacheKey(record), parsed.cacheKey()) << record;
+        for (unsigned index = 0; index < DEVICE_ADDRESS_FIELD_COUNT; ++index)
+            EXPECT_EQ(DeviceAddress::GetField(record, index), parsed.fields()[index]) << record;
+        unsigned char bytes[8] = {};
+        DeviceAddress::GetAddressBytes(record, bytes);
+        EXPECT_EQ(0, std::memcmp(bytes, parsed.addressBytes(), sizeof bytes)) << record;
+        EXPECT_EQ(DeviceAddress::IsExpander(record), Schema::ConcreteSCSIDevice(record).isExpander()) << record;
+    }
 }
 
 } // namespace

@@ -13,8 +13,8 @@
 #include "schema/NonVeltraPhysicalDrive.h"
 #include "schema/PhysicalDrive.h"
 #include "schema/SEP.h"
-#include "sysmod/transport/DeviceAddress.h"
-#include "sysmod/discovery/StorageAdapterIterator.h"
+#include "sysmod/requests/DeviceAddress.h"
+#include "commands/transports/StorageAdapterIterator.h"
 #include "tests/commands/transports/CommandMachine.h"
 #include "tests/schema/KindTestSupport.h"
 

@@ -6,7 +6,7 @@
 
 #include "emulator/machine/Derivation.h"
 #include "sysmod/discovery/PhysicalDeviceDiscovery.h"
-#include "sysmod/discovery/StorageAdapterIterator.h"
+#include "commands/transports/StorageAdapterIterator.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

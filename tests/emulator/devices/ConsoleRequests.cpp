@@ -1,6 +1,6 @@
 #include "ConsoleRequests.h"
 
-#include "sysmod/discovery/StorageAdapterIterator.h"
+#include "commands/transports/StorageAdapterIterator.h"
 
 namespace ConsoleRequests {
 

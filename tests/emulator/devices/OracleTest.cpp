@@ -5,7 +5,7 @@
 
 #include "emulator/replies/Sense.h"
 #include "sysmod/discovery/PhysicalDeviceDiscovery.h"
-#include "sysmod/discovery/StorageAdapterIterator.h"
+#include "commands/transports/StorageAdapterIterator.h"
 
 #include <gtest/gtest.h>
 

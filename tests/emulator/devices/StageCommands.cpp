@@ -1,6 +1,6 @@
 #include "StageCommands.h"
 
-#include "sysmod/discovery/StorageAdapterIterator.h"
+#include "commands/transports/StorageAdapterIterator.h"
 #include "sysmod/discovery/StorageVolumes.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 
 #include "sysmod/discovery/LogicalDeviceEnumeration.h"
 #include "sysmod/discovery/PhysicalDeviceDiscovery.h"
-#include "sysmod/discovery/StorageAdapterIterator.h"
+#include "commands/transports/StorageAdapterIterator.h"
 #include "sysmod/discovery/StorageVolumes.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sysmod/transport/DeviceAddress.h"
+#include "sysmod/requests/DeviceAddress.h"
 
 #include <cstdint>
 #include <string>

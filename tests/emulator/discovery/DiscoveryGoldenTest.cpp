@@ -2,11 +2,11 @@
 
 #include "emulator/server/ScopedEmulatedServer.h"
 #include "emulator/tree/Manifest.h"
-#include "sysmod/transport/DeviceAddress.h"
+#include "sysmod/requests/DeviceAddress.h"
 #include "sysmod/discovery/LogicalDeviceEnumeration.h"
 #include "sysmod/discovery/PhysicalDeviceDiscovery.h"
 #include "sysmod/discovery/StorageAdapterDiscovery.h"
-#include "sysmod/discovery/StorageAdapterIterator.h"
+#include "commands/transports/StorageAdapterIterator.h"
 #include "sysmod/discovery/StorageVolumes.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 #include "sysmod/boot/EfiVariables.h"
 #include "sysmod/discovery/PhysicalDeviceDiscovery.h"
 #include "sysmod/discovery/StorageAdapterDiscovery.h"
-#include "sysmod/discovery/StorageAdapterIterator.h"
+#include "commands/transports/StorageAdapterIterator.h"
 #include "sysmod/discovery/StorageVolumes.h"
 #include "sysmod/discovery/LogicalDeviceEnumeration.h"
 

@@ -2,7 +2,10 @@
 
 #include "emulator/machine/Loader.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -95,6 +98,12 @@ TEST(MachineLoader, BadFilesAreRefusedWithTheFileTheKeyPathAndTheReason)
         {"command times not an object", R"({"commandMs": 5})", "m.json: commandMs: expected an object"},
         {"hostile without the flag", R"({"hostile": true})",
          "m.json: hostile: a hostile machine loads only when the caller allows hostile machines"},
+        {"unknown module state",
+         R"({"controllers": [{"id": "c0", "pci": {"addr": "0000:05:00.0", "model": "KESTRIN_2"}, "ports": ["1I"],
+             "enclosures": [{"id": "e0", "modules": {"fans": ["ok", "spinning"]}}]}]})",
+         "m.json: controllers[0].enclosures[0].modules: expected \"ok\", \"degraded\", \"failed\" or \"missing\""},
+        {"cache sizes past their members", withDrives("[]", R"(, "cache": {"mb": 131072, "sizeShift": 6})"),
+         "m.json: controllers[0].cache.sizeShift: too small a shift for the module's size"},
         {"fault on nothing", R"({"faults": [{"device": "c7", "errno": "EIO"}]})",
          "m.json: faults[0].device: nothing of this machine is \"c7\""},
     };
@@ -158,6 +167,26 @@ TEST(MachineLoader, CommandTimesHaveADefaultAndTimesOfTheirOwnByNodeRole)
     EXPECT_EQ(16u, timed.commandTimes.of("controller"));
     EXPECT_EQ(0u, timed.commandTimes.of("scsi"));
     EXPECT_EQ(2u, timed.commandTimes.of("disk"));
+}
+
+TEST(MachineLoader, WhatFirmwareAndEnclosuresReportBeyondTheirIdentity)
+{
+    const std::string text = R"({"controllers": [{"id": "c0", "pci": {"addr": "0000:05:00.0", "model": "KESTRIN_2"},
+        "ports": ["1I"], "cache": {"mb": 2048, "sizeShift": 10}, "info": {"board": "0x5E7A1A10"},
+        "enclosures": [{"id": "e0", "modules": {"fans": ["ok"], "powerSupplies": ["ok", "failed"]},
+                        "sep": {"id": "s0", "chipRevision": 2, "wwn": "0x3A5E00000001F030"}}]}]})";
+    Machine machine;
+    std::string error;
+    ASSERT_TRUE(Emu::loadMachineText(text, "m.json", LoadOptions(), machine, error)) << error;
+    const Emu::Model::Controller& c = machine.controllers[0];
+    EXPECT_EQ(std::optional<unsigned>(10), c.cache.sizeShift);
+    EXPECT_EQ(std::optional<uint32_t>(0x5E7A1A10), c.info.board);
+    EXPECT_EQ((std::vector<std::string>{"ok"}), c.enclosures[0].fanModules);
+    EXPECT_EQ((std::vector<std::string>{"ok", "failed"}), c.enclosures[0].powerSupplyModules);
+    ASSERT_TRUE(c.enclosures[0].sep.has_value());
+    EXPECT_EQ(2u, c.enclosures[0].sep->chipRevision);
+    // A given world-wide name is kept, not derived.
+    EXPECT_EQ(0x3A5E00000001F030ull, c.enclosures[0].sep->sasAddress);
 }
 
 TEST(MachineLoader, TextsMayHoldAnyBytes)

@@ -2,7 +2,7 @@
 
 #include "emulator/kernel/ScriptedTarget.h"
 #include "emulator/server/ScopedEmulatedServer.h"
-#include "sysmod/transport/DeviceAddress.h"
+#include "sysmod/requests/DeviceAddress.h"
 #include "sysmod/transport/SendEntryPoints.h"
 
 #include <atomic>

@@ -200,11 +200,10 @@ TEST_F(MaintenanceController, CommandFailuresAreReported)
     route.bmic[0x16] = refused;
     result = blink(*drive, "5");
     EXPECT_EQ("4", result.GetAttributeString("ATTR_NAME_SCSI_COMMAND_STATUS"));
-    // The record always comes fresh from the controller and never enters the reply cache.
-    for (const SentBmic& sent : route.bmics) {
-        EXPECT_TRUE(sent.bypassCache);
-        EXPECT_EQ(sent.request.opcode == 0x17, sent.noCacheUpdate);
-    }
+    // The record always comes fresh from the controller and never enters the reply cache: the
+    // cache is bypassed (which also keeps no reply, whatever else the command asks).
+    for (const SentBmic& sent : route.bmics)
+        EXPECT_EQ(CacheMode::BYPASS, sent.mode) << int(sent.request.opcode);
 }
 
 TEST_F(MaintenanceController, LedInformationCountsEveryEntryThatIsNotZero)

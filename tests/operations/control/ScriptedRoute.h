@@ -4,7 +4,8 @@
 #include "commands/BmicCommand.h"
 #include "commands/SMPCommand.h"
 #include "commands/ScsiCommand.h"
-#include "core/transports/TransportRoute.h"
+#include "sysmod/requests/TransportRoute.h"
+#include "tests/schema/RouteAnswer.h"
 
 #include <cstdint>
 #include <cstring>
@@ -29,8 +30,7 @@ struct SentBmic {
     std::string address;
     BMICRequest request;
     std::vector<std::uint8_t> data; // the bytes offered, as they were at the send
-    bool bypassCache;
-    bool noCacheUpdate;
+    CacheMode mode;
 };
 
 class ScriptedRoute : public TransportRoute {
@@ -43,40 +43,44 @@ public:
     ScriptedRoute() : m_previous(TransportRoute::install(std::shared_ptr<TransportRoute>(this, [](TransportRoute*) {}))) {}
     ~ScriptedRoute() override { TransportRoute::install(m_previous); }
 
-    bool sendBMIC(const std::string& address, BmicCommand& command) override
+    Completion sendBMIC(const ParsedDeviceAddress& address, BMICRequest& request, CacheMode mode) override
     {
-        BMICRequest& request = command.getRequest();
-        SentBmic sent = {address, request, {}, command.getBypassCache(), command.getNoCacheUpdate()};
+        SentBmic sent = {address.text(), request, {}, mode};
         if (request.data != nullptr && request.direction != 0)
             sent.data.assign(static_cast<std::uint8_t*>(request.data),
                              static_cast<std::uint8_t*>(request.data) + request.dataLength);
         bmics.push_back(sent);
         const auto script = bmic.find(request.opcode);
-        return script == bmic.end() || script->second(request);
+        return routeAnswer(script == bmic.end() || script->second(request));
     }
-    bool sendSCSI(const std::string& address, ScsiCommand& command) override
+    Completion sendSCSI(const ParsedDeviceAddress& address, SCSIRequest& request, CacheMode) override
     {
-        SCSIRequest& request = command.getRequest();
-        scsis.push_back(address);
+        scsis.push_back(address.text());
         const auto script = scsi.find(request.cdb != nullptr && request.cdbLength > 0 ? request.cdb[0] : 0);
-        return script == scsi.end() || script->second(request);
+        return routeAnswer(script == scsi.end() || script->second(request));
     }
-    bool sendSMP(const std::string& address, SMPCommand& command) override
+    Completion sendSMP(const ParsedDeviceAddress& address, SMPRequest& request) override
     {
-        smps.push_back(address);
-        const auto script = smp.find(command.getRequest().function);
-        return script == smp.end() || script->second(command.getRequest());
+        smps.push_back(address.text());
+        const auto script = smp.find(request.function);
+        return routeAnswer(script == smp.end() || script->second(request));
     }
-    bool sendATA(const std::string& address, ATACommand& command) override
+    Completion sendATA(const ParsedDeviceAddress& address, ATARequest& request, CacheMode) override
     {
-        atas.push_back(address);
-        const auto script = ata.find(command.getRequest()->command);
-        return script == ata.end() || script->second(*command.getRequest());
+        atas.push_back(address.text());
+        const auto script = ata.find(request.command);
+        return routeAnswer(script == ata.end() || script->second(request));
     }
-    bool rescan(const std::string&) override { return true; }
-    bool sendCSMI(const std::string&, const unsigned char&) override { return false; }
-    bool sendNVMe(const std::string&, NVMECommand&) override { return false; }
-    bool sendLogicalIO(const std::string&, LogicalIOCommand&) override { return false; }
+    bool rescan(const ParsedDeviceAddress&) override { return true; }
+    bool sendCSMI(const ParsedDeviceAddress&, const unsigned char&) override { return false; }
+    Completion sendNVMe(const ParsedDeviceAddress&, Interface::SysMod::Command::NVMERequest&) override
+    {
+        return routeAnswer(false);
+    }
+    Completion sendLogicalIO(const ParsedDeviceAddress&, Interface::SysMod::Command::LogicalIORequest&) override
+    {
+        return routeAnswer(false);
+    }
 
     // The BMIC sends of one opcode.
     std::vector<SentBmic> sentBmic(std::uint8_t opcode) const

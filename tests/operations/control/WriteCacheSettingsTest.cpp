@@ -55,7 +55,7 @@ protected:
         request.opcode = 0x11;
         request.data = data.data();
         request.dataLength = 512;
-        CommandCache::sendBMIC(controllerRecord(), request, false, false);
+        CommandCache::sendBMIC(ParsedDeviceAddress(controllerRecord()), request, false, false);
     }
 
     static std::string missing(const Core::OperationReturn& result)

@@ -253,7 +253,7 @@ TEST_F(DeviceDumps, PhysicalDriveStatusNamesItsFlagsCodesAndPhys)
     } meanings[] = {
         {"bTorvexDriveStamped", "(ATTR_NAME_STAMPED, \"ATTR_VALUE_STAMPED_YES\")", "<absent>"},
         {"bLastFailureReason", "(ATTR_NAME_LAST_FAILURE_REASON, \"ATTR_VALUE_LAST_FAILURE_REASON_HARDWARE_ERROR\")", "<absent>"},
-        {"dwRPM", "(ATTR_NAME_ROTATIONAL_SPEED, u64:0)", "<absent>"},
+        {"dwRPM", "(ATTR_NAME_ROTATIONAL_SPEED, u32:0)", "<absent>"},
         {"bDeviceType", "(ATTR_NAME_INTERFACE, \"ATTR_VALUE_INTERFACE_SAS_SSD\")", "<absent>"},
         {"bNDXSupport", "(ATTR_NAME_NDX_SUPPORT, \"ATTR_VALUE_NDX_SUPPORT_UNKNOWN\")", "c\"ATTR_VALUE_STATUS_WARNING\""},
         {"bRedundantPathFailureMap", "<absent>", "c\"ATTR_VALUE_STATUS_CRITICAL\""},
@@ -308,10 +308,10 @@ TEST_F(DeviceDumps, PhysicalDriveStatusOfAZeroReplyAndItsEdgeCodes)
         const char* member;
         std::string text;
     } rows[] = {
-        {116, {0x1F, 0x1C, 0, 0}, "dwRPM", "(ATTR_NAME_ROTATIONAL_SPEED, u64:7200)"},
-        {116, {0xC9, 0x3A, 0, 0}, "dwRPM", "(ATTR_NAME_ROTATIONAL_SPEED, u64:15000)"},
-        {116, {0xCA, 0x3A, 0, 0}, "dwRPM", "(ATTR_NAME_ROTATIONAL_SPEED, u64:15100)"},
-        {116, {0xFF, 0xFF, 0xFF, 0xFF}, "dwRPM", "(ATTR_NAME_ROTATIONAL_SPEED, u64:4294967300)"},
+        {116, {0x1F, 0x1C, 0, 0}, "dwRPM", "(ATTR_NAME_ROTATIONAL_SPEED, u32:7200)"},
+        {116, {0xC9, 0x3A, 0, 0}, "dwRPM", "(ATTR_NAME_ROTATIONAL_SPEED, u32:15000)"},
+        {116, {0xCA, 0x3A, 0, 0}, "dwRPM", "(ATTR_NAME_ROTATIONAL_SPEED, u32:15100)"},
+        {116, {0xFF, 0xFF, 0xFF, 0xFF}, "dwRPM", "(ATTR_NAME_ROTATIONAL_SPEED, u32:4294967200)"},
         {102, {44}, "bLastFailureReason", "(ATTR_NAME_LAST_FAILURE_REASON, \"ATTR_VALUE_LAST_FAILURE_REASON_UNKNOWN\")"},
         {102, {128}, "bLastFailureReason", "(ATTR_NAME_LAST_FAILURE_REASON, \"ATTR_VALUE_LAST_FAILURE_REASON_OFFLINE_ERASE\")"},
         {120, {5}, "bDeviceType", "(ATTR_NAME_INTERFACE, \"ATTR_VALUE_INTERFACE_EXPANDER\")"},

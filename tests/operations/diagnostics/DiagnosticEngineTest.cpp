@@ -229,12 +229,12 @@ public:
     RecordedStatus(std::int32_t lowLevel, std::uint16_t command, std::uint8_t scsi, std::uint8_t key, std::uint8_t code,
                    std::uint8_t qualifier)
     {
-        lowLevelStatus = lowLevel;
-        commandStatus = command;
-        scsiStatus = scsi;
-        senseKey = key;
-        asc = code;
-        ascq = qualifier;
+        completion.lowLevel = static_cast<std::uint32_t>(lowLevel);
+        completion.commandStatus = command;
+        completion.scsiStatus = scsi;
+        completion.senseKey = key;
+        completion.asc = code;
+        completion.ascq = qualifier;
     }
 };
 

@@ -87,26 +87,26 @@ Bytes bytesAt(std::size_t size, const std::map<std::size_t, Bytes>& at)
 
 ReplyRoute::ReplyRoute() : m_installed(std::shared_ptr<TransportRoute>(this, [](TransportRoute*) {})) {}
 
-bool ReplyRoute::sendBMIC(const std::string&, BmicCommand& command)
+TransportRoute::Completion ReplyRoute::sendBMIC(const ParsedDeviceAddress&, Interface::SysMod::Command::BMICRequest& request,
+                                                CacheMode)
 {
-    Interface::SysMod::Command::BMICRequest& request = command.getRequest();
     sent.push_back("BMIC " + hex(request.opcode, 2) + " " + hex(request.target, 8) + " " + hex(request.index, 4) + " " +
                    std::to_string(request.dataLength));
     std::vector<Reply>& first = bmicFirst[request.opcode];
     if (!first.empty()) {
         const Reply reply = first.front();
         first.erase(first.begin());
-        return answer(request, reply, request.data, request.dataLength);
+        return routeAnswer(answer(request, reply, request.data, request.dataLength));
     }
     const auto found = bmic.find(request.opcode);
     if (found == bmic.end())
-        return answer(request, failure(0, 4), nullptr, 0);
-    return answer(request, found->second, request.data, request.dataLength);
+        return routeAnswer(answer(request, failure(0, 4), nullptr, 0));
+    return routeAnswer(answer(request, found->second, request.data, request.dataLength));
 }
 
-bool ReplyRoute::sendSCSI(const std::string&, ScsiCommand& command)
+TransportRoute::Completion ReplyRoute::sendSCSI(const ParsedDeviceAddress&, Interface::SysMod::Command::SCSIRequest& request,
+                                                CacheMode)
 {
-    Interface::SysMod::Command::SCSIRequest& request = command.getRequest();
     std::string cdb;
     for (std::uint8_t i = 0; i < request.cdbLength; ++i)
         cdb += hex(request.cdb[i], 2);
@@ -114,8 +114,8 @@ bool ReplyRoute::sendSCSI(const std::string&, ScsiCommand& command)
     const std::uint8_t page = request.cdbLength > 2 ? request.cdb[2] : 0;
     const auto found = scsi.find({request.cdb[0], page});
     if (found == scsi.end())
-        return answer(request, failure(0, 0, 2, 5, 0x24), nullptr, 0);
-    return answer(request, found->second, request.data, request.dataLength);
+        return routeAnswer(answer(request, failure(0, 0, 2, 5, 0x24), nullptr, 0));
+    return routeAnswer(answer(request, found->second, request.data, request.dataLength));
 }
 
 void prepareRegistry()

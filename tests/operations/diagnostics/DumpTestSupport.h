@@ -4,7 +4,8 @@
 
 #include "commands/BmicCommand.h"
 #include "commands/ScsiCommand.h"
-#include "core/transports/TransportRoute.h"
+#include "sysmod/requests/TransportRoute.h"
+#include "tests/schema/RouteAnswer.h"
 #include "common/SharedPtr.h"
 #include "core/AttributeComposite.h"
 #include "schema/ArrayController.h"
@@ -53,14 +54,28 @@ class ReplyRoute : public TransportRoute {
 public:
     ReplyRoute();
 
-    bool sendBMIC(const std::string& address, BmicCommand& command) override;
-    bool sendSCSI(const std::string& address, ScsiCommand& command) override;
-    bool sendSMP(const std::string&, SMPCommand&) override { return false; }
-    bool rescan(const std::string&) override { return false; }
-    bool sendATA(const std::string&, ATACommand&) override { return false; }
-    bool sendCSMI(const std::string&, const unsigned char&) override { return false; }
-    bool sendNVMe(const std::string&, NVMECommand&) override { return false; }
-    bool sendLogicalIO(const std::string&, LogicalIOCommand&) override { return false; }
+    Completion sendBMIC(const ParsedDeviceAddress& address, Interface::SysMod::Command::BMICRequest& request,
+                        CacheMode mode) override;
+    Completion sendSCSI(const ParsedDeviceAddress& address, Interface::SysMod::Command::SCSIRequest& request,
+                        CacheMode mode) override;
+    Completion sendSMP(const ParsedDeviceAddress&, Interface::SysMod::Command::SMPRequest&) override
+    {
+        return routeAnswer(false);
+    }
+    bool rescan(const ParsedDeviceAddress&) override { return false; }
+    Completion sendATA(const ParsedDeviceAddress&, Interface::SysMod::Command::ATARequest&, CacheMode) override
+    {
+        return routeAnswer(false);
+    }
+    bool sendCSMI(const ParsedDeviceAddress&, const unsigned char&) override { return false; }
+    Completion sendNVMe(const ParsedDeviceAddress&, Interface::SysMod::Command::NVMERequest&) override
+    {
+        return routeAnswer(false);
+    }
+    Completion sendLogicalIO(const ParsedDeviceAddress&, Interface::SysMod::Command::LogicalIORequest&) override
+    {
+        return routeAnswer(false);
+    }
 
     std::map<std::uint8_t, Reply> bmic;                           // by opcode
     // Replies given, one per send and in order, before the opcode's reply above.

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "core/transports/TransportRoute.h"
-#include "sysmod/transport/DeviceAddress.h"
+#include "sysmod/requests/TransportRoute.h"
+#include "tests/schema/RouteAnswer.h"
+#include "sysmod/requests/DeviceAddress.h"
 
 #include <string>
 #include <utility>
@@ -23,14 +24,14 @@ public:
     ScopedAdapterListing& operator=(const ScopedAdapterListing&) = delete;
 
     bool listStorageAdapters(StorageAdapterIterator& adapters) override;
-    bool sendBMIC(const std::string&, BmicCommand&) override { return false; }
-    bool sendSCSI(const std::string&, ScsiCommand&) override { return false; }
-    bool sendSMP(const std::string&, SMPCommand&) override { return false; }
-    bool rescan(const std::string&) override { return false; }
-    bool sendATA(const std::string&, ATACommand&) override { return false; }
-    bool sendCSMI(const std::string&, const unsigned char&) override { return false; }
-    bool sendNVMe(const std::string&, NVMECommand&) override { return false; }
-    bool sendLogicalIO(const std::string&, LogicalIOCommand&) override { return false; }
+    Completion sendBMIC(const ParsedDeviceAddress&, Interface::SysMod::Command::BMICRequest&, CacheMode) override { return routeAnswer(false); }
+    Completion sendSCSI(const ParsedDeviceAddress&, Interface::SysMod::Command::SCSIRequest&, CacheMode) override { return routeAnswer(false); }
+    Completion sendSMP(const ParsedDeviceAddress&, Interface::SysMod::Command::SMPRequest&) override { return routeAnswer(false); }
+    bool rescan(const ParsedDeviceAddress&) override { return false; }
+    Completion sendATA(const ParsedDeviceAddress&, Interface::SysMod::Command::ATARequest&, CacheMode) override { return routeAnswer(false); }
+    bool sendCSMI(const ParsedDeviceAddress&, const unsigned char&) override { return false; }
+    Completion sendNVMe(const ParsedDeviceAddress&, Interface::SysMod::Command::NVMERequest&) override { return routeAnswer(false); }
+    Completion sendLogicalIO(const ParsedDeviceAddress&, Interface::SysMod::Command::LogicalIORequest&) override { return routeAnswer(false); }
 
 private:
     std::vector<std::string> m_controllers;

@@ -7,7 +7,7 @@
 #include "operations/discovery/HostBusAdapterModels.h"
 #include "operations/discovery/PciLocation.h"
 #include "schema/HostBusAdapter.h"
-#include "sysmod/transport/DeviceAddress.h"
+#include "sysmod/requests/DeviceAddress.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "operations/discovery/CsmiEnclosures.h"
 #include "schema/HostBusAdapter.h"
-#include "sysmod/transport/DeviceAddress.h"
+#include "sysmod/requests/DeviceAddress.h"
 
 #include <gtest/gtest.h>
 

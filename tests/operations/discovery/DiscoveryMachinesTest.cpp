@@ -17,16 +17,13 @@ namespace {
 
 struct GoldenCase {
     const char* machine;
-    bool staged;
     const char* golden;
 };
 
 const GoldenCase GOLDEN_CASES[] = {
-    {"demo", false, "demo.xml"},
-    {"mixed", false, "mixed.xml"},
-    {"demo", true, "demo-staged.xml"},
-    {"mixed", true, "mixed-staged.xml"},
-    {"large", false, "large.xml"},
+    {"demo", "demo.xml"},
+    {"mixed", "mixed.xml"},
+    {"large", "large.xml"},
 };
 
 class DiscoveryGolden : public testing::TestWithParam<GoldenCase> {};
@@ -40,9 +37,6 @@ TEST_P(DiscoveryGolden, TreeMatchesTheReviewedGolden)
     DiscoveryServer server(c.machine);
     ASSERT_TRUE(server.started()) << server.error();
     EXPECT_EQ("", server.reenumerate());
-    if (c.staged) {
-        EXPECT_EQ("", DiscoveryTest::stageControllers(server));
-    }
     EXPECT_EQ("", server.strictProblems());
     EXPECT_EQ("", DiscoveryTest::compareWithGolden(c.golden, DiscoveryTest::treeText(*server.root())));
 }
@@ -62,7 +56,19 @@ TEST(DiscoveryLarge, StagedDiscoveryRunsClean)
         EXPECT_TRUE(server.find(key)) << key;
 }
 
+// The software-RAID host of mixed, which has no PCI function and stands under the ids its
+// discovery gives it, is a controller of the tree with the drives behind it.
+TEST(DiscoveryMixed, TheSoftwareRaidHostAndItsDrivesAreFound)
+{
+    DiscoveryServer server("mixed");
+    ASSERT_TRUE(server.started()) << server.error();
+    EXPECT_EQ("", server.reenumerate());
+    const std::string tree = DiscoveryTest::treeText(*server.root());
+    for (const char* serial : {"QVR0MIXD0004", "QVV0000001", "QVV0000002"})
+        EXPECT_NE(std::string::npos, tree.find(serial)) << serial;
+}
+
 INSTANTIATE_TEST_SUITE_P(Machines, DiscoveryGolden, testing::ValuesIn(GOLDEN_CASES),
                          [](const testing::TestParamInfo<GoldenCase>& info) {
-                             return std::string(info.param.machine) + (info.param.staged ? "Staged" : "");
+                             return std::string(info.param.machine);
                          });

@@ -3,7 +3,7 @@
 #include "operations/discovery/DiscoverExternalArrayController.h"
 #include "operations/discovery/DiscoverRemoteVolumes.h"
 #include "schema/ExternalArrayController.h"
-#include "sysmod/transport/DeviceAddress.h"
+#include "sysmod/requests/DeviceAddress.h"
 
 #include <gtest/gtest.h>
 

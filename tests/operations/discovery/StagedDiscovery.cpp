@@ -5,7 +5,7 @@
 #include "operations/discovery/DiscoverPhy.h"
 #include "schema/ArrayController.h"
 #include "schema/PhysicalDrive.h"
-#include "sysmod/transport/DeviceAddress.h"
+#include "sysmod/requests/DeviceAddress.h"
 
 #include <vector>
 

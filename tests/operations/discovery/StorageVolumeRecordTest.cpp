@@ -1,6 +1,6 @@
 #include "ReplyFixtures.h"
 #include "operations/discovery/DiscoverStorageVolume.h"
-#include "sysmod/transport/DeviceAddress.h"
+#include "sysmod/requests/DeviceAddress.h"
 
 #include <gtest/gtest.h>
 

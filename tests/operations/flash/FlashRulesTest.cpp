@@ -37,11 +37,11 @@ public:
     Delivered(std::uint16_t command, std::uint8_t scsi, std::uint8_t key, std::uint8_t code, std::uint8_t qualifier)
     {
         transportOk = true;
-        commandStatus = command;
-        scsiStatus = scsi;
-        senseKey = key;
-        asc = code;
-        ascq = qualifier;
+        completion.commandStatus = command;
+        completion.scsiStatus = scsi;
+        completion.senseKey = key;
+        completion.asc = code;
+        completion.ascq = qualifier;
     }
 };
 

@@ -7,6 +7,7 @@
 #include "core/vocabulary/FlashMod.h"
 #include "core/vocabulary/StorageMod.h"
 #include "core/vocabulary/ZOLTMod.h"
+#include "emulator/devices/EmuHba.h"
 #include "emulator/faults/FaultEngine.h"
 #include "operations/flash/FlashRegistrations.h"
 
@@ -123,6 +124,18 @@ std::vector<std::string> FlashServer::flashLog()
     }
     text.clear();
     return lines;
+}
+
+std::shared_ptr<Emu::EmuSep> FlashServer::sep(const std::string& owner, const std::string& id)
+{
+    if (const std::shared_ptr<Emu::EmuController> behind = controller(owner)) {
+        for (const Emu::PhysicalDevice& p : behind->model().devices())
+            if (p.sep != nullptr && p.sep->id == id)
+                return std::dynamic_pointer_cast<Emu::EmuSep>(p.scsi);
+        return nullptr;
+    }
+    const std::shared_ptr<Emu::EmuHba> adapter = models().adapter(owner);
+    return adapter ? std::dynamic_pointer_cast<Emu::EmuSep>(adapter->byId(id)) : nullptr;
 }
 
 std::string FlashServer::attribute(const std::string& key, const char* name)

@@ -5,6 +5,7 @@
 #include "discovery/DeviceStaging.h"
 #include "discovery/DiscoveryServer.h"
 #include "emulator/devices/EmuController.h"
+#include "emulator/devices/EmuSep.h"
 #include "emulator/machine/Model.h"
 
 #include <cstdint>
@@ -37,6 +38,8 @@ public:
     Emu::EmulatedServer& server() { return m_discovery.server(); }
     Emu::DeviceModels& models() { return m_discovery.models(); }
     std::shared_ptr<Emu::EmuController> controller(const std::string& id) { return models().controller(id); }
+    // The emulated enclosure processor of that model id behind the controller or adapter.
+    std::shared_ptr<Emu::EmuSep> sep(const std::string& owner, const std::string& id);
 
     // A whole re-enumeration, the controllers given what their information read publishes; its
     // failures as text (empty when none).

@@ -4,7 +4,6 @@
 #include "core/vocabulary/FlashMod.h"
 #include "core/vocabulary/StorageMod.h"
 #include "core/vocabulary/ZOLTMod.h"
-#include "emulator/devices/EmuHba.h"
 #include "emulator/devices/EmuSep.h"
 #include "emulator/devices/FlashImage.h"
 #include "emulator/faults/FaultEngine.h"
@@ -66,18 +65,8 @@ protected:
         return found;
     }
 
-    std::shared_ptr<Emu::EmuSep> controllerSep(const std::string& id)
-    {
-        for (const Emu::PhysicalDevice& p : server.controller("c1")->model().devices())
-            if (p.sep != nullptr && p.sep->id == id)
-                return std::dynamic_pointer_cast<Emu::EmuSep>(p.scsi);
-        return nullptr;
-    }
-
-    std::shared_ptr<Emu::EmuSep> adapterSep(const std::string& id)
-    {
-        return std::dynamic_pointer_cast<Emu::EmuSep>(server.models().adapter("h0")->byId(id));
-    }
+    std::shared_ptr<Emu::EmuSep> controllerSep(const std::string& id) { return server.sep("c1", id); }
+    std::shared_ptr<Emu::EmuSep> adapterSep(const std::string& id) { return server.sep("h0", id); }
 
     // The unique ids of the failure list, in its order.
     static std::vector<std::string> failedIds(const Core::OperationReturn& result)

@@ -6,7 +6,7 @@
 #include "core/OperationReturn.h"
 #include "core/vocabulary/StorageMod.h"
 #include "core/vocabulary/StorageModOperations.h"
-#include "core/transports/TransportRoute.h"
+#include "sysmod/requests/TransportRoute.h"
 #include "core/vocabulary/ZOLTMod.h"
 #include "operations/control/AssociationArrayControllerPhysicalDrive.h"
 #include "operations/control/AssociationArrayPhysicalDrive.h"
@@ -251,11 +251,11 @@ public:
     CheckCondition(std::uint16_t command, std::uint8_t asc, std::uint8_t ascq)
     {
         transportOk = true;
-        commandStatus = command;
-        scsiStatus = 0x02;
-        senseKey = 0x05;
-        this->asc = asc;
-        this->ascq = ascq;
+        completion.commandStatus = command;
+        completion.scsiStatus = 0x02;
+        completion.senseKey = 0x05;
+        completion.asc = asc;
+        completion.ascq = ascq;
     }
 };
 

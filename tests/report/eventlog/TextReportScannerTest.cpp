@@ -21,14 +21,17 @@ std::vector<std::string> rawLines(const std::string& text)
     return lines;
 }
 
-// A device table as the text report writes it under "Device Number".
-std::string deviceTable(const std::vector<std::string>& devices)
+// A device table as the text report writes it under "Device Number", whose value takes the
+// lines given (the count when none are).
+std::string deviceTable(const std::vector<std::string>& devices, const std::vector<std::string>& numbers = {})
 {
     size_t width = 6;
     for (const std::string& device : devices)
         width = std::max(width, device.size());
     auto column = [](const std::string& text, size_t w) { return text + std::string(w + 1 - text.size(), ' '); };
-    std::string table = pairLine("   Device Number", std::to_string(devices.size()));
+    std::string table = pairLine("   Device Number", numbers.empty() ? std::to_string(devices.size()) : numbers[0]);
+    for (size_t i = 1; i < numbers.size(); ++i)
+        table += continuationLine(numbers[i]);
     table += continuationLine(column("Position", 8) + column("Device", width) + "Status ");
     table += continuationLine(std::string(8, '-') + " " + std::string(width, '-') + " ------ ");
     for (size_t i = 0; i < devices.size(); ++i)
@@ -128,6 +131,9 @@ TEST(TextReportScanner, DeviceNumberTakesTheDeviceNamesOfItsTable)
         {deviceTable({"Logical Drive 1", "Plumex Enclosure 2"}), "Logical Drive 1,Plumex Enclosure 2"},
         // No table under the pair: its own value stands.
         {pairLine("   Device Number", "7"), "7"},
+        // A list too long for one line runs on before the table (a controller with many drives).
+        {deviceTable({"P", "Q", "R"}, {"0x0000", "0x0001", "0x0002"}), "P,Q,R"},
+        {pairLine("   Device Number", "0x0000 0x0001") + continuationLine("0x0002"), "0x0000 0x0001 0x0002"},
         // Rows that end before the device column or before the status column stay in the row.
         {deviceTable({"P"}) + std::string(44, ' ') + "\r\n" + std::string(52, ' ') + "QR\r\n", "P,,QR"},
     };

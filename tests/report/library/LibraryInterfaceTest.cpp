@@ -19,6 +19,7 @@
 #include "core/vocabulary/StorageMod.h"
 #include "schema/vocabulary/PhysicalDriveNames.h"
 #include "support/LibraryTree.h"
+#include "sysmod/requests/TransportRoute.h"
 
 namespace {
 
@@ -59,8 +60,11 @@ TEST(LibraryInitializeTest, OnlyTheFirstCallInitialises)
     ScopedOperationRegistrations registrations;
     ScopedDeviceModule module;
     YLMSDL_PRIVATE::ScopedLibraryState none{DevicePtr()};
+    ScopedTransportRoute noRoute(nullptr);
     EXPECT_EQ(1, YLMSDL::Initialize(false, false, true, nullptr));
     ASSERT_TRUE(YLMSDL_PRIVATE::SDLGlobals.m_root);
+    // The library's start put the command layer's route in place.
+    EXPECT_NE(nullptr, TransportRoute::current());
     EXPECT_EQ("KRU Version", YLMSDL_PRIVATE::SDLGlobals.m_report.m_generator.m_versionName);
     EXPECT_EQ("2.40.13.0", YLMSDL_PRIVATE::SDLGlobals.m_report.m_generator.m_versionValue);
     EXPECT_EQ(1, YLMSDL::Initialize(true, true, false, "9.9.9.9"));

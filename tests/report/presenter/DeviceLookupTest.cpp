@@ -47,6 +47,8 @@ TEST(DeviceLookup, FindsWhatASearchOfTheTreeFinds)
     const DevicePtr second = add(tree.root, device("ctrl-2", {{"ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_ARRAY_CONTROLLER"}}));
     const DevicePtr driveC = add(second, device("drive-c", {{"ATTR_NAME_DEVICE_NUMBER", "7"}, {"ATTR_NAME_BOX", "2"}}));
     const DevicePtr underC = add(driveC, device("under-c", {{"ATTR_NAME_DEVICE_NUMBER", "8"}}));
+    // Its texts run together as drive-a's would with other borders.
+    const DevicePtr driveD = add(second, device("drive-d", {{"ATTR_NAME_DEVICE_NUMBER", "71"}, {"ATTR_NAME_BOX", ""}}));
 
     const struct {
         const char* what;
@@ -67,6 +69,14 @@ TEST(DeviceLookup, FindsWhatASearchOfTheTreeFinds)
         {"a text nobody holds", tree.root, criteria({{"ATTR_NAME_DEVICE_NUMBER", "70"}}), DevicePtr()},
         {"an attribute nobody holds", tree.root, criteria({{"ATTR_NAME_PORT", "1I"}}), DevicePtr()},
         {"no criteria: the start", driveB, criteria({}), driveB},
+        {"texts that join alike", tree.root, criteria({{"ATTR_NAME_DEVICE_NUMBER", "71"}, {"ATTR_NAME_BOX", ""}}),
+         driveD},
+        {"texts that join alike, other borders", tree.root,
+         criteria({{"ATTR_NAME_DEVICE_NUMBER", "7"}, {"ATTR_NAME_BOX", "1"}}), driveA},
+        {"the first criterion met, not the second", second,
+         criteria({{"ATTR_NAME_DEVICE_NUMBER", "7"}, {"ATTR_NAME_BOX", "1"}}), DevicePtr()},
+        {"the second criterion met, not the first", tree.root,
+         criteria({{"ATTR_NAME_DEVICE_NUMBER", "9"}, {"ATTR_NAME_BOX", "1"}}), DevicePtr()},
     };
     DeviceLookup lookup(tree.root);
     for (const auto& c : cases) {

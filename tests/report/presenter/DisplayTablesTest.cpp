@@ -109,7 +109,7 @@ const Row kValueRows[] = {
     {"ATTR_NAME_CONTROLLER_FLAGATTR_VALUE_CONTROLLER_FLAG_SAS_REORDER_LUNS_SUPPORTED",
      "Reorder logical drive operation is supported"},
     {"ATTR_NAME_CONTROLLER_FLAGATTR_VALUE_CONTROLLER_FLAG_SAS_SUPPORTED",
-     "Controller implements SAS changes documented for its firmware API"},
+     "Controller implements SAS changes documented in the firmware spec"},
     {"ATTR_NAME_CONTROLLER_FLAGATTR_VALUE_CONTROLLER_FLAG_SNAPSHOTS_SUPPORTED", "Firmware supports Snapshot commands"},
     {"ATTR_NAME_CONTROLLER_FLAGATTR_VALUE_CONTROLLER_FLAG_SPLIT_MIRRORS_SUPPORTED",
      "Firmware supports basic splitting and resyncing of mirrored volumes"},

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
 #include <string>
+#include <vector>
 
 using YLMSDL_PRIVATE::CKRUPresenter;
 
@@ -120,68 +122,26 @@ TEST(PresenterStructureField, MembersByNameAndOffset)
             << c.member << " " << c.value << " @" << c.offset;
 }
 
+// The counters the prose lists, read from tests/fixtures/stated_decimal_counters.txt.
+std::vector<std::string> statedCounters()
+{
+    std::vector<std::string> names;
+    std::ifstream file(std::string(QV_TEST_DATA_DIR) + "/fixtures/stated_decimal_counters.txt");
+    std::string line;
+    while (std::getline(file, line))
+        if (!line.empty() && line[0] != '#')
+            names.push_back(line);
+    return names;
+}
+
 // Every counter shown in decimal, and the same names with another prefix are not.
 TEST(PresenterStructureField, CountersInDecimal)
 {
-    const char* const counters[] = {
-        "bBackedOutWriteDrives",
-        "bBayCount",
-        "bBoxIndex",
-        "bBussesForICL",
-        "bCacheBatteryCount",
-        "bConfiguredLogicalDrives",
-        "bControllerSlotNumber",
-        "bDrivesPerBus",
-        "bEnclosureCount",
-        "bEntrySize",
-        "bExpanderCount",
-        "bExternalPortCount",
-        "bFibreChipCount",
-        "bInternalPortCount",
-        "bMaxCoalesceCommands",
-        "bMaxErrorLogEntries",
-        "bMemorySizeShiftFactor",
-        "bMinimumRequestsForImplicitPathChange",
-        "bPCISlot",
-        "bPhysicalBay",
-        "bPhysicalBox",
-        "bSCSIBus",
-        "bSCSIChipCount",
-        "bSCSIID",
-        "bSCSIInitiatorID",
-        "bSCSILUN",
-        "bSCSITargetID",
-        "bSEPCount",
-        "bSnapshotRISCounter",
-        "dwErrorsLogged",
-        "dwFixedStructureLength",
-        "dwHotPlugCount",
-        "dwIRQDeglitchCount",
-        "dwInitiatorCount",
-        "dwInterruptCount",
-        "dwMaximumBlocks",
-        "dwTotalStructureLength",
-        "wAlarmCount",
-        "wBadTargetCount",
-        "wBatteryCount",
-        "wBusFaults",
-        "wDriveRebuildCount",
-        "wEntryCount",
-        "wExtendedLogicalUnitCount",
-        "wFailedBatteries",
-        "wMaxDriverRequests",
-        "wMaximumLogicalDevicesSupported",
-        "wMaximumPhysicalDevicesSupported",
-        "wMaximumPhysicalDrivesPerLogicalUnit",
-        "wPHYCount",
-        "wParityReadErrors",
-        "wParityWriteErrors",
-        "wSeekCount",
-        "wSpinRetries",
-    };
-    for (const char* counter : counters) {
+    const std::vector<std::string> counters = statedCounters();
+    ASSERT_EQ(54u, counters.size());
+    for (const std::string& counter : counters) {
         EXPECT_EQ("42", CKRUPresenter::FormatStructureFieldValue(counter, "0x2A", "0")) << counter;
-        EXPECT_EQ("", CKRUPresenter::FormatStructureFieldValue(std::string("x") + counter, "0x2A", "0")) << counter;
+        EXPECT_EQ("", CKRUPresenter::FormatStructureFieldValue("x" + counter, "0x2A", "0")) << counter;
     }
 }
 

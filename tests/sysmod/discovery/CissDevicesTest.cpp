@@ -7,7 +7,7 @@
 #include "LunListSupport.h"
 #include "support/RootedMachine.h"
 #include "tests/sysmod/AddressRecord.h"
-#include "sysmod/transport/DeviceAddress.h"
+#include "sysmod/requests/DeviceAddress.h"
 #include "sysmod/discovery/LogicalDeviceEnumeration.h"
 #include "sysmod/discovery/PhysicalDeviceDiscovery.h"
 

@@ -6,7 +6,7 @@
 
 #include "support/RootedMachine.h"
 #include "support/SysfsBuilder.h"
-#include "sysmod/transport/DeviceAddress.h"
+#include "sysmod/requests/DeviceAddress.h"
 #include "tests/sysmod/AddressRecord.h"
 #include "sysmod/discovery/StorageVolumes.h"
 

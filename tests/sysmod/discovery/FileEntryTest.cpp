@@ -7,6 +7,7 @@
 
 #include "support/RootedMachine.h"
 #include "sysmod/discovery/FileEntry.h"
+#include "sysmod/discovery/EntrySearch.h"
 #include "sysmod/discovery/PathFunctions.h"
 
 namespace {

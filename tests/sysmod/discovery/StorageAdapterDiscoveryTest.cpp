@@ -11,8 +11,8 @@
 #include "tests/sysmod/AddressRecord.h"
 #include "support/SysfsBuilder.h"
 #include "sysmod/discovery/AllowedControllers.h"
-#include "sysmod/transport/DeviceAddress.h"
-#include "sysmod/discovery/StorageAdapterIterator.h"
+#include "sysmod/requests/DeviceAddress.h"
+#include "commands/transports/StorageAdapterIterator.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "support/RootedMachine.h"
 #include "tests/sysmod/AddressRecord.h"
 #include "support/SysfsBuilder.h"
-#include "sysmod/transport/DeviceAddress.h"
+#include "sysmod/requests/DeviceAddress.h"
 #include "sysmod/discovery/StorageVolumes.h"
 
 namespace {

@@ -29,7 +29,7 @@ TEST(CacheThreadTest, ReadsAndSettingsFromSeveralThreads)
                 request.opcode = static_cast<std::uint8_t>(0x30 + reader);
                 request.data = data.data();
                 request.dataLength = 512;
-                if (!CommandCache::sendBMIC(controllerRecord(), request, false, false) || data != pattern(512, reader))
+                if (!CommandCache::sendBMIC(ParsedDeviceAddress(controllerRecord()), request, false, false) || data != pattern(512, reader))
                     ++wrong;
             }
         });

@@ -7,7 +7,10 @@
 #include "core/vocabulary/StorageMod.h"
 #include "core/vocabulary/ZOLTMod.h"
 #include "operations/diagnostics/engine/ReadDeviceDiagnosticInfo.h"
+#include "operations/info/ReadArrayControllerInfo.h"
 #include "schema/vocabulary/ArrayControllerNames.h"
+#include "schema/vocabulary/ControllerFeatureNames.h"
+#include "schema/vocabulary/ControllerInfoNames.h"
 
 #include <gtest/gtest.h>
 
@@ -181,6 +184,58 @@ TEST_P(DiagnosticDumpGolden, EveryProcessorAnswersTheEnclosurePages)
         EXPECT_NE(std::string::npos, text.find("\"SEP\"")) << sep->GetKey();
     }
     EXPECT_EQ("", server.strictProblems());
+}
+
+// A controller's information and its dump read the licence-key status byte alike: support and
+// stored keys in both or in neither, and a full key store only where every record is used.
+TEST_P(DiagnosticDumpGolden, LicenceKeyStatusAgreesWithTheControllerInformation)
+{
+    DiscoveryServer server(GetParam().machine);
+    ASSERT_TRUE(server.started()) << server.error();
+    DiscoveryTest::ScopedReportDiscovery operations;
+    EXPECT_EQ("", DiscoveryTest::discoverDevices(server));
+    const std::vector<DevicePtr> controllers = devicesOfKind(server, AC::ATTR_VALUE_TYPE_ARRAY_CONTROLLER);
+    ASSERT_FALSE(controllers.empty());
+    const Common::shared_ptr<Core::DeviceOperation> operation(new Operations::ReadDeviceDiagnosticInfo);
+    bool someSupport = false;
+    for (const DevicePtr& controller : controllers) {
+        const std::string text =
+            DiagnosticTest::treeText(DiagnosticTest::diagnosticRoot(controller->PerformOperation(operation)));
+        const bool supported = controller->HasAttributeValue(AC::ATTR_NAME_LICENSE_KEYS_SUPPORTED,
+                                                             AC::ATTR_VALUE_LICENSE_KEYS_SUPPORTED_TRUE);
+        const bool stored =
+            controller->GetAttributeString(AC::ATTR_NAME_LICENSE_KEYS_ENABLED) == "ATTR_VALUE_LICENSE_KEYS_ENABLED_TRUE";
+        someSupport = someSupport || supported;
+        const std::string& key = controller->GetKey();
+        EXPECT_EQ(supported, text.find("LICENSE_KEY_STATUS_LICENSE_KEYS_SUPPORTED_TRUE") != std::string::npos) << key;
+        EXPECT_EQ(supported, text.find("\"KEY_RECORDS\"") != std::string::npos) << key;
+        EXPECT_EQ(stored, text.find("LICENSE_KEY_STATUS_ONE_OR_MORE_KEYS_STORED") != std::string::npos) << key;
+        // No bundled controller holds eight keys.
+        EXPECT_EQ(std::string::npos, text.find("LICENSE_KEY_STATUS_MAXIMUM_NUMBER_OF_KEYS_REACHED")) << key;
+    }
+    EXPECT_TRUE(someSupport);
+}
+
+// Demo's cache module counts its sizes in MiB: the dump's total and the controller
+// information's are one number of blocks.
+TEST(DiagnosticDumpMachines, DemosCacheSizeIsTheControllerInformations)
+{
+    DiscoveryServer server("demo");
+    ASSERT_TRUE(server.started()) << server.error();
+    DiscoveryTest::ScopedReportDiscovery operations;
+    EXPECT_EQ("", DiscoveryTest::discoverDevices(server));
+    const DevicePtr controller = server.find("AC:1825904017");
+    ASSERT_TRUE(controller);
+    EXPECT_TRUE(controller
+                    ->PerformOperation(Common::shared_ptr<Core::DeviceOperation>(new Operations::ReadArrayControllerInfo))
+                    .IsSuccess());
+    const std::string information = controller->GetAttributeString(AC::ATTR_NAME_CACHE_SIZE_TOTAL);
+    EXPECT_EQ("4194304", information); // 2 GiB
+    const Core::OperationReturn result =
+        controller->PerformOperation(Common::shared_ptr<Core::DeviceOperation>(new Operations::ReadDeviceDiagnosticInfo));
+    const std::string text = DiagnosticTest::treeText(DiagnosticTest::diagnosticRoot(result));
+    EXPECT_NE(std::string::npos, text.find("(ATTR_NAME_CACHE_SIZE_TOTAL, \"" + information +
+                                           "\"), ATTR_NAME_NAME=c\"wTotalMemorySize\""));
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, DiagnosticDumpGolden, testing::ValuesIn(GOLDEN_CASES),

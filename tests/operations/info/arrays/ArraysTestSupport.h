@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/transports/TransportRoute.h"
+#include "sysmod/requests/TransportRoute.h"
+#include "tests/schema/RouteAnswer.h"
 #include "commands/BmicCommand.h"
 #include "common/CopyPtr.h"
 #include "core/Device.h"
@@ -128,40 +129,39 @@ public:
     // Which key an opcode's replies are chosen by: the index (the default) or the target.
     void byTarget(std::uint8_t opcode) { m_byTarget.insert(opcode); }
 
-    bool sendBMIC(const std::string&, BmicCommand& command) override
+    Completion sendBMIC(const ParsedDeviceAddress&, Interface::SysMod::Command::BMICRequest& request, CacheMode mode) override
     {
-        Interface::SysMod::Command::BMICRequest& request = command.getRequest();
         const std::uint32_t key = m_byTarget.count(request.opcode) ? request.target : request.index;
         char name[32];
         std::snprintf(name, sizeof name, "%02X:%u", request.opcode, key);
         sends.push_back(name);
-        bypassed.push_back(command.getBypassCache());
+        bypassed.push_back(mode == CacheMode::BYPASS);
         if (request.direction == Interface::SysMod::Command::DIRECTION_OUT && request.data != nullptr)
             written.push_back(Bytes(static_cast<std::uint8_t*>(request.data),
                                     static_cast<std::uint8_t*>(request.data) + request.dataLength));
         const auto refused = m_refused.find({request.opcode, key});
         if (refused != m_refused.end()) {
             request.commandStatus = refused->second;
-            return true;
+            return routeAnswer(true);
         }
         const Bytes* reply = find(request.opcode, key);
         if (request.direction == Interface::SysMod::Command::DIRECTION_IN) {
             if (reply == nullptr) {
                 request.commandStatus = 4;
-                return true;
+                return routeAnswer(true);
             }
             if (request.data != nullptr)
                 std::memcpy(request.data, reply->data(), std::min<std::size_t>(reply->size(), request.dataLength));
         }
-        return true;
+        return routeAnswer(true);
     }
-    bool sendSCSI(const std::string&, ScsiCommand&) override { return false; }
-    bool sendSMP(const std::string&, SMPCommand&) override { return false; }
-    bool rescan(const std::string&) override { return false; }
-    bool sendATA(const std::string&, ATACommand&) override { return false; }
-    bool sendCSMI(const std::string&, const unsigned char&) override { return false; }
-    bool sendNVMe(const std::string&, NVMECommand&) override { return false; }
-    bool sendLogicalIO(const std::string&, LogicalIOCommand&) override { return false; }
+    Completion sendSCSI(const ParsedDeviceAddress&, Interface::SysMod::Command::SCSIRequest&, CacheMode) override { return routeAnswer(false); }
+    Completion sendSMP(const ParsedDeviceAddress&, Interface::SysMod::Command::SMPRequest&) override { return routeAnswer(false); }
+    bool rescan(const ParsedDeviceAddress&) override { return false; }
+    Completion sendATA(const ParsedDeviceAddress&, Interface::SysMod::Command::ATARequest&, CacheMode) override { return routeAnswer(false); }
+    bool sendCSMI(const ParsedDeviceAddress&, const unsigned char&) override { return false; }
+    Completion sendNVMe(const ParsedDeviceAddress&, Interface::SysMod::Command::NVMERequest&) override { return routeAnswer(false); }
+    Completion sendLogicalIO(const ParsedDeviceAddress&, Interface::SysMod::Command::LogicalIORequest&) override { return routeAnswer(false); }
 
     // The sends of one opcode, in order.
     std::vector<std::string> sendsOf(std::uint8_t opcode) const

@@ -98,10 +98,13 @@ TEST(ControllerFeaturesTest, FlagRowsFollowTheirBitsFamiliesAndReplyLength)
          {{"ATTR_NAME_SPLIT_MIRROR_SUPPORTED", flag("ATTR_NAME_SPLIT_MIRROR_SUPPORTED", true)},
           {"ATTR_NAME_ONLINE_SPLIT_MIRROR_ENABLED", flag("ATTR_NAME_ONLINE_SPLIT_MIRROR_ENABLED", true)},
           {HOTPLUG, ABSENT}, {"ATTR_NAME_PRASK_CACHE_INSTALLED", ABSENT}}},
-        {"licence keys supported and enabled", TURNEL, {{115, 0x09, 1}},
+        {"licence keys supported, some stored", TURNEL, {{115, 0x0C, 1}},
          {{"ATTR_NAME_LICENSE_KEYS_SUPPORTED", "ATTR_VALUE_LICENSE_KEYS_SUPPORTED_TRUE"},
           {"ATTR_NAME_LICENSE_KEYS_ENABLED", "ATTR_VALUE_LICENSE_KEYS_ENABLED_TRUE"}}},
-        {"licence key bit 3 without support", TURNEL, {{115, 0x08, 1}},
+        {"licence keys supported, none stored, the maximum bit set", TURNEL, {{115, 0x09, 1}},
+         {{"ATTR_NAME_LICENSE_KEYS_SUPPORTED", "ATTR_VALUE_LICENSE_KEYS_SUPPORTED_TRUE"},
+          {"ATTR_NAME_LICENSE_KEYS_ENABLED", "ATTR_VALUE_LICENSE_KEYS_ENABLED_FALSE"}}},
+        {"keys stored and the maximum reached without support", TURNEL, {{115, 0xF7, 1}},
          {{"ATTR_NAME_LICENSE_KEYS_SUPPORTED", "ATTR_VALUE_LICENSE_KEYS_SUPPORTED_FALSE"},
           {"ATTR_NAME_LICENSE_KEYS_ENABLED", ABSENT}}},
         {"diagnostic mode, reorder without extended information", TURNEL, {{41, 0x02, 1}},
@@ -173,7 +176,7 @@ TEST(ControllerFeaturesTest, RowsThatDoNotRunKeepEarlierValues)
 {
     TestController controller;
     Operations::publishControllerFeatures(
-        *controller, reply<_IDENTIFY_CONTROLLER>("identify-controller", "newer-firmware", {{115, 0x09, 1}, {EVEN_MORE, (1u << 13) | (1u << 26), 4}}));
+        *controller, reply<_IDENTIFY_CONTROLLER>("identify-controller", "newer-firmware", {{115, 0x0C, 1}, {EVEN_MORE, (1u << 13) | (1u << 26), 4}}));
     Operations::publishControllerFeatures(*controller, reply<_IDENTIFY_CONTROLLER>("identify-controller", "newer-firmware"));
     EXPECT_EQ("ATTR_VALUE_LICENSE_KEYS_SUPPORTED_FALSE", controller.text("ATTR_NAME_LICENSE_KEYS_SUPPORTED"));
     EXPECT_EQ("ATTR_VALUE_LICENSE_KEYS_ENABLED_TRUE", controller.text("ATTR_NAME_LICENSE_KEYS_ENABLED"));

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "commands/BmicCommand.h"
-#include "core/transports/TransportRoute.h"
+#include "sysmod/requests/TransportRoute.h"
+#include "tests/schema/RouteAnswer.h"
 #include "common/CopyPtr.h"
 #include "core/ModRoot.h"
 #include "schema/ArrayController.h"
@@ -123,9 +124,8 @@ public:
     }
     const std::vector<std::string>& sent() const { return m_sent; }
 
-    bool sendBMIC(const std::string&, BmicCommand& command) override
+    Completion sendBMIC(const ParsedDeviceAddress&, Interface::SysMod::Command::BMICRequest& request, CacheMode) override
     {
-        Interface::SysMod::Command::BMICRequest& request = command.getRequest();
         char name[32];
         std::snprintf(name, sizeof name, "%02X/%X", request.opcode, request.target);
         m_sent.push_back(name);
@@ -133,20 +133,20 @@ public:
                                                           static_cast<std::uint8_t>(request.index & 0xFF)));
         if (found == m_answers.end()) {
             request.commandStatus = 4;
-            return true;
+            return routeAnswer(true);
         }
         if (request.data != nullptr)
             std::memcpy(request.data, found->second.data(),
                         found->second.size() < request.dataLength ? found->second.size() : request.dataLength);
-        return true;
+        return routeAnswer(true);
     }
-    bool sendSCSI(const std::string&, ScsiCommand&) override { return false; }
-    bool sendSMP(const std::string&, SMPCommand&) override { return false; }
-    bool rescan(const std::string&) override { return true; }
-    bool sendATA(const std::string&, ATACommand&) override { return false; }
-    bool sendCSMI(const std::string&, const unsigned char&) override { return false; }
-    bool sendNVMe(const std::string&, NVMECommand&) override { return false; }
-    bool sendLogicalIO(const std::string&, LogicalIOCommand&) override { return false; }
+    Completion sendSCSI(const ParsedDeviceAddress&, Interface::SysMod::Command::SCSIRequest&, CacheMode) override { return routeAnswer(false); }
+    Completion sendSMP(const ParsedDeviceAddress&, Interface::SysMod::Command::SMPRequest&) override { return routeAnswer(false); }
+    bool rescan(const ParsedDeviceAddress&) override { return true; }
+    Completion sendATA(const ParsedDeviceAddress&, Interface::SysMod::Command::ATARequest&, CacheMode) override { return routeAnswer(false); }
+    bool sendCSMI(const ParsedDeviceAddress&, const unsigned char&) override { return false; }
+    Completion sendNVMe(const ParsedDeviceAddress&, Interface::SysMod::Command::NVMERequest&) override { return routeAnswer(false); }
+    Completion sendLogicalIO(const ParsedDeviceAddress&, Interface::SysMod::Command::LogicalIORequest&) override { return routeAnswer(false); }
 
 private:
     std::map<std::tuple<std::uint8_t, std::uint32_t, std::uint8_t>, std::vector<std::uint8_t>> m_answers;

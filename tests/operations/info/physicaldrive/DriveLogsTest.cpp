@@ -149,6 +149,24 @@ TEST(DriveIdentification, DesignatorsGiveTheWorldWideIdentifier)
     EXPECT_EQ("naa.QV01", worldWideIdentifier(named));
 }
 
+// The firmware field as the identify data holds it once its words are swapped. Eight real
+// characters keep their last four; padding never takes the place of the revision.
+TEST(DriveIdentification, AtaFirmwareRevisionKeepsTheRevisionNotItsPadding)
+{
+    const struct {
+        const char* field; // eight bytes
+        const char* revision;
+    } rows[] = {
+        {"AB120001", "0001"}, {"A001    ", "A001"}, {"    A001", "A001"}, {"  A001  ", "A001"},
+        {"A001\0\0\0\0", "A001"}, {"ABCDEF  ", "ABCDEF"}, {"        ", ""}, {"\0AB12345", ""},
+    };
+    for (const auto& row : rows) {
+        std::vector<std::uint8_t> data(512, 0);
+        std::memcpy(data.data() + 46, row.field, 8);
+        EXPECT_EQ(row.revision, decodeAtaIdentity(data.data(), data.size()).firmware) << row.field;
+    }
+}
+
 TEST(DriveIdentification, SerialCapacityAndIdentifyData)
 {
     std::uint8_t page[255] = {0, 0x80, 0, 12};

@@ -1,7 +1,7 @@
 #include "tests/operations/discovery/DeviceStaging.h"
 #include "tests/operations/discovery/DiscoveryServer.h"
+#include "tests/operations/info/physicaldrive/DriveMachines.h"
 
-#include "core/DeviceFinder.h"
 #include "identity/CapabilityMask.h"
 #include "operations/info/ReadExtendedInfo.h"
 #include "operations/info/ReadPhysicalDriveInfo.h"
@@ -17,6 +17,7 @@
 
 using DiscoveryTest::DiscoveryServer;
 using DiscoveryTest::countStarting;
+using PhysicalDriveTest::controllerInSlot;
 
 namespace {
 
@@ -42,16 +43,6 @@ void setOn(DiscoveryServer& server, const std::string& key, const char* name, co
     const Common::shared_ptr<Core::Device> device = server.find(key);
     ASSERT_TRUE(device) << key;
     device->SetAttribute(Core::Attribute(name, value));
-}
-
-// The controller in the slot.
-std::string controllerInSlot(DiscoveryServer& server, const char* slot)
-{
-    Core::DeviceFinder finder(server.root());
-    finder.AddCriterion("ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_ARRAY_CONTROLLER");
-    finder.AddCriterion("ATTR_NAME_SLOT", slot);
-    const Common::shared_ptr<Core::Device> controller = finder.FindFirst(Core::DeviceFinder::DIRECTION_DOWN);
-    return controller ? controller->GetKey() : "<no controller in slot " + std::string(slot) + ">";
 }
 
 } // namespace

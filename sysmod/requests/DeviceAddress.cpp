@@ -1,4 +1,4 @@
-#include "sysmod/transport/DeviceAddress.h"
+#include "sysmod/requests/DeviceAddress.h"
 
 #include "common/HexText.h"
 #include "common/NumberParsing.h"
@@ -205,3 +205,12 @@ unsigned char GetLogicalDriveNumber(const std::string& record)
 }
 
 } // namespace DeviceAddress
+
+ParsedDeviceAddress::ParsedDeviceAddress() : ParsedDeviceAddress(std::string()) {}
+
+ParsedDeviceAddress::ParsedDeviceAddress(const std::string& record) : m_text(record), m_fields(), m_addressBytes()
+{
+    SplitDeviceAddress(record, m_fields);
+    m_accessCode = ToNumber<unsigned short>(m_fields[DeviceAddress::FIELD_ACCESS_CODE]);
+    DeviceAddress::GetAddressBytes(record, m_addressBytes);
+}

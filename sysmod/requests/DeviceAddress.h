@@ -144,3 +144,28 @@ bool Has(const std::string& address, const char* form);
 bool SplitCsmi(const std::string& address, std::string& port, std::string& sasAddress);
 
 } // namespace AddressForm
+
+// A device address record split once, when the transport part that sends to the device is made,
+// and carried so to every send and the reply cache: the record, its fields, and what every
+// request reads of them. It never changes after it is made.
+class ParsedDeviceAddress {
+public:
+    ParsedDeviceAddress();
+    explicit ParsedDeviceAddress(const std::string& record);
+
+    const std::string& text() const { return m_text; }
+    const DeviceAddressFields& fields() const { return m_fields; }
+    const std::string& field(DeviceAddress::Field index) const { return m_fields[index]; }
+    // Field 20, read as DeviceAddress::GetAccessCode reads it.
+    std::uint16_t accessCode() const { return m_accessCode; }
+    // Field 3: the owning adapter's path, under which the reply cache keeps the entry.
+    const std::string& cacheKey() const { return m_fields[DeviceAddress::FIELD_SYSFS_PATH]; }
+    // DeviceAddress::GetAddressBytes over eight zero bytes.
+    const std::uint8_t* addressBytes() const { return m_addressBytes; }
+
+private:
+    std::string m_text;
+    DeviceAddressFields m_fields;
+    std::uint16_t m_accessCode;
+    std::uint8_t m_addressBytes[8];
+};

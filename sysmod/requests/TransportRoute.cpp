@@ -1,4 +1,4 @@
-#include "core/transports/TransportRoute.h"
+#include "sysmod/requests/TransportRoute.h"
 
 #include <utility>
 

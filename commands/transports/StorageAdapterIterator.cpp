@@ -1,7 +1,7 @@
-#include "sysmod/discovery/StorageAdapterIterator.h"
+#include "commands/transports/StorageAdapterIterator.h"
 
 #include "common/NumberParsing.h"
-#include "core/transports/TransportRoute.h"
+#include "sysmod/requests/TransportRoute.h"
 #include "identity/ControllerNameLookup.h"
 #include "sysmod/discovery/AllowedControllers.h"
 

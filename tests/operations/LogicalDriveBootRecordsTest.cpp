@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "schema/DeviceKind.h"
-#include "schema/LogicalDriveBootRecords.h"
+#include "operations/LogicalDriveBootRecords.h"
 #include "support/LogicalDriveBlocks.h"
 #include "tests/commands/transports/CommandMachine.h"
 #include "tests/schema/LogicalDriveTestSupport.h"
@@ -62,11 +62,11 @@ TEST_F(BootRecordsTest, BootSignaturesAreHiddenAndRestored)
         std::string after;
         Transfers transfers;
     } rows[] = {
-        {"hiding a valid signature", BOOT, Schema::hideBootSignature, HIDDEN, {"R 0", "W 0"}},
-        {"restoring a hidden one", HIDDEN, Schema::restoreBootSignature, BOOT, {"R 0", "W 0"}},
-        {"hiding without a signature writes nothing", std::string(2, '\0'), Schema::hideBootSignature,
+        {"hiding a valid signature", BOOT, Operations::hideBootSignature, HIDDEN, {"R 0", "W 0"}},
+        {"restoring a hidden one", HIDDEN, Operations::restoreBootSignature, BOOT, {"R 0", "W 0"}},
+        {"hiding without a signature writes nothing", std::string(2, '\0'), Operations::hideBootSignature,
          std::string(2, '\0'), {"R 0"}},
-        {"restoring a valid one writes nothing", BOOT, Schema::restoreBootSignature, BOOT, {"R 0"}},
+        {"restoring a valid one writes nothing", BOOT, Operations::restoreBootSignature, BOOT, {"R 0"}},
     };
     for (const auto& row : rows) {
         put(0, 0, "record");
@@ -78,9 +78,9 @@ TEST_F(BootRecordsTest, BootSignaturesAreHiddenAndRestored)
         EXPECT_EQ(row.transfers, blocks.transfers) << row.what;
     }
     put(0, 510, BOOT);
-    EXPECT_TRUE(Schema::hasBootSignature(*drive));
+    EXPECT_TRUE(Operations::hasBootSignature(*drive));
     put(0, 510, HIDDEN);
-    EXPECT_FALSE(Schema::hasBootSignature(*drive));
+    EXPECT_FALSE(Operations::hasBootSignature(*drive));
 }
 
 // A block too small for a boot record is never read nor written.
@@ -91,9 +91,9 @@ TEST_F(BootRecordsTest, BlockSizesBelowABootRecordAreRefused)
     for (const char* size : {"256", "0", ""}) {
         Schema::publishText(*drive, Interface::StorageMod::LogicalDrive::ATTR_NAME_BLOCK_SIZE, size);
         blocks.transfers.clear();
-        EXPECT_FALSE(Schema::hasBootSignature(*drive)) << size;
-        Schema::hideBootSignature(*drive);
-        Schema::hideGPTHeaders(*drive);
+        EXPECT_FALSE(Operations::hasBootSignature(*drive)) << size;
+        Operations::hideBootSignature(*drive);
+        Operations::hideGPTHeaders(*drive);
         EXPECT_EQ(Transfers(), blocks.transfers) << size;
         EXPECT_EQ(BOOT, at(0, 510, 2)) << size;
     }
@@ -125,7 +125,7 @@ TEST_F(BootRecordsTest, BothGptHeadersAreHidden)
         put(2000, 0, "EFI PART");
         put(0, 0, "EFI PART");
         blocks.transfers.clear();
-        Schema::hideGPTHeaders(*drive);
+        Operations::hideGPTHeaders(*drive);
         EXPECT_EQ(row.primaryAfter, at(1, 0, 8)) << row.what;
         EXPECT_EQ(row.alternateAfter, at(2000, 0, 8)) << row.what;
         EXPECT_EQ(row.transfers, blocks.transfers) << row.what;
@@ -167,7 +167,7 @@ TEST_F(BootRecordsTest, DiskSignaturesGoOnlyIntoEmptyRecords)
     for (const auto& row : rows) {
         machine.replaceController(writes)->onBmic(0x20, row.read);
         written.clear();
-        Schema::writeDiskSignature(dynamic_cast<BMICDevice&>(*controller), 3, row.flag, 0x12345678);
+        Operations::writeDiskSignature(dynamic_cast<BMICDevice&>(*controller), 3, row.flag, 0x12345678);
         std::vector<std::string> sends;
         for (const std::string& send : machine.sends())
             sends.push_back(send.substr(send.rfind(' ') + 1));

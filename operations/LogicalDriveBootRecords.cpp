@@ -1,4 +1,4 @@
-#include "schema/LogicalDriveBootRecords.h"
+#include "operations/LogicalDriveBootRecords.h"
 
 #include "commands/BmicTraits.h"
 #include "commands/LogicalDriveCommand.h"
@@ -10,7 +10,7 @@
 #include <cstring>
 #include <vector>
 
-namespace Schema {
+namespace Operations {
 
 namespace {
 
@@ -33,7 +33,7 @@ const std::size_t DISK_SIGNATURE_LENGTH = 4;
 class DriveBlocks {
 public:
     explicit DriveBlocks(Core::Device& logicalDrive)
-        : m_device(dynamic_cast<LogicalIODevice*>(&logicalDrive)), m_blockSize(getLogicalDriveBlockSize(logicalDrive))
+        : m_device(dynamic_cast<LogicalIODevice*>(&logicalDrive)), m_blockSize(Schema::getLogicalDriveBlockSize(logicalDrive))
     {
     }
 
@@ -146,4 +146,4 @@ void writeDiskSignature(BMICDevice& controller, const unsigned short& number, bo
     write.execute(controller);
 }
 
-} // namespace Schema
+} // namespace Operations

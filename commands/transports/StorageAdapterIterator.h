@@ -19,8 +19,8 @@ public:
     };
 
     // Fills the lists through the installed transport route when the route keeps lists of its
-    // own (the reply cache, which lives above this layer, keeps and replays them), else straight
-    // from the operating system with the predicate above.
+    // own (the reply cache keeps and replays them), else straight from the operating system with
+    // the predicate above.
     StorageAdapterIterator();
 
     Common::list<std::string> m_controllers;

@@ -1,0 +1,217 @@
+#include "report/PropertyAttributes.h"
+
+#include <cstring>
+#include <limits>
+#include <vector>
+
+namespace YLMSDL_PRIVATE {
+
+namespace {
+
+const std::size_t kLength = sizeof(std::uint32_t);
+// Nodes hold a handful of attributes: up to this many are gathered without an allocation.
+const std::size_t kGathered = 16;
+
+std::uint32_t ReadLength(const char* at)
+{
+    std::uint32_t length;
+    std::memcpy(&length, at, kLength);
+    return length;
+}
+
+void WriteLength(char* at, std::size_t length)
+{
+    const std::uint32_t value = static_cast<std::uint32_t>(length);
+    std::memcpy(at, &value, kLength);
+}
+
+// An empty view may have no bytes to copy from at all.
+void Copy(char*& at, std::string_view text)
+{
+    if (!text.empty())
+        std::memcpy(at, text.data(), text.size());
+    at += text.size();
+}
+
+// A text longer than 32 bits can count is cut there: no report member could hold it anyway.
+std::string_view Bounded(std::string_view text)
+{
+    const std::size_t most = std::numeric_limits<std::uint32_t>::max() / 4;
+    return text.size() > most ? text.substr(0, most) : text;
+}
+
+// The record at `record`: its entry, and where the next one starts.
+const char* ReadRecord(const char* record, PropertyAttributes::Entry& entry)
+{
+    const std::uint32_t keyLength = ReadLength(record);
+    const char* key = record + kLength;
+    const char* text = key + keyLength + kLength;
+    const std::uint32_t textLength = ReadLength(key + keyLength);
+    entry.first = std::string_view(key, keyLength);
+    entry.second = std::string_view(text, textLength);
+    return text + textLength;
+}
+
+// Entries gathered for a new block: a small array, a vector beyond it.
+class Gathered {
+public:
+    void Add(const PropertyAttributes::Entry& entry)
+    {
+        if (m_count < kGathered)
+            m_small[m_count] = entry;
+        else {
+            if (m_large.empty())
+                m_large.assign(m_small, m_small + kGathered);
+            m_large.push_back(entry);
+        }
+        ++m_count;
+    }
+    PropertyAttributes::Entry* Data() { return m_count <= kGathered ? m_small : m_large.data(); }
+    std::size_t Count() const { return m_count; }
+
+    // Stable by key, then only the last entry of each key is kept.
+    std::size_t SortAndMerge()
+    {
+        PropertyAttributes::Entry* entries = Data();
+        for (std::size_t i = 1; i < m_count; ++i) {
+            const PropertyAttributes::Entry moving = entries[i];
+            std::size_t at = i;
+            for (; at > 0 && moving.first < entries[at - 1].first; --at)
+                entries[at] = entries[at - 1];
+            entries[at] = moving;
+        }
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < m_count; ++i) {
+            if (kept > 0 && entries[kept - 1].first == entries[i].first)
+                entries[kept - 1] = entries[i];
+            else
+                entries[kept++] = entries[i];
+        }
+        return kept;
+    }
+
+private:
+    PropertyAttributes::Entry m_small[kGathered];
+    std::vector<PropertyAttributes::Entry> m_large;
+    std::size_t m_count = 0;
+};
+
+} // namespace
+
+PropertyAttributes::Entry PropertyAttributes::const_iterator::operator*() const
+{
+    Entry entry;
+    ReadRecord(m_record, entry);
+    return entry;
+}
+
+PropertyAttributes::const_iterator& PropertyAttributes::const_iterator::operator++()
+{
+    Entry entry;
+    m_record = ReadRecord(m_record, entry);
+    return *this;
+}
+
+PropertyAttributes::PropertyAttributes(const PropertyAttributes& other)
+{
+    *this = other;
+}
+
+PropertyAttributes& PropertyAttributes::operator=(const PropertyAttributes& other)
+{
+    if (this == &other)
+        return *this;
+    if (!other.m_block) {
+        m_block.reset();
+        return *this;
+    }
+    const std::size_t bytes = kLength + other.RecordBytes();
+    std::unique_ptr<char[]> block(new char[bytes]);
+    std::memcpy(block.get(), other.m_block.get(), bytes);
+    m_block = std::move(block);
+    return *this;
+}
+
+std::size_t PropertyAttributes::RecordBytes() const
+{
+    return m_block ? ReadLength(m_block.get()) : 0;
+}
+
+PropertyAttributes::const_iterator PropertyAttributes::begin() const
+{
+    return const_iterator(m_block ? m_block.get() + kLength : nullptr);
+}
+
+PropertyAttributes::const_iterator PropertyAttributes::end() const
+{
+    return const_iterator(m_block ? m_block.get() + kLength + RecordBytes() : nullptr);
+}
+
+unsigned PropertyAttributes::size() const
+{
+    unsigned count = 0;
+    for (const_iterator entry = begin(); entry != end(); ++entry)
+        ++count;
+    return count;
+}
+
+bool PropertyAttributes::Find(std::string_view key, std::string_view& text) const
+{
+    for (const_iterator record = begin(); record != end(); ++record) {
+        const Entry entry = *record;
+        if (entry.first == key) {
+            text = entry.second;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string_view PropertyAttributes::Text(std::string_view key) const
+{
+    std::string_view text;
+    return Find(key, text) ? text : std::string_view();
+}
+
+void PropertyAttributes::Set(std::string_view key, std::string_view text)
+{
+    const Entry entry = {key, text};
+    Assign(&entry, 1);
+}
+
+void PropertyAttributes::Assign(const Entry* entries, std::size_t count)
+{
+    Gathered gathered;
+    for (const_iterator held = begin(); held != end(); ++held)
+        gathered.Add(*held);
+    for (std::size_t i = 0; i < count; ++i)
+        gathered.Add(Entry{Bounded(entries[i].first), Bounded(entries[i].second)});
+    const std::size_t kept = gathered.SortAndMerge();
+    // The entries may point into the block held now: it goes only once the new one is written.
+    Build(gathered.Data(), kept);
+}
+
+void PropertyAttributes::Build(const Entry* sorted, std::size_t count)
+{
+    if (count == 0) {
+        m_block.reset();
+        return;
+    }
+    std::size_t records = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        records += 2 * kLength + sorted[i].first.size() + sorted[i].second.size();
+    std::unique_ptr<char[]> block(new char[kLength + records]);
+    WriteLength(block.get(), records);
+    char* at = block.get() + kLength;
+    for (std::size_t i = 0; i < count; ++i) {
+        WriteLength(at, sorted[i].first.size());
+        at += kLength;
+        Copy(at, sorted[i].first);
+        WriteLength(at, sorted[i].second.size());
+        at += kLength;
+        Copy(at, sorted[i].second);
+    }
+    m_block = std::move(block);
+}
+
+} // namespace YLMSDL_PRIVATE
