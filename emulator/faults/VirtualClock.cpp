@@ -78,11 +78,11 @@ void VirtualClock::sleepMilliseconds(unsigned milliseconds)
         lock.unlock();
         const bool othersRun = anotherThreadRuns();
         lock.lock();
-        if (m_generation != asked)
-            continue;
+        // A thread that runs sends commands, and every command changes the clock: looking again
+        // at once would only take the processor from it.
         if (othersRun)
             m_changed.wait_for(lock, LOOK_AGAIN);
-        else
+        else if (m_generation == asked)
             moveTo(*m_wakeTimes.begin());
     }
     m_wakeTimes.erase(mine);
