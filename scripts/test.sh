@@ -16,7 +16,9 @@ cmake --build "$asan" -j "$jobs"
 
 # Each test binary once more as one process that runs all its tests in their order, where CTest
 # gives every test a process of its own: no test may lean on another's leftovers or on coming
-# first. The largest binaries, which run longest, start first.
+# first. The largest binaries, which run longest, start first. The end-to-end suite is left to
+# CTest: each of its tests runs the program in processes of its own, and run whole it would add
+# as long again as the rest of the suite.
 whole="$asan/whole"
 rm -rf "$whole"
 mkdir -p "$whole"
@@ -34,7 +36,7 @@ runWhole() {
 }
 export -f runWhole
 export whole
-find "$asan/tests" -type f -executable -name 'test_*' -printf '%s %p\n' | sort -rn | cut -d' ' -f2- |
+find "$asan/tests" -type f -executable -name 'test_*' ! -name test_e2e -printf '%s %p\n' | sort -rn | cut -d' ' -f2- |
   xargs -P "$jobs" -n 1 bash -c 'runWhole "$0"'
 if [ -e "$whole/failed" ]; then
   echo "a test binary failed when run whole: see $whole" >&2
