@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the reply-decoder fuzz targets with clang (libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer) in build/fuzz and runs each for the given number of seconds
-# (default 30), starting from the hand-written byte fixtures. Any finding fails the run and
+# (default 30; the diagnostic dumpers four times as long), starting from the hand-written byte fixtures. Any finding fails the run and
 # leaves its input in build/fuzz/findings.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -79,13 +79,24 @@ open(os.path.join(seeds, 'fuzz_srecord', 'records'), 'wb').write(
     b'\r\nS00600004844521B\r\nS30900000000DEADBEEFD0\r\nS70500000000FA\r\n')
 PY
 
+# The sanitizer's defaults suit one run, not millions: every freed block waits in a quarantine of
+# 256 MB (fresh pages for each input that builds a tree of thousands of nodes), each new block is
+# filled, and 30 frames are kept per allocation. A quarantine of 16 MB still holds what one input
+# frees, so a use after a free within an input is still caught; a finding is run again with the
+# defaults to read its report.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=16:max_malloc_fill_size=0:malloc_context_size=10}"
+
+# The decoders run a million inputs in the time the diagnostic dumpers, which build a tree for
+# each reply, run some thousands: the dumpers get four shares of the time.
 findings="$build/findings"
 mkdir -p "$findings"
 for target in fuzz_vpd83 fuzz_mode_pages fuzz_lun_lists fuzz_sense fuzz_scsi_pages fuzz_ata_nvme fuzz_srecord \
     fuzz_drive_logs fuzz_diagnostic_dumps fuzz_diagnostic_logs; do
+  shares=1
+  [ "$target" = fuzz_diagnostic_dumps ] && shares=4
   corpus="$build/corpus/$target"
   mkdir -p "$corpus"
-  echo "== $target: ${seconds}s"
-  "$build/tests/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 \
+  echo "== $target: $((seconds * shares))s"
+  "$build/tests/fuzz/$target" -max_total_time="$((seconds * shares))" -print_final_stats=1 \
     -artifact_prefix="$findings/$target-" "$corpus" "$seeds/$target"
 done

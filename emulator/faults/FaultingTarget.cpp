@@ -148,6 +148,7 @@ bool FaultingTarget::sideEffect(const FaultEngine::Firing& firing, const std::ve
 
 bool FaultingTarget::scsi(const ScsiRequest& request, ScsiReply& reply)
 {
+    m_context.clock.advance(m_commandMs);
     const std::vector<std::string> devices = m_context.names.ofRequest(m_node, request.address, request.via);
     FaultEvent e = event(devices);
     e.scsi = &request;
@@ -220,6 +221,7 @@ bool FaultingTarget::offer(const FaultEvent& e, uint32_t timeoutMs, Reply& reply
 
 bool FaultingTarget::control(const ControlRequest& request, ControlReply& reply)
 {
+    m_context.clock.advance(m_commandMs);
     const std::string adapter = request.name.compare(0, 5, "CSMI_") == 0 ? m_context.names.csmiAdapter(request.code) : "";
     std::vector<std::string> devices = m_context.names.ofNode(m_node);
     if (!adapter.empty())
@@ -233,6 +235,7 @@ bool FaultingTarget::control(const ControlRequest& request, ControlReply& reply)
 
 bool FaultingTarget::smp(const SmpRequest& request, SmpReply& reply)
 {
+    m_context.clock.advance(m_commandMs);
     FaultEvent e = event(m_context.names.ofRequest(m_node, request.address, request.via));
     e.smp = &request;
     return offer(
@@ -243,6 +246,7 @@ bool FaultingTarget::smp(const SmpRequest& request, SmpReply& reply)
 
 bool FaultingTarget::nvme(const NvmeRequest& request, NvmeReply& reply)
 {
+    m_context.clock.advance(m_commandMs);
     FaultEvent e = event(m_context.names.ofNode(m_node));
     e.nvme = &request;
     return offer(

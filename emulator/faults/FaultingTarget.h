@@ -16,6 +16,7 @@ typedef std::function<void(const std::string& device, bool present)> PresenceCha
 // Stands before a node's target (or before nothing) and lets the fault rules see every request
 // the node's driver decoded: a rule that fires answers instead of the device, or edits the
 // device's answer, moves the virtual clock, or leaves a wait or a vanishing for after the call.
+// Every command first takes the node's command time on the virtual clock, as a device's would.
 class FaultingTarget : public Target {
 public:
     struct Context {
@@ -23,10 +24,11 @@ public:
         VirtualClock& clock;
         const DeviceNames& names;
         PresenceChange presence;
+        const Model::CommandTimes& commandTimes;
     };
 
     FaultingTarget(std::shared_ptr<Target> inner, const NodeSpec& node, const Context& context)
-        : m_inner(std::move(inner)), m_node(node), m_context(context)
+        : m_inner(std::move(inner)), m_node(node), m_context(context), m_commandMs(context.commandTimes.of(node.role))
     {
     }
 
@@ -50,6 +52,7 @@ private:
     std::shared_ptr<Target> m_inner;
     NodeSpec m_node;
     Context m_context;
+    unsigned m_commandMs;
 };
 
 // The sense data of a check condition: fixed format (0x70) or descriptor format (0x72), with

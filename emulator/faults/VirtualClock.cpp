@@ -33,11 +33,14 @@ bool threadRuns(const char* task)
         return false;
     text[length] = '\0';
     // "tid (name) S ...": the name may hold blanks and parentheses, the state follows the last ')'.
+    // A thread waiting for the disk ('D') goes on by itself, as one that runs does: moving the
+    // clock past it would give a report a pause that its commands never took.
     const char* nameEnd = std::strrchr(text, ')');
-    return nameEnd != nullptr && nameEnd[1] == ' ' && nameEnd[2] == 'R';
+    return nameEnd != nullptr && nameEnd[1] == ' ' && (nameEnd[2] == 'R' || nameEnd[2] == 'D');
 }
 
-// Whether a thread of the process other than the caller is running or ready to run.
+// Whether a thread of the process other than the caller is running, ready to run or waiting for
+// the disk.
 bool anotherThreadRuns()
 {
     const long self = syscall(SYS_gettid);
@@ -75,11 +78,11 @@ void VirtualClock::sleepMilliseconds(unsigned milliseconds)
         lock.unlock();
         const bool othersRun = anotherThreadRuns();
         lock.lock();
-        if (m_generation != asked)
-            continue;
+        // A thread that runs sends commands, and every command changes the clock: looking again
+        // at once would only take the processor from it.
         if (othersRun)
             m_changed.wait_for(lock, LOOK_AGAIN);
-        else
+        else if (m_generation == asked)
             moveTo(*m_wakeTimes.begin());
     }
     m_wakeTimes.erase(mine);
@@ -100,7 +103,10 @@ void VirtualClock::moveTo(unsigned long long elapsed)
     advanceMilliseconds(elapsed - m_elapsed);
     m_elapsed = elapsed;
     ++m_generation;
-    m_changed.notify_all();
+    // Every command moves the clock a little: a sleeper whose time has not come would only wake
+    // to look again at the other threads.
+    if (!m_wakeTimes.empty() && *m_wakeTimes.begin() <= elapsed)
+        m_changed.notify_all();
 }
 
 } // namespace Emu

@@ -15,7 +15,8 @@ namespace Emu {
 // clock moves to the earliest end any sleeper asked for once no other thread of the process
 // can run (every other thread sleeps on this clock or is blocked). So a thread alone returns
 // at once, a thread that polls another waits for it without real time passing, and no sleep
-// lasts a real millisecond. Faults move it too (delays, hangs, time-outs).
+// lasts a real millisecond. Commands move it too, each by its device's time, and so do faults
+// (delays, hangs, time-outs).
 class VirtualClock : public Common::FakeClock {
 public:
     explicit VirtualClock(time_t start);

@@ -5,7 +5,9 @@
 #include "emulator/machine/Templates.h"
 #include "emulator/machine/Validator.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <fstream>
 #include <sstream>
 #include <utility>
@@ -29,10 +31,39 @@ bool parse(const std::string& text, JsonReader& reader, Json& json)
     return true;
 }
 
+// The node roles whose requests are commands to a device (reads of memory are not).
+const char* const COMMAND_ROLES[] = {"controller", "volume", "scsi", "disk", "csmi", "nvme", "namespace"};
+// A command that takes longer is a hang, which the fault rules model.
+const uint64_t LONGEST_COMMAND_MS = 60000;
+
+void readCommandTimes(JsonReader& r, const Json& j, const std::string& path, Model::CommandTimes& times)
+{
+    if (!r.isObject(j, path))
+        return;
+    for (auto it = j.begin(); it != j.end() && !r.failed(); ++it) {
+        if (it.key() == "note")
+            continue;
+        const std::string at = R::member(path, it.key());
+        const bool role = std::find(std::begin(COMMAND_ROLES), std::end(COMMAND_ROLES), it.key()) != std::end(COMMAND_ROLES);
+        if (!role && it.key() != "default") {
+            r.fail(at, "expected \"default\" or a node role: controller, volume, scsi, disk, csmi, nvme or namespace");
+            return;
+        }
+        uint64_t milliseconds = 0;
+        if (!r.numberValue(it.value(), at, milliseconds, LONGEST_COMMAND_MS))
+            return;
+        if (role)
+            times.byRole[it.key()] = static_cast<unsigned>(milliseconds);
+        else
+            times.defaultMs = static_cast<unsigned>(milliseconds);
+    }
+}
+
 void readTop(JsonReader& r, const Json& j, Model::Machine& m)
 {
     using namespace MachineReader;
-    if (!r.only(j, "", {"schema", "name", "start", "hostile", "host", "controllers", "hbas", "nvme", "faults"}))
+    if (!r.only(j, "", {"schema", "name", "start", "commandMs", "hostile", "host", "controllers", "hbas", "nvme",
+                        "faults"}))
         return;
     uint64_t schema = 1;
     r.number(j, "", "schema", schema);
@@ -44,6 +75,8 @@ void readTop(JsonReader& r, const Json& j, Model::Machine& m)
     r.text(j, "", "start", start);
     if (!start.empty() && !parseUtc(start, m.start))
         r.fail("start", "expected a UTC time such as \"2024-05-01T10:00:00Z\"");
+    if (j.contains("commandMs"))
+        readCommandTimes(r, j["commandMs"], "commandMs", m.commandTimes);
     if (j.contains("host"))
         readHost(r, j["host"], "host", m.host);
     readList(r, j, "", "controllers", m.controllers, readController);

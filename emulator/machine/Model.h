@@ -550,10 +550,25 @@ struct ScsiDevice {
     std::optional<BlockView> block; // disks: the block device, its name filled in
 };
 
+// The virtual time a command takes at a device node ("commandMs"), so that a program polling its
+// own progress sees the work advance as on a server. "default" holds for every node; a node's
+// role (NodeSpec, TreeGenerator.h) may take a time of its own.
+struct CommandTimes {
+    unsigned defaultMs = 5;
+    std::map<std::string, unsigned> byRole;
+
+    unsigned of(const std::string& role) const
+    {
+        const auto own = byRole.find(role);
+        return own != byRole.end() ? own->second : defaultMs;
+    }
+};
+
 struct Machine {
     int schema = 1;
     std::string name;
     time_t start = 0;             // "start": ISO 8601 UTC
+    CommandTimes commandTimes;
     bool hostile = false;
     std::string source;           // the file it was read from
     Host host;

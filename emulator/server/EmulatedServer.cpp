@@ -134,6 +134,13 @@ bool EmulatedServer::loadFaults(const ServerOptions& options, std::string& error
     return true;
 }
 
+FaultingTarget::Context EmulatedServer::faultContext()
+{
+    return FaultingTarget::Context{m_faults, *m_clock, *m_names,
+                                   [this](const std::string& id, bool present) { setPresence(id, present); },
+                                   m_machine.commandTimes};
+}
+
 void EmulatedServer::bind(const NodeSpec& node, const TargetProvider& targets)
 {
     std::shared_ptr<Target> device = targets ? targets(node, m_machine) : nullptr;
@@ -141,9 +148,7 @@ void EmulatedServer::bind(const NodeSpec& node, const TargetProvider& targets)
         device = std::make_shared<ScriptedTarget>(
             ScriptedTarget().memoryAt(BIOS_IMAGE_ADDRESS, biosImage(m_machine.host)));
     m_devicesByNode[node.path] = device;
-    const FaultingTarget::Context context{m_faults, *m_clock, *m_names,
-                                          [this](const std::string& id, bool present) { setPresence(id, present); }};
-    auto layered = std::make_shared<FaultingTarget>(device, node, context);
+    auto layered = std::make_shared<FaultingTarget>(device, node, faultContext());
     m_nodes[node.path] = {node, layered};
     m_kernel.addNode(node.path, node.kind, layered, node.major, node.minor);
 }
@@ -174,9 +179,7 @@ bool EmulatedServer::build(const ServerOptions& options, std::string& error)
             NodeSpec node{"/dev/aac" + std::to_string(minor), NodeKind::Aacraid, m_tree.aac.major, minor, "controller",
                           controller != m_tree.aac.controllers.end() ? controller->second : "", ""};
             std::shared_ptr<Target> device = targets && !node.owner.empty() ? targets(node, m_machine) : nullptr;
-            const FaultingTarget::Context context{m_faults, *m_clock, *m_names,
-                                                  [this](const std::string& id, bool present) { setPresence(id, present); }};
-            return std::shared_ptr<Target>(std::make_shared<FaultingTarget>(device, node, context));
+            return std::shared_ptr<Target>(std::make_shared<FaultingTarget>(device, node, faultContext()));
         });
     }
     return true;
@@ -192,6 +195,8 @@ bool EmulatedServer::start(const ServerOptions& options, std::string& error)
     load.allowHostile = options.allowHostile;
     if (!loadMachineFile(machinePath(options.machine, options.machinesDirectory), load, m_machine, error))
         return false;
+    if (options.commandMs)
+        m_machine.commandTimes = Model::CommandTimes{*options.commandMs, {}};
     m_clock.reset(new VirtualClock(options.start ? *options.start : m_machine.start));
     Interface::CommandMod::initialize(false);
     if (!loadFaults(options, error) || !build(options, error))

@@ -35,6 +35,8 @@ struct ServerOptions {
     std::string root;              // where to build the tree, kept afterwards; empty: a temporary
                                    // directory removed with the server
     std::optional<time_t> start;   // instead of the machine's start time
+    std::optional<unsigned> commandMs; // every command's time instead of the machine's, for a
+                                       // test that counts the program's own waits
     bool allowHostile = false;     // a machine marked hostile loads only with this
     TargetProvider targets;        // empty: the machine's device models (deviceTargets)
 };
@@ -74,6 +76,8 @@ public:
 private:
     bool loadFaults(const ServerOptions& options, std::string& error);
     bool build(const ServerOptions& options, std::string& error);
+    // What the fault layer before each node's device works with.
+    FaultingTarget::Context faultContext();
     void bind(const NodeSpec& node, const TargetProvider& targets);
     void moveEntries(const std::string& device, bool back);
     void setPresence(const std::string& device, bool present);

@@ -89,6 +89,17 @@ TEST(MachineLoader, BadFilesAreRefusedWithTheFileTheKeyPathAndTheReason)
         {"bad template pattern", R"({"nvme": [{"repeat": 2, "vary": {"id": "n{k}"}, "pci": {"addr": "0000:01:00.0"}}]})",
          "m.json: nvme[0].vary.id: expected a pattern"},
         {"bad start time", R"({"start": "May 1st"})", "m.json: start: expected a UTC time"},
+        {"command time of no node role", R"({"commandMs": {"disks": 2}})",
+         "m.json: commandMs.disks: expected \"default\" or a node role"},
+        {"command time of a node that takes no commands", R"({"commandMs": {"memory": 2}})",
+         "m.json: commandMs.memory: expected \"default\" or a node role"},
+        {"command time beyond a minute", R"({"commandMs": {"default": 60001}})",
+         "m.json: commandMs.default: number 60001 is above the largest allowed, 60000"},
+        {"command times not an object", R"({"commandMs": 5})", "m.json: commandMs: expected an object"},
+        {"negative command time", R"({"commandMs": {"disk": -1}})",
+         "m.json: commandMs.disk: expected a number of 0 or more, got -1"},
+        {"command time in words", R"({"commandMs": {"nvme": true}})",
+         "m.json: commandMs.nvme: expected a number, got boolean"},
         {"hostile without the flag", R"({"hostile": true})",
          "m.json: hostile: a hostile machine loads only when the caller allows hostile machines"},
         {"unknown module state",
@@ -143,6 +154,23 @@ TEST(MachineLoader, KeysReadThroughNestedPartsAreKnown)
     EXPECT_EQ("sdb", drive.os->name);
     ASSERT_EQ(1u, drive.os->partitions.size());
     EXPECT_EQ(1024u, machine.controllers[0].cache.mb);
+}
+
+// Every command takes a few milliseconds of virtual time unless the machine says otherwise,
+// for all its nodes or for the nodes of one role.
+TEST(MachineLoader, CommandTimesHaveADefaultAndTimesOfTheirOwnByNodeRole)
+{
+    Machine plain;
+    std::string error;
+    ASSERT_TRUE(Emu::loadMachineText(R"({"name": "t"})", "m.json", LoadOptions(), plain, error)) << error;
+    EXPECT_EQ(5u, plain.commandTimes.of("controller"));
+    EXPECT_EQ(5u, plain.commandTimes.of("nvme"));
+    Machine timed;
+    const std::string text = R"({"name": "t", "commandMs": {"default": 2, "scsi": 0, "controller": "0x10"}})";
+    ASSERT_TRUE(Emu::loadMachineText(text, "m.json", LoadOptions(), timed, error)) << error;
+    EXPECT_EQ(16u, timed.commandTimes.of("controller"));
+    EXPECT_EQ(0u, timed.commandTimes.of("scsi"));
+    EXPECT_EQ(2u, timed.commandTimes.of("disk"));
 }
 
 TEST(MachineLoader, WhatFirmwareAndEnclosuresReportBeyondTheirIdentity)

@@ -28,9 +28,11 @@ TEST(CommandLog, EveryCallAndEveryFiringIsAJsonLineWithItsVirtualTime)
     const std::string path = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/qvemu-log.jsonl";
     ServerOptions o = ServerSupport::options("demo", R"({"bmic": {"opcode": 17}, "nth": 2, "delay": 40, "tag": "slow"})");
     o.logPath = path;
+    unsigned commandMs = 0;
     {
         ScopedEmulatedServer server(o);
         ASSERT_TRUE(server.started()) << server.error();
+        commandMs = server->machine().commandTimes.of("controller");
         for (int i = 0; i < 2; ++i) {
             Interface::SysMod::Command::BMICRequest request{};
             std::vector<uint8_t> data(512);
@@ -51,8 +53,10 @@ TEST(CommandLog, EveryCallAndEveryFiringIsAJsonLineWithItsVirtualTime)
     EXPECT_FALSE(lines[1]["unhandled"].get<bool>());
     EXPECT_EQ("delay", lines[4]["action"]);
     EXPECT_EQ("slow", lines[4]["tag"]);
-    EXPECT_EQ(0u, lines[3]["ms"].get<unsigned>());
-    EXPECT_EQ(40u, lines[5]["ms"].get<unsigned>());
+    // Each identify takes the controller's command time; the second is delayed as well.
+    EXPECT_EQ(0u, lines[0]["ms"].get<unsigned>());
+    EXPECT_EQ(commandMs, lines[3]["ms"].get<unsigned>());
+    EXPECT_EQ(2 * commandMs + 40u, lines[5]["ms"].get<unsigned>());
     std::remove(path.c_str());
 }
 

@@ -5,7 +5,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -50,6 +52,14 @@ Interface::SysMod::Command::SCSIRequest sendInquiry(const std::string& node, uin
     inquiry.timeout = timeout;
     Interface::SysMod::SendSCSICommand(sgRecord(node), inquiry);
     return inquiry;
+}
+
+// The faults' own virtual time is what these tests count: the machine's commands take none.
+ServerOptions untimed(const std::string& rule)
+{
+    ServerOptions o = options("demo", rule);
+    o.commandMs = 0;
+    return o;
 }
 
 std::string replacementFile()
@@ -111,7 +121,7 @@ TEST(FaultActions, EachShowsAtTheOperatingSystemLayer)
          [&](const std::vector<uint8_t>& d) { return d == counting; }, 0},
     };
     for (const auto& c : cases) {
-        ScopedEmulatedServer server(options("demo", c.rule));
+        ScopedEmulatedServer server(untimed(c.rule));
         ASSERT_TRUE(server.started()) << c.name << ": " << server.error();
         const Sent sent = sendIdentify();
         EXPECT_EQ(c.lowLevelStatus, sent.request.lowLevelStatus) << c.name;
@@ -155,7 +165,7 @@ TEST(FaultActions, TriggersCountOccurrences)
 
 TEST(FaultActions, SgTimeOutsComeBackAsATransportFailure)
 {
-    ScopedEmulatedServer server(options("demo", R"({"node": "/dev/sg1", "scsi": {"cdb0": 18}, "timeout": true})"));
+    ScopedEmulatedServer server(untimed(R"({"node": "/dev/sg1", "scsi": {"cdb0": 18}, "timeout": true})"));
     ASSERT_TRUE(server.started()) << server.error();
     EXPECT_NE(0u, sendInquiry("/dev/sg1", 7).lowLevelStatus);
     // The SCSI generic time-out is the request's seconds in milliseconds, plus one.
@@ -200,6 +210,49 @@ TEST(FaultActions, ASetOfAnUnknownMemberStopsTheServer)
     EXPECT_FALSE(server.started());
     EXPECT_EQ("QVYLM_EMU_FAULTS: faults[0].set.IDENTIFY_CONTROLLER.wNoSuch: no structure member of that name",
               server.error());
+}
+
+// The demo machine with the command times given, as a machine file of its own.
+std::string timedDemo(const std::string& commandMs)
+{
+    std::ifstream in(std::string(QV_TEST_DATA_DIR) + "/machines/demo.json", std::ios::binary);
+    std::stringstream demo;
+    demo << in.rdbuf();
+    std::string text = demo.str();
+    text.insert(text.find('{') + 1, "\"commandMs\": " + commandMs + ", ");
+    const std::string path = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/qvemu-timed-demo.json";
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
+// Each command takes its node's time on the machine's clock: the controller's node a time of its
+// own, the logical drive's node the machine's default. Opening and closing a node take none.
+TEST(CommandTimes, EachCommandTakesItsNodesTime)
+{
+    const std::string machine = timedDemo(R"({"default": 3, "controller": 7})");
+    ScopedEmulatedServer server(options(machine));
+    ASSERT_TRUE(server.started()) << server.error();
+    sendIdentify();
+    sendIdentify();
+    EXPECT_EQ(14u, server->clock().elapsedMilliseconds());
+    sendInquiry("/dev/sg1");
+    EXPECT_EQ(17u, server->clock().elapsedMilliseconds());
+    std::remove(machine.c_str());
+}
+
+// A machine that gives no times takes a few milliseconds a command; a test may take none.
+TEST(CommandTimes, TheDefaultIsAFewMillisecondsAndATestMayTakeNone)
+{
+    {
+        ScopedEmulatedServer server(options("demo"));
+        ASSERT_TRUE(server.started()) << server.error();
+        sendIdentify();
+        EXPECT_EQ(5u, server->clock().elapsedMilliseconds());
+    }
+    ScopedEmulatedServer server(untimed("[]"));
+    ASSERT_TRUE(server.started()) << server.error();
+    sendIdentify();
+    EXPECT_EQ(0u, server->clock().elapsedMilliseconds());
 }
 
 } // namespace

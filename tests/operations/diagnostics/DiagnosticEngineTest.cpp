@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 // The tree's converter, its child search, the association keys, the command-status node and the
 // hexadecimal texts of every element width.
 
@@ -139,7 +142,11 @@ TEST(FindChild, FindsTheFirstDirectChildOfTheNameOrADetachedNode)
     EXPECT_EQ(2u, children(parent).size()); // what lands on the detached node stays out of the tree
 }
 
-TEST(TypeFormatters, RegisterOnceAndKeepAFormatterRegisteredBefore)
+namespace {
+
+// Exits 0 when a formatter registered before the first diagnostic operation stays, and the
+// operation registers all the others; otherwise says what is wrong and exits 1.
+void registerOnceInAFreshProcess()
 {
     TypeProxyFactory factory;
     factory.addTypeProxy(Common::shared_ptr<TypeProxy>(new StringTypeProxy("BYTE")));
@@ -149,13 +156,32 @@ TEST(TypeFormatters, RegisterOnceAndKeepAFormatterRegisteredBefore)
     const unsigned size = 1;
     std::string text;
     factory.getTypeProxy("BYTE")->toString(&byte, &size, text);
-    EXPECT_EQ("A", text);
+    bool sound = text == "A";
+    if (!sound)
+        std::fprintf(stderr, "BYTE gave \"%s\" instead of \"A\"\n", text.c_str());
     for (const char* name : {"WORD", "DWORD", "QWORD", "BYTE []", "WORD []", "DWORD []", "QWORD []", "char", "char []",
-                             "RESERVED", "RESERVED []"})
-        EXPECT_TRUE(factory.getTypeProxy(name)) << name;
-    EXPECT_EQ("OPERATION_READ_DEVICE_DIAGNOSTIC_INFO", second.name());
-    EXPECT_EQ(0, second.type());
-    EXPECT_EQ(0, second.mask());
+                             "RESERVED", "RESERVED []"}) {
+        if (!factory.getTypeProxy(name)) {
+            std::fprintf(stderr, "no formatter for %s\n", name);
+            sound = false;
+        }
+    }
+    if (second.name() != "OPERATION_READ_DEVICE_DIAGNOSTIC_INFO" || second.type() != 0 || second.mask() != 0) {
+        std::fprintf(stderr, "the operation is %s, type %d, mask %d\n", second.name().c_str(), second.type(),
+                     second.mask());
+        sound = false;
+    }
+    std::exit(sound ? 0 : 1);
+}
+
+} // namespace
+
+// The formatters are registered once a process: the test needs a process in which no test
+// registered them before, which the threadsafe style of a death test starts afresh.
+TEST(TypeFormatters, RegisterOnceAndKeepAFormatterRegisteredBefore)
+{
+    ::testing::GTEST_FLAG(death_test_style) = "threadsafe";
+    EXPECT_EXIT(registerOnceInAFreshProcess(), ::testing::ExitedWithCode(0), "");
 }
 
 class AssociationTest : public DumpFixture {};

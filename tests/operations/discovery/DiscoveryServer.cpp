@@ -6,6 +6,9 @@
 #include "core/OperationReturn.h"
 #include "core/vocabulary/ZOLTMod.h"
 #include "operations/registration/StorageRegistrations.h"
+#include "sysmod/boot/BootOrder.h"
+#include "sysmod/boot/BootUtils.h"
+#include "sysmod/boot/SystemRomInterface.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -38,6 +41,7 @@ Emu::ServerOptions serverOptions(const MachineOptions& machine,
     options.machine = machine.machine;
     options.faults = machine.faults;
     options.allowHostile = machine.hostile;
+    options.commandMs = machine.commandMs;
     options.targets = Emu::deviceTargets(models);
     return options;
 }
@@ -96,6 +100,13 @@ std::string readFile(const std::string& path)
 }
 
 } // namespace
+
+void ScopedBootTables::forget()
+{
+    SystemRomInterface::instance().Unload();
+    Core::SysMod::BootUtils::Reset();
+    Core::SysMod::BootOrder::Reset();
+}
 
 DiscoveryServer::DiscoveryServer(const MachineOptions& options)
     : m_models(std::make_shared<std::shared_ptr<Emu::DeviceModels>>()),

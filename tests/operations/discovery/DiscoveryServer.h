@@ -7,6 +7,7 @@
 #include "emulator/server/ScopedEmulatedServer.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,21 @@ struct MachineOptions {
     std::string machine;
     std::string faults;
     bool hostile = false;
+    std::optional<unsigned> commandMs = std::nullopt; // every command's time instead of the machine's
+};
+
+// What the process keeps once it has read it from a machine (the system ROM's library, the
+// boot-controller and boot-device orders), forgotten when a machine comes and again before it
+// goes: each machine gives its own answers, whatever machine a test before it installed.
+class ScopedBootTables {
+public:
+    ScopedBootTables() { forget(); }
+    ~ScopedBootTables() { forget(); }
+    ScopedBootTables(const ScopedBootTables&) = delete;
+    ScopedBootTables& operator=(const ScopedBootTables&) = delete;
+
+private:
+    static void forget();
 };
 
 class DiscoveryServer {
@@ -49,6 +65,8 @@ public:
 private:
     std::shared_ptr<std::shared_ptr<Emu::DeviceModels>> m_models;
     Emu::ScopedEmulatedServer m_server;
+    // After the server: the library is closed while the machine that offered it is installed.
+    ScopedBootTables m_bootTables;
     Transports::ScopedCommandTransports m_transports;
     Common::shared_ptr<Core::Device> m_root;
 };

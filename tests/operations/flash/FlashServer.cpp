@@ -45,9 +45,11 @@ const std::pair<const char*, const char*> FLASH_PAIRS[] = {
     {SM::PhysicalDrive::ATTR_VALUE_TYPE_PHYSICAL_DRIVE, Flash::PhysicalDrive::OPERATION_PHYSICAL_DRIVE_WRITE_DEFERRED_UPDATE},
 };
 
+// The flash tests count the pauses and waits of the flash itself in virtual time: the machine's
+// commands take none of it.
 DiscoveryTest::MachineOptions options(const std::string& machine, const std::string& faults)
 {
-    return DiscoveryTest::MachineOptions{machine, faults, false};
+    return DiscoveryTest::MachineOptions{machine, faults, false, 0u};
 }
 
 } // namespace

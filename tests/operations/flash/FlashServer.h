@@ -64,7 +64,8 @@ public:
     // data length and time-out when asked.
     std::vector<std::string> commands(bool withTransfer = false) const;
     void clearCommands();
-    // Virtual milliseconds since the machine started.
+    // Virtual milliseconds since the machine started: the program's own pauses and waits, since
+    // the machine's commands take no time here.
     unsigned long long virtualMilliseconds();
     // Lets virtual time pass, as a caller waits for a reset.
     void wait(unsigned milliseconds);

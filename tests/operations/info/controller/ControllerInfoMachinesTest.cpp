@@ -1,7 +1,6 @@
 #include "ControllerInfoSupport.h"
 
 #include "report/presenter/DeviceMessages.h"
-#include "sysmod/boot/SystemRomInterface.h"
 #include "tests/operations/discovery/DiscoveryServer.h"
 
 #include <cstdio>
@@ -76,13 +75,9 @@ std::string compareWithGolden(const std::string& machine, const std::string& tex
     return golden.str() == text ? "" : "differs from " + path + ":\n" + text;
 }
 
-// The system ROM's library stays loaded once a machine has offered it: each machine starts
-// without, so whether a controller can be the boot controller is its own machine's answer.
-class ControllerInfoGolden : public testing::TestWithParam<const char*> {
-protected:
-    void SetUp() override { SystemRomInterface::instance().Unload(); }
-    void TearDown() override { SystemRomInterface::instance().Unload(); }
-};
+// Whether a controller can be the boot controller is its own machine's answer: the server
+// forgets the system ROM's library another machine offered (ScopedBootTables).
+class ControllerInfoGolden : public testing::TestWithParam<const char*> {};
 
 } // namespace
 
@@ -103,7 +98,6 @@ INSTANTIATE_TEST_SUITE_P(Machines, ControllerInfoGolden, testing::Values("demo",
 // reads nothing outside the replies and leaves the controller marked.
 TEST(ControllerInfoHostile, ReadsCleanlyAndMarksTheController)
 {
-    SystemRomInterface::instance().Unload();
     DiscoveryServer server(DiscoveryTest::MachineOptions{"hostile", "", true});
     ASSERT_TRUE(server.started()) << server.error();
     const std::string failures = server.reenumerate();
