@@ -2,12 +2,14 @@
 
 #include "emulator/kernel/EmulatedMachine.h"
 #include "emulator/kernel/ScriptedTarget.h"
+#include "emulator/kernel/Wire.h"
 #include "tests/common/TempDirectory.h"
 
 #include <fcntl.h>
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -194,6 +196,21 @@ TEST_F(KernelTest, TheLogRecordsOpensIoctlsAndCloses)
               }),
               lines);
     EXPECT_EQ(0u, machine.kernel().openHandles());
+}
+
+// The log's hex: two upper-case digits a byte, high nibble first, nothing for no bytes.
+TEST(WireHex, WritesEachByteAsTwoUpperCaseDigits)
+{
+    const struct {
+        std::vector<uint8_t> bytes;
+        const char* text;
+    } cases[] = {
+        {{}, ""},
+        {{0x00}, "00"},
+        {{0x0A, 0xF0, 0x5C, 0xFF, 0x01}, "0AF05CFF01"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.text, Emu::Wire::hex(c.bytes)) << c.text;
 }
 
 } // namespace
