@@ -49,10 +49,14 @@ int main(int argc, char** argv)
             return Refuse("cannot make a temporary folder for the machine's files");
     }
     int exitCode = MachineNotLoaded;
-    if (Emu::installEmulatedServer(options, error) != nullptr)
+    if (Emu::EmulatedServer* server = Emu::installEmulatedServer(options, error)) {
+        // A run sends tens of thousands of commands: the command log file, when asked for,
+        // takes each one as it is done, and the kernel keeps only what no device answered.
+        server->kernel().keepLog(false);
         exitCode = QVORDIAGCLI_PRIVATE::runMain(argc, argv);
-    else
+    } else {
         Refuse(error);
+    }
     if (!ownRoot.empty()) {
         std::error_code ignored;
         std::filesystem::remove_all(ownRoot, ignored);

@@ -12,6 +12,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
+#include <map>
+#include <memory>
+#include <utility>
 
 namespace Emu {
 
@@ -185,6 +188,10 @@ void EmuController::storeReservedAreas()
     }
     for (const Model::Drive& d : m_model.config().drives)
         area->drives.push_back({d.serial, static_cast<uint8_t>(d.box), static_cast<uint8_t>(d.bay)});
+    // The drives' images differ only in the drive index at byte 0, outside the checksum: one
+    // image of each length and spoilt part serves them all, each drive laying its index over it.
+    typedef std::pair<size_t, std::string> Shape;
+    auto images = std::make_shared<std::map<Shape, EmuDisk::SharedBytes>>();
     for (const PhysicalDevice& p : m_model.devices()) {
         auto disk = std::dynamic_pointer_cast<EmuDisk>(p.scsi);
         if (!disk)
@@ -192,14 +199,19 @@ void EmuController::storeReservedAreas()
         const uint8_t index = static_cast<uint8_t>(p.drive - m_model.config().drives.data());
         // A hostile size is served only as far as a reader could want it.
         const size_t bytes = std::min<size_t>(static_cast<size_t>(m_model.risBlocks(*p.drive)) * 512, MAX_RIS_IMAGE);
-        const std::string corrupt = p.drive->ris.corrupt;
-        disk->storeRegion(m_model.risStart(*p.drive), [area, index, bytes, corrupt] {
-            Ris::Area mine = *area;
-            mine.driveIndex = index;
-            mine.bytes = bytes;
-            mine.corrupt = corrupt;
-            return Ris::image(mine);
-        });
+        const Shape shape(bytes, p.drive->ris.corrupt);
+        auto build = [area, images, shape] {
+            EmuDisk::SharedBytes& image = (*images)[shape];
+            if (!image) {
+                Ris::Area mine = *area;
+                mine.driveIndex = 0;
+                mine.bytes = shape.first;
+                mine.corrupt = shape.second;
+                image = std::make_shared<const std::vector<uint8_t>>(Ris::image(mine));
+            }
+            return image;
+        };
+        disk->storeRegion(m_model.risStart(*p.drive), build, {{Ris::DRIVE_INDEX_OFFSET, index}});
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 
 namespace Emu {
 
@@ -195,15 +196,15 @@ bool EmuDisk::logSense(const ScsiRequest& request, ScsiReply& reply) const
     return true;
 }
 
-void EmuDisk::storeRegion(uint64_t lba, std::function<std::vector<uint8_t>()> build)
+void EmuDisk::storeRegion(uint64_t lba, std::function<SharedBytes()> build, std::map<uint64_t, uint8_t> own)
 {
-    m_regions[lba] = Region{std::move(build), nullptr};
+    m_regions[lba] = Region{std::move(build), nullptr, std::move(own)};
 }
 
 const std::vector<uint8_t>& EmuDisk::regionBytes(Region& region) const
 {
     if (!region.bytes)
-        region.bytes = std::make_shared<const std::vector<uint8_t>>(region.build());
+        region.bytes = region.build();
     return *region.bytes;
 }
 
@@ -218,8 +219,12 @@ std::vector<uint8_t> EmuDisk::media(uint64_t lba, uint32_t blocks) const
         const std::vector<uint8_t>& held = regionBytes(region.second);
         const uint64_t from = std::max(first, lba * size);
         const uint64_t to = std::min(first + held.size(), (lba + blocks) * size);
-        for (uint64_t at = from; at < to; ++at)
-            bytes[static_cast<size_t>(at - lba * size)] = held[static_cast<size_t>(at - first)];
+        if (from >= to)
+            continue;
+        std::copy(held.begin() + static_cast<std::ptrdiff_t>(from - first), held.begin() + static_cast<std::ptrdiff_t>(to - first),
+                  bytes.begin() + static_cast<std::ptrdiff_t>(from - lba * size));
+        for (auto own = region.second.own.lower_bound(from - first); own != region.second.own.end() && own->first < to - first; ++own)
+            bytes[static_cast<size_t>(first + own->first - lba * size)] = own->second;
     }
     return bytes;
 }

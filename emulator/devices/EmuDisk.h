@@ -35,9 +35,11 @@ public:
     uint32_t physicalBlockSize() const;
     Ata::Identity ataIdentity() const;
 
-    // Bytes the media holds from a block on (the controller's reserved-information area), made
-    // by `build` when they are first read.
-    void storeRegion(uint64_t lba, std::function<std::vector<uint8_t>()> build);
+    // Bytes the media holds from a block on (the controller's reserved-information area): those
+    // `build` makes when they are first read, which other disks may share, with this disk's own
+    // bytes (by their offset in the region) laid over them.
+    typedef std::shared_ptr<const std::vector<uint8_t>> SharedBytes;
+    void storeRegion(uint64_t lba, std::function<SharedBytes()> build, std::map<uint64_t, uint8_t> own = {});
 
 private:
     void addVpdPages();
@@ -56,8 +58,9 @@ private:
     std::vector<uint8_t> media(uint64_t lba, uint32_t blocks) const;
 
     struct Region {
-        std::function<std::vector<uint8_t>()> build;
-        std::shared_ptr<const std::vector<uint8_t>> bytes;
+        std::function<SharedBytes()> build;
+        SharedBytes bytes;
+        std::map<uint64_t, uint8_t> own;
     };
     const std::vector<uint8_t>& regionBytes(Region& region) const;
 

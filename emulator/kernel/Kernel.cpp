@@ -99,12 +99,13 @@ std::vector<std::string> Kernel::nodesIn(const std::string& directory) const
 LogEntry& Kernel::record(const std::string& op, const std::string& node, const char* driver)
 {
     LogEntry entry;
-    entry.sequence = static_cast<unsigned>(m_log.size()) + 1;
+    entry.sequence = ++m_sequence;
     entry.op = op;
     entry.node = node;
     entry.driver = driver;
     entry.replies = m_logReplies;
     m_log.push_back(entry);
+    ++m_running;
     return m_log.back();
 }
 
@@ -112,7 +113,20 @@ long long Kernel::done(const LogEntry& entry, long long result)
 {
     if (m_observer)
         m_observer(entry);
+    // Entries stay in place while any call runs: a waiting request still fills its own.
+    if (--m_running == 0 && !m_keepLog) {
+        for (const LogEntry& finished : m_log)
+            if (finished.unhandled)
+                m_keptUnhandled.push_back(finished);
+        m_log.clear();
+    }
     return result;
+}
+
+void Kernel::keepLog(bool on)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_keepLog = on;
 }
 
 void Kernel::observe(std::function<void(const LogEntry&)> observer)
@@ -232,7 +246,7 @@ std::vector<LogEntry> Kernel::log() const
 std::vector<LogEntry> Kernel::unhandled() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    std::vector<LogEntry> entries;
+    std::vector<LogEntry> entries = m_keptUnhandled;
     for (const LogEntry& entry : m_log)
         if (entry.unhandled)
             entries.push_back(entry);
@@ -243,6 +257,8 @@ void Kernel::clearLog()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_log.clear();
+    m_keptUnhandled.clear();
+    m_sequence = 0;
 }
 
 size_t Kernel::openHandles() const

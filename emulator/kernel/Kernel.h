@@ -64,6 +64,11 @@ public:
     // a command log whose replies are fed to decoders; off by default, as they can be large.
     void logReplies(bool on);
 
+    // Whether the log keeps every finished call (the default, which tests read) or, for a long
+    // run, only those no target answered: their entries are what unhandled() reads, and the
+    // observer sees every entry either way. The sequence numbers run on alike.
+    void keepLog(bool on);
+
     std::vector<LogEntry> log() const;
     std::vector<LogEntry> unhandled() const;
     void clearLog();
@@ -103,6 +108,10 @@ private:
     std::deque<LogEntry> m_log;
     std::function<void(const LogEntry&)> m_observer;
     bool m_logReplies = false;
+    bool m_keepLog = true;
+    unsigned m_sequence = 0;      // the last entry's, since the log was last cleared
+    unsigned m_running = 0;       // calls recorded and not yet done
+    std::vector<LogEntry> m_keptUnhandled; // finished, unhandled entries no longer in m_log
 };
 
 } // namespace Emu

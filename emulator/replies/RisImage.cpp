@@ -10,7 +10,7 @@ namespace Ris {
 std::vector<uint8_t> image(const Area& area)
 {
     std::vector<uint8_t> data(area.bytes, 0);
-    data[0] = area.driveIndex;
+    data[DRIVE_INDEX_OFFSET] = area.driveIndex;
     Bytes::putText(data, 8, 8, "QVRA_RIS");
     Bytes::putBe(data, 16, area.headerValue, 2);
     Bytes::putBe(data, 24, area.bytes, 4);

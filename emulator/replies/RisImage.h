@@ -15,6 +15,7 @@ namespace Emu {
 namespace Ris {
 
 const size_t AREA_BYTES = 163840;  // 320 sectors
+const size_t DRIVE_INDEX_OFFSET = 0;
 const size_t SERIAL_OFFSET = 4192;
 const size_t COUNT_OFFSET = 8224;
 const size_t START_OFFSET = 8226;

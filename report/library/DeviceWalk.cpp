@@ -110,22 +110,27 @@ void CReportGenerator::AddConfigurationData(DevicePtr device, PropertyPtr node, 
 
 PropertyPtr CReportGenerator::BuildDeviceNode(DevicePtr device, bool ssdDrive, bool& keepGoing)
 {
-    Core::OperationReturn result = device->PerformOperation(device->GetOperation(OPERATION_READ_DEVICE_DIAGNOSTIC_INFO));
-    if (!keepGoing)
-        return PropertyPtr();
-    const CompositePtr tree = FirstComposite(result);
-    // A drive without a node of its own gets no workload section either: under its parent's
-    // node the section would land among device entries, where the wear-gauge data cannot hold it.
-    if (!tree)
-        return PropertyPtr();
-    PropertyPtr node = CreateDiagnosticProperty(tree, true);
-    node->m_attributes["id"] = DeviceIdText(device);
-    node->m_attributes["marketingName"] = getDeviceDisplayName(device);
-    if (ssdDrive)
-        node->m_attributes["port"] = CKRUPresenter::GetDisplayValue(ATTR_NAME_PORT, device->GetAttributeString(ATTR_NAME_PORT), "");
-    AddErrorsNode(device, node);
-    for (Core::AttributeCompositeList::iterator child = tree->ChildrenBegin(); child != tree->ChildrenEnd(); ++child)
-        DispatchDiagnosticNode(*child, node);
+    PropertyPtr node;
+    {
+        // The device's diagnostic tree lives only until it is converted, not on while the
+        // controller's configuration data is read.
+        Core::OperationReturn result = device->PerformOperation(device->GetOperation(OPERATION_READ_DEVICE_DIAGNOSTIC_INFO));
+        if (!keepGoing)
+            return PropertyPtr();
+        const CompositePtr tree = FirstComposite(result);
+        // A drive without a node of its own gets no workload section either: under its parent's
+        // node the section would land among device entries, where the wear-gauge data cannot hold it.
+        if (!tree)
+            return PropertyPtr();
+        node = CreateDiagnosticProperty(tree, true);
+        node->m_attributes["id"] = DeviceIdText(device);
+        node->m_attributes["marketingName"] = getDeviceDisplayName(device);
+        if (ssdDrive)
+            node->m_attributes["port"] = CKRUPresenter::GetDisplayValue(ATTR_NAME_PORT, device->GetAttributeString(ATTR_NAME_PORT), "");
+        AddErrorsNode(device, node);
+        for (Core::AttributeCompositeList::iterator child = tree->ChildrenBegin(); child != tree->ChildrenEnd(); ++child)
+            DispatchDiagnosticNode(*child, node);
+    }
     if (device->HasOperation(OPERATION_READ_CONFIGURATION_DATA))
         AddConfigurationData(device, node, keepGoing);
     if (keepGoing && device->HasOperation(OPERATION_READ_PHYSICAL_DRIVE_EXTRA_INFO))

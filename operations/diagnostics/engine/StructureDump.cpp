@@ -47,7 +47,7 @@ struct MemberPlan {
     int member;                           // registry index, for the value text
     const TypeProxy* formatter;           // a value member's
     Common::shared_ptr<TypeProxy> registered; // keeps the formatter alive
-    Core::AttributeMap keys;              // type, size, offset and name; a value member's value follows
+    Core::AttributeMap keys;              // type, size, offset and name; a value member's value too, held empty
     std::string element;                  // a member structure's element layout
     std::uint32_t elementSize;
     std::uint32_t size;
@@ -96,6 +96,10 @@ std::shared_ptr<const StructurePlan> makePlan(const StructureProxy& proxy)
         } else if (member.member >= 0) {
             member.formatter = &StructureProxy::memberFormatter(member.member, member.registered);
         }
+        // The value's entry comes with the copy of the keys and is only filled in: no entry is
+        // added to each member's map.
+        if (!member.isStructure)
+            member.keys[Tree::ATTR_NAME_VALUE] = Core::AttributeValue();
         plan->members.push_back(std::move(member));
     }
     return plan;
@@ -176,7 +180,7 @@ void ReadDeviceDiagnosticInfo::dumpStructure(const char* structureName, const vo
             continue;
         }
         Core::AttributeMap& map = addNodeFrom(parent, Tree::ATTR_NAME_MEMBER, member.keys);
-        map[Tree::ATTR_NAME_VALUE] =
+        map.lookup(Tree::ATTR_NAME_VALUE)->second =
             valueText(member.formatter != nullptr ? proxy.getMemberValue(member.member, *member.formatter) : std::string());
     }
 }

@@ -11,6 +11,9 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <iterator>
+
 
 namespace {
 
@@ -110,6 +113,18 @@ TEST(ReservedInformation, TheAreaReadsBackThroughTheDriveWithItsHeaderSerialAndE
     EXPECT_EQ(0x07E8041Eu, big(area, 8228 + 28, 4));  // 2024-04-30
     EXPECT_EQ(8u * 3600 + 5, big(area, 8228 + 32, 4));
     EXPECT_EQ(1u, big(area, 8228 + 44, 2));            // the second event's class
+    // Another drive's area differs only in the drive index at its first byte.
+    ASSERT_LE(2u, devices[0].size());
+    const std::string other = *std::next(devices[0].begin());
+    const unsigned otherNumber = static_cast<unsigned>(std::stoul(SysmodSend::fields(other)[19]));
+    const Outcome otherIdentify = SysmodSend::bmicRead(controller, 0x15, otherNumber << 24, 0, 2560);
+    const uint64_t otherStart = little(otherIdentify.data, 130, 4) | static_cast<uint64_t>(little(otherIdentify.data, 134, 4)) << 32;
+    const Outcome head = SysmodSend::scsiRead(other, {0x28, 0, uint8_t(otherStart >> 24), uint8_t(otherStart >> 16),
+                                                      uint8_t(otherStart >> 8), uint8_t(otherStart), 0, 0, 1, 0}, 512);
+    ASSERT_EQ(0, head.scsiStatus);
+    ASSERT_EQ(512u, head.data.size());
+    EXPECT_NE(area[0], head.data[0]);
+    EXPECT_TRUE(std::equal(head.data.begin() + 1, head.data.end(), area.begin() + 1));
     EXPECT_EQ("", m.strictProblems());
 }
 

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 namespace {
 
 using ReplyBytes::slice;
@@ -79,6 +82,51 @@ TEST(EmuDisk, APageItDoesNotListIsLeftUnhandled)
     EXPECT_FALSE(disk.scsi(request({0x12, 0x01, 0x89, 0, 0xFF, 0}, 255), reply));
     EXPECT_TRUE(disk.scsi(request({0x12, 0x01, 0x00, 0, 0xFF, 0}, 255), reply));
     EXPECT_EQ(std::vector<uint8_t>({0x00, 0x80, 0x83, 0xB1}), slice(reply.data, 4, 4));
+}
+
+// Two disks share one stored image; each reads its own byte laid over it, wherever a read
+// starts or ends, and blocks around the region read as zeros.
+TEST(EmuDisk, ASharedRegionReadsBackWithEachDisksOwnBytes)
+{
+    int built = 0;
+    Emu::EmuDisk::SharedBytes image;
+    const auto build = [&] {
+        ++built;
+        if (!image) {
+            std::vector<uint8_t> bytes(1024);
+            for (size_t i = 0; i < bytes.size(); ++i)
+                bytes[i] = static_cast<uint8_t>(i % 251 + 1);
+            image = std::make_shared<const std::vector<uint8_t>>(bytes);
+        }
+        return image;
+    };
+    Emu::EmuDisk first(drive("SAS", "HDD"));
+    Emu::EmuDisk second(drive("SAS", "HDD"));
+    first.storeRegion(100, build, {{0, 0xA0}, {700, 0xA7}});
+    second.storeRegion(100, build, {{0, 0xB0}});
+    const struct {
+        const char* what;
+        Emu::EmuDisk& disk;
+        uint8_t lba;
+        uint8_t blocks;
+        size_t offset;
+        std::vector<uint8_t> expected;
+    } cases[] = {
+        {"a read across the region's start", first, 99, 2, 510, {0, 0, 0xA0, 2, 3}},
+        {"the other disk's own byte at the start", second, 100, 1, 0, {0xB0, 2, 3}},
+        {"an own byte inside a later block", first, 101, 1, 187, {699 % 251 + 1, 0xA7, 701 % 251 + 1}},
+        {"the same place on the disk without one", second, 101, 1, 188, {700 % 251 + 1}},
+        {"past the region's end", first, 101, 2, 510, {1022 % 251 + 1, 1023 % 251 + 1, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        Emu::ScsiReply reply;
+        ASSERT_TRUE(c.disk.scsi(request({0x28, 0, 0, 0, 0, c.lba, 0, 0, c.blocks, 0}, 512u * c.blocks), reply)) << c.what;
+        ASSERT_EQ(0, reply.status) << c.what;
+        ASSERT_EQ(512u * c.blocks, reply.data.size()) << c.what;
+        EXPECT_EQ(c.expected, slice(reply.data, c.offset, c.expected.size())) << c.what;
+    }
+    // Once a disk, not once a read.
+    EXPECT_EQ(2, built);
 }
 
 } // namespace

@@ -2,12 +2,14 @@
 
 #include "emulator/kernel/EmulatedMachine.h"
 #include "emulator/kernel/ScriptedTarget.h"
+#include "emulator/kernel/Wire.h"
 #include "tests/common/TempDirectory.h"
 
 #include <fcntl.h>
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -194,6 +196,47 @@ TEST_F(KernelTest, TheLogRecordsOpensIoctlsAndCloses)
               }),
               lines);
     EXPECT_EQ(0u, machine.kernel().openHandles());
+}
+
+// A long run keeps only the unhandled calls; the observer still sees every call, numbered on.
+TEST_F(KernelTest, ALogThatKeepsOnlyUnhandledCallsStillShowsEveryCallToTheObserver)
+{
+    machine.kernel().addNode("/dev/sg2", Emu::NodeKind::ScsiGeneric, nullptr);
+    std::vector<std::string> seen;
+    machine.kernel().observe([&seen](const Emu::LogEntry& entry) { seen.push_back(entry.text()); });
+    machine.kernel().keepLog(false);
+    Platform::DeviceIo& io = machine.platform().dev;
+    const int handle = open("/dev/sg2");
+    io.ioctl(handle, 0x420E, nullptr);
+    io.close(handle);
+    machine.kernel().observe(nullptr);
+    EXPECT_EQ((std::vector<std::string>{
+                  "1 open /dev/sg2 sg flags=2 -> 1000",
+                  "2 ioctl /dev/sg2 sg 0x420E argument=none control=RESCAN -> -25 unhandled",
+                  "3 close /dev/sg2  -> 0",
+              }),
+              seen);
+    EXPECT_TRUE(machine.kernel().log().empty());
+    const std::vector<Emu::LogEntry> unhandled = machine.kernel().unhandled();
+    ASSERT_EQ(1u, unhandled.size());
+    EXPECT_EQ(2u, unhandled[0].sequence);
+    machine.kernel().clearLog();
+    EXPECT_TRUE(machine.kernel().unhandled().empty());
+}
+
+// The log's hex: two upper-case digits a byte, high nibble first, nothing for no bytes.
+TEST(WireHex, WritesEachByteAsTwoUpperCaseDigits)
+{
+    const struct {
+        std::vector<uint8_t> bytes;
+        const char* text;
+    } cases[] = {
+        {{}, ""},
+        {{0x00}, "00"},
+        {{0x0A, 0xF0, 0x5C, 0xFF, 0x01}, "0AF05CFF01"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.text, Emu::Wire::hex(c.bytes)) << c.text;
 }
 
 } // namespace
