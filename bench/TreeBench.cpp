@@ -1,6 +1,6 @@
 // A controller's tree at 1,000 and 10,000 drives: building it with AddDevice, copying it
-// with CloneTree and writing its debug XML dump. Ten times the drives should take at most
-// eleven times the processor time.
+// with CloneTree, writing its debug XML dump and taking it down when its last owner lets it
+// go. Ten times the drives should take at most eleven times the processor time.
 //
 // The judged figures come from one section per process, as the tool builds, copies and dumps
 // its tree once per run, and each section starts with the processor's caches holding none of
@@ -89,6 +89,7 @@ struct Timings {
     Bench::Times build;
     Bench::Times clone;
     Bench::Times dump;
+    Bench::Times teardown;
 };
 
 // Repeated in this process (and counted under callgrind).
@@ -113,8 +114,13 @@ Timings measureRepeated(unsigned drives, int runs)
             dumped = buffer->size();
         },
         [&] { output = Common::shared_ptr<Common::OutputStream>(); });
-    std::printf("%5u drives, repeated in one process: build %.4f s, clone %.4f s, dump %.4f s (%zu bytes)\n",
-                drives, timings.build.processor, timings.clone.processor, timings.dump.processor, dumped);
+    // Each run takes down a tree built untimed before it.
+    DevicePtr doomed = buildTree(records);
+    timings.teardown = Bench::bestTimes(
+        "tree teardown" + size, runs, [&] { doomed = DevicePtr(); }, [&] { doomed = buildTree(records); });
+    std::printf("%5u drives, repeated in one process: build %.4f s, clone %.4f s, dump %.4f s (%zu bytes), teardown %.4f s\n",
+                drives, timings.build.processor, timings.clone.processor, timings.dump.processor, dumped,
+                timings.teardown.processor);
     return timings;
 }
 
@@ -135,7 +141,7 @@ void leaveCachesCold()
 int runSection(const std::string& section, unsigned drives, bool cold)
 {
     const std::vector<std::string> records = driveRecords(drives);
-    const DevicePtr tree = section == "build" ? DevicePtr() : buildTree(records);
+    DevicePtr tree = section == "build" ? DevicePtr() : buildTree(records);
     DevicePtr made;
     Common::shared_ptr<Common::OutputStream> output(new Common::OutputStreamToBuffer());
     std::function<void()> run;
@@ -145,6 +151,8 @@ int runSection(const std::string& section, unsigned drives, bool cold)
         run = [&] { made = Core::Device::CloneTree(tree); };
     else if (section == "dump")
         run = [&] { VisitorDebugXML(output).visit(*tree); };
+    else if (section == "teardown")
+        run = [&] { tree = DevicePtr(); };
     else
         return 2;
     if (cold)
@@ -180,9 +188,12 @@ Timings measureFresh(const std::string& program, unsigned drives, int runs, bool
     timings.build = freshTimes(program, "build", drives, runs, cold);
     timings.clone = freshTimes(program, "clone", drives, runs, cold);
     timings.dump = freshTimes(program, "dump", drives, runs, cold);
-    std::printf("%5u drives, one run per process, %s caches: build %.4f s, clone %.4f s, dump %.4f s; wall %.4f s, %.4f s, %.4f s\n",
+    timings.teardown = freshTimes(program, "teardown", drives, runs, cold);
+    std::printf("%5u drives, one run per process, %s caches: build %.4f s, clone %.4f s, dump %.4f s, teardown %.4f s; "
+                "wall %.4f s, %.4f s, %.4f s, %.4f s\n",
                 drives, cold ? "cold" : "warm", timings.build.processor, timings.clone.processor, timings.dump.processor,
-                timings.build.wall, timings.clone.wall, timings.dump.wall);
+                timings.teardown.processor, timings.build.wall, timings.clone.wall, timings.dump.wall,
+                timings.teardown.wall);
     return timings;
 }
 
@@ -194,10 +205,11 @@ int main(int argc, char** argv)
         return runSection(argv[1], static_cast<unsigned>(std::atoi(argv[2])), std::string(argv[3]) == "cold");
     const Timings smallRepeated = measureRepeated(SMALL, 20);
     const Timings largeRepeated = measureRepeated(LARGE, 5);
-    std::printf("repeated runs' ratios (not judged): build %.2f, clone %.2f, dump %.2f\n",
+    std::printf("repeated runs' ratios (not judged): build %.2f, clone %.2f, dump %.2f, teardown %.2f\n",
                 largeRepeated.build.processor / smallRepeated.build.processor,
                 largeRepeated.clone.processor / smallRepeated.clone.processor,
-                largeRepeated.dump.processor / smallRepeated.dump.processor);
+                largeRepeated.dump.processor / smallRepeated.dump.processor,
+                largeRepeated.teardown.processor / smallRepeated.teardown.processor);
     if (RUNNING_ON_VALGRIND)
         return 0;
     // The shell popen starts has its own /proc/self/exe: name this program by its path.
@@ -208,16 +220,19 @@ int main(int argc, char** argv)
     const int runs = 11;
     const Timings smallWarm = measureFresh(program, SMALL, runs, false);
     const Timings largeWarm = measureFresh(program, LARGE, runs, false);
-    std::printf("warm caches' ratios (not judged): build %.2f, clone %.2f, dump %.2f\n",
+    std::printf("warm caches' ratios (not judged): build %.2f, clone %.2f, dump %.2f, teardown %.2f\n",
                 largeWarm.build.processor / smallWarm.build.processor,
                 largeWarm.clone.processor / smallWarm.clone.processor,
-                largeWarm.dump.processor / smallWarm.dump.processor);
+                largeWarm.dump.processor / smallWarm.dump.processor,
+                largeWarm.teardown.processor / smallWarm.teardown.processor);
     const Timings small = measureFresh(program, SMALL, runs, true);
     const Timings large = measureFresh(program, LARGE, runs, true);
     bool met = Bench::report("tree build, 10x the drives", large.build.processor, small.build.processor, GOAL);
     met = Bench::report("tree clone, 10x the drives", large.clone.processor, small.clone.processor, GOAL) && met;
     met = Bench::report("debug XML dump, 10x the drives", large.dump.processor, small.dump.processor, GOAL) && met;
-    std::printf("wall-clock ratios (not judged): build %.2f, clone %.2f, dump %.2f\n",
-                large.build.wall / small.build.wall, large.clone.wall / small.clone.wall, large.dump.wall / small.dump.wall);
+    met = Bench::report("tree teardown, 10x the drives", large.teardown.processor, small.teardown.processor, GOAL) && met;
+    std::printf("wall-clock ratios (not judged): build %.2f, clone %.2f, dump %.2f, teardown %.2f\n",
+                large.build.wall / small.build.wall, large.clone.wall / small.clone.wall, large.dump.wall / small.dump.wall,
+                large.teardown.wall / small.teardown.wall);
     return met ? 0 : 1;
 }

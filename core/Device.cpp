@@ -24,7 +24,7 @@ DeviceList& noChildren()
 
 Device::Device()
     : m_mutex(new Common::Synchronization::RecursiveProcessMutex()), m_shareParentMutex(true), m_parent(nullptr),
-      m_writeOperationsPending(false), m_deleted(false)
+      m_writeOperationsPending(false), m_deleted(false), m_listedBy(nullptr), m_listedEntries(0)
 {
 }
 
@@ -36,7 +36,7 @@ Device::Device(const Device& other)
       m_mutex(other.m_shareParentMutex && sm_copyTreeMutex ? *sm_copyTreeMutex
                                                            : MutexPtr(new Common::Synchronization::RecursiveProcessMutex())),
       m_shareParentMutex(other.m_shareParentMutex), m_parent(nullptr), m_writeOperationsPending(false),
-      m_deleted(false)
+      m_deleted(false), m_listedBy(nullptr), m_listedEntries(0)
 {
     sm_copyTreeMutex = nullptr; // for this copy only, not for any device it may copy in turn
 }
@@ -113,6 +113,8 @@ Common::shared_ptr<Device> Device::GetSharedThis()
     TreeLock lock(m_mutex.get());
     if (!m_parent)
         return m_self.Get();
+    if (m_listedBy == m_parent && m_listedEntries != 0)
+        return m_listed.Get();
     for (DeviceList::iterator it = m_parent->ChildrenBegin(); it != m_parent->ChildrenEnd(); ++it) {
         if (it->get() == this)
             return *it;

@@ -163,6 +163,7 @@ protected:
 
 private:
     friend class ScopedDeviceEventPublisher;
+    friend class DeviceComposite;
 
     typedef Common::shared_ptr<Common::Synchronization::RecursiveProcessMutex> MutexPtr;
 
@@ -217,6 +218,12 @@ private:
     // Set on the top of a copied tree, which has no parent to find its pointer through,
     // so that its children can still reach it (their keys and searches go through it).
     SelfPointer<Device> m_self;
+    // The pointer a composite's child list holds, and how many of that composite's entries
+    // are known to hold this device: with the parent's entries known, GetSharedThis needs no
+    // walk over the siblings (a walk that made every child's GetParent cost a family's size).
+    SelfPointer<Device> m_listed;
+    const Device* m_listedBy;
+    unsigned m_listedEntries;
 };
 
 } // namespace Core

@@ -28,6 +28,7 @@ DeviceList::iterator DeviceComposite::InsertChild(DeviceList::iterator position,
 {
     DeviceList::iterator inserted = m_children.insert(position, child);
     ++m_childCount;
+    NoteListed(child);
     if (m_indexed)
         IndexChild(inserted);
     return inserted;
@@ -40,6 +41,7 @@ DeviceList::iterator DeviceComposite::RemoveChild(Common::shared_ptr<Device> chi
             if (m_indexed)
                 UnindexChild(it);
             --m_childCount;
+            NoteUnlisted(*it);
             return m_children.erase(it);
         }
     }
@@ -65,6 +67,26 @@ DeviceList::iterator DeviceComposite::FindSameChild(Device* d)
     if (++next == range.second && d->IsSameDevice(range.first->second->get()))
         return range.first->second;
     return FindChild(m_children.begin(), m_children.end(), d);
+}
+
+// The count restarts when another composite lists the device: it then never claims more of
+// this one's entries than there are, and a device it knows none of is looked for by the walk.
+void DeviceComposite::NoteListed(const Common::shared_ptr<Device>& child)
+{
+    if (!child)
+        return;
+    if (child->m_listedBy != this) {
+        child->m_listedBy = this;
+        child->m_listedEntries = 0;
+    }
+    if (child->m_listedEntries++ == 0)
+        child->m_listed.Remember(child);
+}
+
+void DeviceComposite::NoteUnlisted(const Common::shared_ptr<Device>& child)
+{
+    if (child && child->m_listedBy == this && child->m_listedEntries != 0)
+        --child->m_listedEntries;
 }
 
 void DeviceComposite::IndexChild(DeviceList::iterator position)

@@ -39,6 +39,9 @@ private:
     // A family smaller than this is simply walked.
     static const unsigned INDEXED_FAMILY = 32;
 
+    // Keeps each child's record of this list's entries that hold it (Device::GetSharedThis).
+    void NoteListed(const Common::shared_ptr<Device>& child);
+    void NoteUnlisted(const Common::shared_ptr<Device>& child);
     void IndexChild(DeviceList::iterator position);
     void UnindexChild(DeviceList::iterator position);
 

@@ -75,22 +75,30 @@ void SysfsTree::node(const NodeSpec& entry, const std::string& adapter)
         m_out.nodePaths[adapter].push_back(entry.path);
 }
 
-std::string SysfsTree::adapterOf(unsigned host) const
+// The first entry of each host number and of each logical owner counts, as a walk in the
+// machine's order would find it.
+void SysfsTree::indexOwners()
 {
     for (const auto& h : m_machine.scsiHosts)
-        if (h.number == host)
-            return h.owner;
-    return "";
+        m_hostAdapters.emplace(h.number, h.owner);
+    for (const auto& c : m_machine.controllers)
+        for (const auto& a : c.arrays)
+            for (const auto& ld : a.lds)
+                m_logicalUniqueIds.emplace(
+                    logicalOwner(c, ld.number),
+                    Common::toHexString(ld.uniqueId.data(), static_cast<unsigned>(ld.uniqueId.size()), ""));
+}
+
+std::string SysfsTree::adapterOf(unsigned host) const
+{
+    const auto found = m_hostAdapters.find(host);
+    return found == m_hostAdapters.end() ? "" : found->second;
 }
 
 std::string SysfsTree::uniqueIdOf(const std::string& owner) const
 {
-    for (const auto& c : m_machine.controllers)
-        for (const auto& a : c.arrays)
-            for (const auto& ld : a.lds)
-                if (logicalOwner(c, ld.number) == owner)
-                    return Common::toHexString(ld.uniqueId.data(), static_cast<unsigned>(ld.uniqueId.size()), "");
-    return "";
+    const auto found = m_logicalUniqueIds.find(owner);
+    return found == m_logicalUniqueIds.end() ? "" : found->second;
 }
 
 void SysfsTree::pci(const Model::Pci& p, const std::string& driver, const std::string& owner)
@@ -244,6 +252,7 @@ void SysfsTree::lanwy(const Model::Controller& c)
 
 void SysfsTree::write()
 {
+    indexOwners();
     for (const auto& c : m_machine.controllers)
         if (c.pci)
             pci(*c.pci, c.driver, c.id);

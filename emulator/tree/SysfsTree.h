@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <unordered_map>
 
 namespace Emu {
 
@@ -39,11 +40,16 @@ private:
     // The adapter (controller or HBA id) of a SCSI host.
     std::string adapterOf(unsigned host) const;
     std::string uniqueIdOf(const std::string& owner) const;
+    // Both lookups' tables, made once before the first device: a walk over the machine for
+    // each device would grow with the square of the devices.
+    void indexOwners();
 
     const Model::Machine& m_machine;
     TreeWriter& m_w;
     GeneratedTree& m_out;
     std::map<unsigned, std::string> m_hostDirectories;
+    std::unordered_map<unsigned, std::string> m_hostAdapters;
+    std::unordered_map<std::string, std::string> m_logicalUniqueIds;
     unsigned m_nextDiskMinor = 0;
 };
 

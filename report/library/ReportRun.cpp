@@ -14,6 +14,7 @@
 #include "report/presenter/DeviceDisplayName.h"
 #include "report/presenter/KRUPresenter.h"
 #include "report/presenter/ReportTime.h"
+#include "sysmod/discovery/BlockDevices.h"
 
 // One report: a new property tree with its header entries, the listed controllers
 // re-enumerated under the report's own predicate, then the device walk; and its renderings.
@@ -149,6 +150,8 @@ bool CReportGenerator::Generate(KRUStateReporter* reporter, const std::string& i
 
     // Before the library is initialised there is no tree: the report holds its header only.
     const Common::shared_ptr<Core::Device> root = RootDevice();
+    // One walk finds every adapter's volumes: /sys/block is read once for all of them.
+    const Interface::SysMod::Discovery::SharedBlockDevices blockDevices;
     if (root && !idList.empty()) {
         Core::DeviceList listed = ListedChildren(root, idList);
         for (Core::DeviceList::iterator child = listed.begin(); child != listed.end(); ++child) {

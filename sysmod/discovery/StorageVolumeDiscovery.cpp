@@ -3,6 +3,7 @@
 #include "common/HexText.h"
 #include "common/StringUtils.h"
 #include "sysmod/requests/DeviceAddress.h"
+#include "sysmod/discovery/BlockDevices.h"
 #include "sysmod/discovery/FileEntry.h"
 #include "sysmod/discovery/NodeCommands.h"
 #include "sysmod/discovery/EntrySearch.h"
@@ -210,36 +211,26 @@ void ProbeVolume(const DeviceAddressFields& adapter, DeviceAddressFields& volume
     node.Close();
 }
 
-bool DescribeVolume(const DeviceAddressFields& adapter, FileEntry& entry, DeviceAddressFields& volume)
+bool DescribeVolume(const DeviceAddressFields& adapter, Interface::SysMod::Discovery::BlockDevice& block,
+                    DeviceAddressFields& volume)
 {
     const std::string& driver = adapter[Address::FIELD_DRIVER];
-    std::string real = RealPath(entry.Path());
-    std::string attributes;
-    bool deviceLink = false;
-    if (entry.IsSymbolicLink()) {
-        attributes = real;
-    } else if (entry.IsDirectory()) {
-        attributes = entry.Path();
-        if (!FindFirstEntry(entry, "device", false).empty()) {
-            real = RealPath(entry.Path() + "/device");
-            deviceLink = true;
-        }
-    }
+    const std::string& real = block.real;
     // A volume belongs to the adapter whose directory it lies below. Tested before the
     // volume's own files are read: every adapter's discovery passes over every block device.
     const std::string& adapterPath = adapter[Address::FIELD_SYSFS_PATH];
     if (adapterPath.empty() || real.compare(0, adapterPath.size(), adapterPath) != 0)
         return false;
-    if (!attributes.empty() && !IsReportable(attributes, driver))
+    if (!block.attributes.empty() && !IsReportable(block.attributes, driver))
         return false;
-    const std::string node = NodeOf(entry.BaseName());
+    const std::string node = NodeOf(block.entry.BaseName());
     volume[Address::FIELD_SYSFS_PATH] = real;
     volume[Address::FIELD_DRIVER] = driver;
     volume[Address::FIELD_IN_USE] = "UNKNOWN";
     volume[Address::FIELD_NODE] = node;
     volume[Address::FIELD_SECONDARY_PATH] = node;
     // Block devices without a device, such as loop and RAM disks, end here.
-    FileEntry device(deviceLink ? real : RealPath(real + "/device"));
+    FileEntry device(block.deviceLink ? real : RealPath(real + "/device"));
     if (device.Path().empty() || !device.IsDirectory())
         return false;
     const std::string identifier = Attribute(device.Path() + "/unique_id");
@@ -262,14 +253,11 @@ int DiscoverStorageVolumes(const std::string& adapterRecord, Common::list<std::s
     ReadMountTables();
     const std::string& driver = adapter[Address::FIELD_DRIVER];
     const char* pattern = driver == "tciss" ? "tciss*" : driver == "nvme" ? "nvme*" : "*";
-    FileEntry blocks("/sys/block");
-    Common::list<FileEntry> entries;
-    if (FindEntries(blocks, pattern, entries, false, false) == 0)
-        return 0;
+    const MatchingBlockDevices blocks(pattern);
     int count = 0;
-    for (FileEntry& entry : entries) {
+    for (BlockDevice* block : blocks.Entries()) {
         DeviceAddressFields volume;
-        if (!DescribeVolume(adapter, entry, volume))
+        if (!DescribeVolume(adapter, *block, volume))
             continue;
         ProbeVolume(adapter, volume);
         volumes.push_back(JoinDeviceAddress(volume));
