@@ -1,5 +1,6 @@
 #pragma once
 
+#include <charconv>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -114,6 +115,16 @@ struct NumberTraits {
     static bool equals(N a, N b) { return a == b; }
 };
 
+// An integer in decimal, as "%u", "%d" and "%llu" write it: dumped fields read every offset
+// and size as text, and the formatted printer costs ten times as much.
+template <typename N>
+std::string decimal(N value)
+{
+    char digits[24];
+    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
+    return std::string(digits, end.ptr);
+}
+
 } // namespace detail
 
 template <>
@@ -138,27 +149,27 @@ struct ValueTraits<char*> {
 // A byte is a number here, not a character.
 template <>
 struct ValueTraits<unsigned char> : detail::NumberTraits<unsigned char> {
-    static std::string toString(unsigned char value) { return detail::format("%u", value); }
+    static std::string toString(unsigned char value) { return detail::decimal(value); }
 };
 
 template <>
 struct ValueTraits<unsigned short> : detail::NumberTraits<unsigned short> {
-    static std::string toString(unsigned short value) { return detail::format("%u", value); }
+    static std::string toString(unsigned short value) { return detail::decimal(value); }
 };
 
 template <>
 struct ValueTraits<unsigned int> : detail::NumberTraits<unsigned int> {
-    static std::string toString(unsigned int value) { return detail::format("%u", value); }
+    static std::string toString(unsigned int value) { return detail::decimal(value); }
 };
 
 template <>
 struct ValueTraits<int> : detail::NumberTraits<int> {
-    static std::string toString(int value) { return detail::format("%d", value); }
+    static std::string toString(int value) { return detail::decimal(value); }
 };
 
 template <>
 struct ValueTraits<unsigned long long> : detail::NumberTraits<unsigned long long> {
-    static std::string toString(unsigned long long value) { return detail::format("%llu", value); }
+    static std::string toString(unsigned long long value) { return detail::decimal(value); }
 };
 
 // A NaN equals nothing, itself included.

@@ -59,9 +59,12 @@ std::string FieldText(const void* field, std::size_t width)
 
 std::string ToLower(const std::string& text)
 {
+    // LowerByte spelled out in the loop: reports lower every hexadecimal dump they show.
     std::string result(text);
-    for (char& c : result)
-        c = LowerByte(c);
+    for (char& c : result) {
+        if (static_cast<unsigned char>(c - 'A') < 26)
+            c = static_cast<char>(c + ('a' - 'A'));
+    }
     return result;
 }
 

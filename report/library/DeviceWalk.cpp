@@ -173,6 +173,7 @@ void CReportGenerator::EndWalk()
     m_deviceLookup = Common::shared_ptr<DeviceLookup>();
     m_structureTitles.clear();
     m_memberTitles.clear();
+    m_displayNames.clear();
 }
 
 void CReportGenerator::CollectDeviceDiagnostics(DevicePtr device, PropertyPtr parent, bool consoleFlag, bool ssdFlag)

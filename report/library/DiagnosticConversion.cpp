@@ -91,8 +91,9 @@ std::string DecimalText(std::int32_t value)
 // A node's attributes as they are worked out, set on the node at once: one block per node.
 class AttributeDraft {
 public:
-    // The text under the key, added empty when the draft does not hold it yet.
-    std::string& Text(std::string key)
+    // The text under the key, added empty when the draft does not hold it yet. The key's
+    // characters must outlive the draft: literals and the walk's display names do.
+    std::string& Text(std::string_view key)
     {
         for (std::size_t i = 0; i < m_count; ++i) {
             if (m_keys[i] == key)
@@ -100,7 +101,7 @@ public:
         }
         if (m_count == kMost)
             Flush();
-        m_keys[m_count] = std::move(key);
+        m_keys[m_count] = key;
         m_texts[m_count].clear();
         return m_texts[m_count++];
     }
@@ -132,7 +133,7 @@ private:
     }
 
     static const std::size_t kMost = 12;
-    std::string m_keys[kMost];
+    std::string_view m_keys[kMost];
     std::string m_texts[kMost];
     std::size_t m_count = 0;
     PropertyAttributes m_flushed;
@@ -143,7 +144,7 @@ private:
 PropertyPtr CReportGenerator::CreateDiagnosticProperty(const DiagnosticNode& node, bool deviceRoot)
 {
     const std::string& kind = node->first;
-    PropertyPtr property = NewNode(CKRUPresenter::GetDisplayName(kind));
+    PropertyPtr property = NewNode(DisplayName(kind));
     AttributeDraft draft;
     std::string memberName;
     std::string offsetText;
@@ -160,9 +161,9 @@ PropertyPtr CReportGenerator::CreateDiagnosticProperty(const DiagnosticNode& nod
         else if (key == kOffset)
             offsetText = value;
         else if (key == kName)
-            draft.Text(CKRUPresenter::GetDisplayName(key)) = NameTitle(value, kind);
+            draft.Text(DisplayName(key)) = NameTitle(value, kind);
         else if (key != kAssociation)
-            draft.Text(CKRUPresenter::GetDisplayName(key)) = CKRUPresenter::GetDisplayValue(key, value, kind);
+            draft.Text(DisplayName(key)) = CKRUPresenter::GetDisplayValue(key, value, kind);
         if (key == kName)
             memberName = value;
     }
@@ -176,6 +177,14 @@ PropertyPtr CReportGenerator::CreateDiagnosticProperty(const DiagnosticNode& nod
         draft.Text("statusLevel") = CKRUPresenter::GetDisplayValue(ATTR_NAME_STATUS, "Critical", "");
     draft.ApplyTo(property->m_attributes);
     return property;
+}
+
+const std::string& CReportGenerator::DisplayName(const std::string& name)
+{
+    std::unordered_map<std::string, std::string>::iterator known = m_displayNames.find(name);
+    if (known == m_displayNames.end())
+        known = m_displayNames.emplace(name, CKRUPresenter::GetDisplayName(name)).first;
+    return known->second;
 }
 
 const std::string& CReportGenerator::NameTitle(const std::string& name, const std::string& kind)
@@ -266,13 +275,13 @@ bool CReportGenerator::IsFlattenedMemberStructure(const DiagnosticNode& node)
 
 void CReportGenerator::ConvertRawBufferMember(const DiagnosticNode& node, PropertyPtr parent)
 {
-    PropertyPtr property = NewNode(CKRUPresenter::GetDisplayName(node->first));
+    PropertyPtr property = NewNode(DisplayName(node->first));
     const Core::AttributeMap& attributes = NodeAttributes(node);
     for (Core::AttributeMap::const_iterator attribute = attributes.begin(); attribute != attributes.end(); ++attribute) {
         std::string text = CKRUPresenter::GetDisplayValue(attribute->first, attribute->second.GetText(), node->first);
         if (attribute->first == ATTR_NAME_VALUE && text.size() > 9 && text.compare(0, 2, "0x") == 0)
             text = ByteList(text);
-        property->m_attributes[CKRUPresenter::GetDisplayName(attribute->first)] = text;
+        property->m_attributes[DisplayName(attribute->first)] = text;
     }
     AppendChild(parent, property);
 }

@@ -119,6 +119,8 @@ public:
     // same few hundred.
     std::unordered_map<std::string, std::string> m_structureTitles;
     std::unordered_map<std::string, std::string> m_memberTitles;
+    // The walk's report keys of the attribute names and node kinds that dumped fields carry.
+    std::unordered_map<std::string, std::string> m_displayNames;
 
     CReportGenerator(const CReportGenerator&) = delete;
     CReportGenerator& operator=(const CReportGenerator&) = delete;
@@ -134,6 +136,8 @@ private:
     // Step 7 of the walk: the device node from the diagnostic result; null when it held none.
     PropertyPtr BuildDeviceNode(Common::shared_ptr<Core::Device> device, bool ssdDrive, bool& keepGoing);
     void AddConfigurationData(Common::shared_ptr<Core::Device> device, PropertyPtr node, bool& keepGoing);
+    // GetDisplayName of an attribute name or node kind, through the walk's keys.
+    const std::string& DisplayName(const std::string& name);
     // GetDisplayValue of a node's name attribute, through the walk's titles.
     const std::string& NameTitle(const std::string& name, const std::string& kind);
     PropertyPtr BuildPlainDeviceNode(Common::shared_ptr<Core::Device> device, const std::string& deviceType);

@@ -75,6 +75,9 @@ TEST(StringUtils, CaseMappingTouchesAsciiLettersOnly)
     EXPECT_EQ(Bytes("AZ09\xC4\xE4-\0Q", 9), ToUpper(mixed));
     EXPECT_EQ(Bytes("az09\xC4\xE4-\0q", 9), ToLower(mixed));
     EXPECT_EQ("", ToUpper(""));
+    // The bytes just outside each range of letters stay as they are.
+    EXPECT_EQ("@az[`{", ToLower("@AZ[`{"));
+    EXPECT_EQ("@AZ[`{", ToUpper("@az[`{"));
 }
 
 } // namespace

@@ -94,6 +94,10 @@ TEST(Values, TextOfEachHeldType)
     EXPECT_EQ("65535", textOf<unsigned short>(65535));
     EXPECT_EQ("4294967295", textOf<unsigned int>(4294967295u));
     EXPECT_EQ("-12", textOf<int>(-12));
+    EXPECT_EQ("0", textOf<unsigned char>(0));
+    EXPECT_EQ("255", textOf<unsigned char>(255));
+    EXPECT_EQ("-2147483648", textOf<int>(-2147483647 - 1));
+    EXPECT_EQ("2147483647", textOf<int>(2147483647));
     EXPECT_EQ("0", textOf<unsigned long long>(0));
     EXPECT_EQ("18446744073709551615", textOf<unsigned long long>(18446744073709551615ull));
     EXPECT_EQ("1.500000", textOf<double>(1.5));
