@@ -82,11 +82,8 @@ BmicReply cacheConfigStatusReply(const ControllerModel& m)
     r.set("dwTotalStructureLength", r.size());
     if (!cache)
         return r;
-    uint64_t total = static_cast<uint64_t>(c.cache.mb) * 1024;
-    unsigned shift = c.cache.sizeShift.value_or(0);
-    while (!c.cache.sizeShift && (total >> shift) > 0xFFFF)
-        ++shift;
-    total >>= shift;
+    const unsigned shift = c.cache.shift();
+    const uint64_t total = (static_cast<uint64_t>(c.cache.mb) * 1024) >> shift;
     r.set("bBoardPresent", 1);
     r.set("bMemorySizeShiftFactor", shift);
     r.set("wTotalMemorySize", total);

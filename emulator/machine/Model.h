@@ -267,9 +267,12 @@ struct Cache {
     unsigned mb = 0;              // 0: no cache module
     std::string battery = "ok";   // "ok", "charging", "failed", "absent"
     std::string firmware = "M100"; // the cache module's own firmware
-    // The shift of the module's size members: 10 counts them in MiB. Absent: the least shift
-    // that fits the total in KiB into a 16-bit member.
+    // The shift of the module's size members: 10 counts them in MiB. Absent: KiB (0) while the
+    // total fits a 16-bit member, else MiB (10), the two scales that the diagnostic dump and the
+    // controller information read alike.
     std::optional<unsigned> sizeShift;
+
+    unsigned shift() const { return sizeShift.value_or(static_cast<uint64_t>(mb) * 1024 > 0xFFFF ? 10 : 0); }
 };
 
 // Performance monitoring: the sample's structure version and, for hostile machines, a stated

@@ -204,8 +204,9 @@ void checkController(const Model::Controller& c, const std::string& path, std::s
             r.fail(R::member(path, "pci"), "the identifiers name no allowed controller, so discovery would not "
                                            "report it as one");
     }
-    if (c.cache.sizeShift && ((static_cast<uint64_t>(c.cache.mb) * 1024) >> *c.cache.sizeShift) > 0xFFFF)
-        r.fail(R::member(R::member(path, "cache"), "sizeShift"), "too small a shift for the module's size");
+    if (((static_cast<uint64_t>(c.cache.mb) * 1024) >> c.cache.shift()) > 0xFFFF)
+        r.fail(R::member(R::member(path, "cache"), c.cache.sizeShift ? "sizeShift" : "mb"),
+               c.cache.sizeShift ? "too small a shift for the module's size" : "too large for the 16-bit size members");
     checkBays(c, path, r);
     checkArrays(c, path, r);
     const size_t devices = c.drives.size() + c.tapes.size() + c.externals.size() +

@@ -108,6 +108,8 @@ TEST(MachineLoader, BadFilesAreRefusedWithTheFileTheKeyPathAndTheReason)
          "m.json: controllers[0].enclosures[0].modules: expected \"ok\", \"degraded\", \"failed\" or \"missing\""},
         {"cache sizes past their members", withDrives("[]", R"(, "cache": {"mb": 131072, "sizeShift": 6})"),
          "m.json: controllers[0].cache.sizeShift: too small a shift for the module's size"},
+        {"a module past the sizes in MiB", withDrives("[]", R"(, "cache": {"mb": 65536})"),
+         "m.json: controllers[0].cache.mb: too large for the 16-bit size members"},
         {"fault on nothing", R"({"faults": [{"device": "c7", "errno": "EIO"}]})",
          "m.json: faults[0].device: nothing of this machine is \"c7\""},
     };

@@ -216,9 +216,35 @@ TEST_P(DiagnosticDumpGolden, LicenceKeyStatusAgreesWithTheControllerInformation)
     EXPECT_TRUE(someSupport);
 }
 
-// Demo's cache module counts its sizes in MiB: the dump's total and the controller
-// information's are one number of blocks.
-TEST(DiagnosticDumpMachines, DemosCacheSizeIsTheControllerInformations)
+// Every cache module's dump and the controller information give one number of blocks for its
+// size: demo's counts it in MiB by its machine file's shift, the others by the size they hold.
+TEST_P(DiagnosticDumpGolden, CacheSizeIsTheControllerInformations)
+{
+    DiscoveryServer server(GetParam().machine);
+    ASSERT_TRUE(server.started()) << server.error();
+    DiscoveryTest::ScopedReportDiscovery operations;
+    EXPECT_EQ("", DiscoveryTest::discoverDevices(server));
+    unsigned modules = 0;
+    for (const DevicePtr& controller : devicesOfKind(server, AC::ATTR_VALUE_TYPE_ARRAY_CONTROLLER)) {
+        EXPECT_TRUE(controller
+                        ->PerformOperation(Common::shared_ptr<Core::DeviceOperation>(new Operations::ReadArrayControllerInfo))
+                        .IsSuccess());
+        const std::string information = controller->GetAttributeString(AC::ATTR_NAME_CACHE_SIZE_TOTAL);
+        if (information.empty() || information == "0")
+            continue;
+        ++modules;
+        const Core::OperationReturn result =
+            controller->PerformOperation(Common::shared_ptr<Core::DeviceOperation>(new Operations::ReadDeviceDiagnosticInfo));
+        const std::string text = DiagnosticTest::treeText(DiagnosticTest::diagnosticRoot(result));
+        EXPECT_NE(std::string::npos, text.find("(ATTR_NAME_CACHE_SIZE_TOTAL, \"" + information +
+                                               "\"), ATTR_NAME_NAME=c\"wTotalMemorySize\""))
+            << controller->GetKey() << " " << information;
+    }
+    EXPECT_LT(0u, modules);
+}
+
+// Demo's 2 GiB module, in blocks of 512 bytes.
+TEST(DiagnosticDumpMachines, DemosCacheModuleHoldsTwoGiB)
 {
     DiscoveryServer server("demo");
     ASSERT_TRUE(server.started()) << server.error();
@@ -229,13 +255,7 @@ TEST(DiagnosticDumpMachines, DemosCacheSizeIsTheControllerInformations)
     EXPECT_TRUE(controller
                     ->PerformOperation(Common::shared_ptr<Core::DeviceOperation>(new Operations::ReadArrayControllerInfo))
                     .IsSuccess());
-    const std::string information = controller->GetAttributeString(AC::ATTR_NAME_CACHE_SIZE_TOTAL);
-    EXPECT_EQ("4194304", information); // 2 GiB
-    const Core::OperationReturn result =
-        controller->PerformOperation(Common::shared_ptr<Core::DeviceOperation>(new Operations::ReadDeviceDiagnosticInfo));
-    const std::string text = DiagnosticTest::treeText(DiagnosticTest::diagnosticRoot(result));
-    EXPECT_NE(std::string::npos, text.find("(ATTR_NAME_CACHE_SIZE_TOTAL, \"" + information +
-                                           "\"), ATTR_NAME_NAME=c\"wTotalMemorySize\""));
+    EXPECT_EQ("4194304", controller->GetAttributeString(AC::ATTR_NAME_CACHE_SIZE_TOTAL));
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, DiagnosticDumpGolden, testing::ValuesIn(GOLDEN_CASES),
