@@ -49,26 +49,17 @@ import json, os, re, shutil, statistics, subprocess, sys, time, zipfile, zlib
 small_path, big_path, program, scratch, bench = sys.argv[1:6]
 sys.path.insert(0, bench)
 from scale_machine import devices
+# The command path, what answers below it, the run environment and callgrind's inclusive costs
+# are the other modes' benchmark's.
+from mode_costs import COMMAND_PATH, EMULATED, environment, inclusive_costs
 
 RUNS = 5
 GOALS = {"cpu": 1.0, "memory": 100.0, "cpu ratio": 11.0, "memory ratio": 10.0, "own work": 4.0}
-# The tool's command path: a command handed to its transport, an operating-system scan. They
-# never call one another, so callgrind can count inside them alone (--toggle-collect).
-COMMAND_PATH = ["CommandTransportRoute::send*", "CommandCache::discover*"]
-# What answers below it: the emulated devices and the emulated files.
-EMULATED = re.compile(r"^Emu::(FaultingDeviceIo|DevOverlay)::\w+\(")
 # The archive's compression and checksums, which no rendering can spare: they call no one else.
 FLOOR = ["deflate", "crc32_z", "adler32_z"]
 
 # The command log (with every reply in hex) is the emulated server's, not the tool's: timed runs go
 # without it, and one more run counts the commands.
-def environment(machine_file, folder, log):
-    env = dict(os.environ, TZ="UTC", LC_ALL="C", QVYLM_EMU_MACHINE=machine_file, KVLXE_LOCK_FILES_DIR=folder + "/")
-    env.pop("QVYLM_EMU_LOG", None)
-    if log:
-        env["QVYLM_EMU_LOG"] = log
-    return env
-
 def count_commands(log):
     with open(log) as lines:
         return sum(1 for line in lines if json.loads(line).get("op") == "ioctl")
@@ -94,24 +85,6 @@ def run_once(machine_file, tag, logged=False, keep=None):
         shutil.copy(os.path.join(folder, "r.zip"), keep)
     shutil.rmtree(folder)
     return {"wall": wall, "memory": usage.ru_maxrss / 1024.0, "commands": commands, "cpu": cpu}
-
-def inclusive_costs(profile):
-    out = subprocess.run(["callgrind_annotate", "--inclusive=yes", "--threshold=100", profile],
-                         capture_output=True, text=True).stdout
-    costs = {}
-    total = 0
-    for line in out.splitlines():
-        found = re.match(r"\s*([\d,]+)\s+\([^)]*\)\s+(.*)", line)
-        if not found:
-            continue
-        value = int(found.group(1).replace(",", ""))
-        name = re.sub(r"\s*\[[^\]]*\]$", "", found.group(2))
-        if name == "PROGRAM TOTALS":
-            total = value
-            continue
-        name = name.split(":", 1)[1] if name.startswith("???:") else name
-        costs[name] = max(costs.get(name, 0), value)
-    return total, costs
 
 def callgrind(machine_file, tag, options, logged):
     folder = os.path.join(scratch, "%s.%s" % (os.path.basename(machine_file), tag))

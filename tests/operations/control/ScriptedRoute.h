@@ -33,7 +33,7 @@ struct SentBmic {
     CacheMode mode;
 };
 
-class ScriptedRoute : public TransportRoute {
+class ScriptedRoute : public RefusingRoute {
 public:
     typedef std::function<bool(BMICRequest&)> BmicScript;
     typedef std::function<bool(SCSIRequest&)> ScsiScript;
@@ -72,15 +72,6 @@ public:
         return routeAnswer(script == ata.end() || script->second(request));
     }
     bool rescan(const ParsedDeviceAddress&) override { return true; }
-    bool sendCSMI(const ParsedDeviceAddress&, const unsigned char&) override { return false; }
-    Completion sendNVMe(const ParsedDeviceAddress&, Interface::SysMod::Command::NVMERequest&) override
-    {
-        return routeAnswer(false);
-    }
-    Completion sendLogicalIO(const ParsedDeviceAddress&, Interface::SysMod::Command::LogicalIORequest&) override
-    {
-        return routeAnswer(false);
-    }
 
     // The BMIC sends of one opcode.
     std::vector<SentBmic> sentBmic(std::uint8_t opcode) const

@@ -50,7 +50,7 @@ Bytes bytesAt(std::size_t size, const std::map<std::size_t, Bytes>& at);
 // Fills the structure registry and registers the diagnostic formatters, as start-up does.
 void prepareRegistry();
 
-class ReplyRoute : public TransportRoute {
+class ReplyRoute : public RefusingRoute {
 public:
     ReplyRoute();
 
@@ -58,24 +58,6 @@ public:
                         CacheMode mode) override;
     Completion sendSCSI(const ParsedDeviceAddress& address, Interface::SysMod::Command::SCSIRequest& request,
                         CacheMode mode) override;
-    Completion sendSMP(const ParsedDeviceAddress&, Interface::SysMod::Command::SMPRequest&) override
-    {
-        return routeAnswer(false);
-    }
-    bool rescan(const ParsedDeviceAddress&) override { return false; }
-    Completion sendATA(const ParsedDeviceAddress&, Interface::SysMod::Command::ATARequest&, CacheMode) override
-    {
-        return routeAnswer(false);
-    }
-    bool sendCSMI(const ParsedDeviceAddress&, const unsigned char&) override { return false; }
-    Completion sendNVMe(const ParsedDeviceAddress&, Interface::SysMod::Command::NVMERequest&) override
-    {
-        return routeAnswer(false);
-    }
-    Completion sendLogicalIO(const ParsedDeviceAddress&, Interface::SysMod::Command::LogicalIORequest&) override
-    {
-        return routeAnswer(false);
-    }
 
     std::map<std::uint8_t, Reply> bmic;                           // by opcode
     // Replies given, one per send and in order, before the opcode's reply above.

@@ -115,7 +115,7 @@ inline Reply driveIdentity(std::uint64_t blocks, std::uint16_t blockSize = 512, 
 // A controller whose commands are answered from replies set per opcode, and per opcode and
 // index (or target): an opcode without a reply is refused with command status 4. Every send
 // is noted as "<opcode>:<index>" in hexadecimal and decimal, data out is kept.
-class ScriptedController : public TransportRoute {
+class ScriptedController : public RefusingRoute {
 public:
     ScriptedController() : m_installed(std::shared_ptr<TransportRoute>(this, [](TransportRoute*) {})) {}
 
@@ -155,13 +155,6 @@ public:
         }
         return routeAnswer(true);
     }
-    Completion sendSCSI(const ParsedDeviceAddress&, Interface::SysMod::Command::SCSIRequest&, CacheMode) override { return routeAnswer(false); }
-    Completion sendSMP(const ParsedDeviceAddress&, Interface::SysMod::Command::SMPRequest&) override { return routeAnswer(false); }
-    bool rescan(const ParsedDeviceAddress&) override { return false; }
-    Completion sendATA(const ParsedDeviceAddress&, Interface::SysMod::Command::ATARequest&, CacheMode) override { return routeAnswer(false); }
-    bool sendCSMI(const ParsedDeviceAddress&, const unsigned char&) override { return false; }
-    Completion sendNVMe(const ParsedDeviceAddress&, Interface::SysMod::Command::NVMERequest&) override { return routeAnswer(false); }
-    Completion sendLogicalIO(const ParsedDeviceAddress&, Interface::SysMod::Command::LogicalIORequest&) override { return routeAnswer(false); }
 
     // The sends of one opcode, in order.
     std::vector<std::string> sendsOf(std::uint8_t opcode) const

@@ -110,7 +110,7 @@ Common::copy_ptr<T> zeros(const std::vector<Patch>& patches = {})
 
 // Answers controller commands by opcode, target and index low byte; a command without an answer
 // fails with command status 4. Every command is recorded as "OP/target" in hexadecimal.
-class ScriptedRoute : public TransportRoute {
+class ScriptedRoute : public RefusingRoute {
 public:
     void answer(std::uint8_t opcode, std::uint32_t target, std::vector<std::uint8_t> bytes, std::uint8_t indexLow = 0)
     {
@@ -140,13 +140,7 @@ public:
                         found->second.size() < request.dataLength ? found->second.size() : request.dataLength);
         return routeAnswer(true);
     }
-    Completion sendSCSI(const ParsedDeviceAddress&, Interface::SysMod::Command::SCSIRequest&, CacheMode) override { return routeAnswer(false); }
-    Completion sendSMP(const ParsedDeviceAddress&, Interface::SysMod::Command::SMPRequest&) override { return routeAnswer(false); }
     bool rescan(const ParsedDeviceAddress&) override { return true; }
-    Completion sendATA(const ParsedDeviceAddress&, Interface::SysMod::Command::ATARequest&, CacheMode) override { return routeAnswer(false); }
-    bool sendCSMI(const ParsedDeviceAddress&, const unsigned char&) override { return false; }
-    Completion sendNVMe(const ParsedDeviceAddress&, Interface::SysMod::Command::NVMERequest&) override { return routeAnswer(false); }
-    Completion sendLogicalIO(const ParsedDeviceAddress&, Interface::SysMod::Command::LogicalIORequest&) override { return routeAnswer(false); }
 
 private:
     std::map<std::tuple<std::uint8_t, std::uint32_t, std::uint8_t>, std::vector<std::uint8_t>> m_answers;
