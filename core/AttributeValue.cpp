@@ -87,12 +87,12 @@ AttributeValue AttributeValue::Adopt(Common::Any::ValueInterface* value) { retur
 
 std::string AttributeValue::GetText() const { return m_value ? m_value->toString() : std::string(); }
 
-bool AttributeValue::HasText(const std::string& text) const
+bool AttributeValue::HasText(std::string_view text) const
 {
     if (const std::string* held = GetAs<std::string>())
         return *held == text;
     if (const char* const* constant = GetAs<const char*>())
-        return *constant ? text.compare(*constant) == 0 : text.empty();
+        return *constant ? text == *constant : text.empty();
     return GetText() == text;
 }
 

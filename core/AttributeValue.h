@@ -5,13 +5,15 @@
 
 #include <atomic>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 namespace Core {
 
 // A held value that copies of one attribute value share, with the count of its holders. Only
-// values no reader can change are shared (texts, text constants, numbers): a tree and its
-// copies then hold one text each instead of one per device and copy.
+// values no reader can change are shared (texts, text constants, numbers, and the objects made
+// shared on purpose, which GetOwnedAs refuses): a tree and its copies then hold one text each
+// instead of one per device and copy.
 template <typename T>
 class SharedValue final : public Common::Any::Value<T> {
 public:
@@ -53,6 +55,16 @@ public:
     static AttributeValue FromConstant(const char* constant);
     // Takes ownership of a held value; a null one makes a value that holds nothing.
     static AttributeValue Adopt(Common::Any::ValueInterface* value);
+    // A value whose copies share the object instead of cloning it: for an object that many
+    // values hold alike and nobody changes in place (GetOwnedAs refuses it, so a change goes to
+    // a copy).
+    template <typename T>
+    static AttributeValue Shared(const T& value)
+    {
+        AttributeValue shared(nullptr, AdoptTag());
+        shared.share(new SharedValue<T>(value));
+        return shared;
+    }
 
     bool HoldsValue() const { return m_value != nullptr; }
     const Common::Any::ValueInterface* GetValue() const { return m_value; }
@@ -76,7 +88,7 @@ public:
     // The held value's text; empty when nothing is held.
     std::string GetText() const;
     // GetText() == text, without making the text of a held string or constant.
-    bool HasText(const std::string& text) const;
+    bool HasText(std::string_view text) const;
 
 private:
     struct AdoptTag {};

@@ -199,6 +199,21 @@ TEST(AttributeValue, ListOfValuesReadsAndComparesByItsElements)
         EXPECT_EQ(c.equal, c.a == c.b) << c.a.GetText() << " / " << c.b.GetText();
 }
 
+// A value made shared on purpose is held once by all its copies, and none of them may change it
+// in place.
+TEST(AttributeValue, ASharedObjectIsHeldOnceAndChangedByNoHolder)
+{
+    Core::AttributeMap keys;
+    keys["KEY"] = AttributeValue("value");
+    const AttributeValue shared = AttributeValue::Shared(keys);
+    AttributeValue copy(shared);
+    EXPECT_EQ(shared.GetValue(), copy.GetValue());
+    EXPECT_EQ(nullptr, copy.GetOwnedAs<Core::AttributeMap>());
+    ASSERT_NE(nullptr, copy.GetAs<Core::AttributeMap>());
+    EXPECT_EQ("value", copy.GetAs<Core::AttributeMap>()->lookup("KEY")->second.GetText());
+    EXPECT_TRUE(copy == AttributeValue(keys));
+}
+
 // A moved value hands its held value over as it is (a shared text stays shared, a map is not
 // cloned) and the value moved from holds nothing; only a value held alone can be changed in place.
 TEST(AttributeValue, MovesHandTheHeldValueOverAndOnlyOwnedValuesChangeInPlace)

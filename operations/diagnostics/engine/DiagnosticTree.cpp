@@ -76,6 +76,13 @@ NodePtr addEmptyNode(const NodePtr& parent, const char* kind, Core::AttributeMap
     return node;
 }
 
+NodePtr addSharedNode(const NodePtr& parent, const char* kind, const Core::AttributeValue& map)
+{
+    const NodePtr node(new Core::AttributeComposite(kind, Core::AttributeValue(map)));
+    parent->AddChild(node);
+    return node;
+}
+
 Core::AttributeMap mapOf(const Core::AttributeComposite& node)
 {
     const Core::AttributeMap* map = node.second.GetAs<Core::AttributeMap>();
@@ -86,8 +93,9 @@ void setKeys(const NodePtr& node, const Core::AttributeMap& keys)
 {
     Core::AttributeMap* map = node->second.GetOwnedAs<Core::AttributeMap>();
     if (map == nullptr) {
-        node->second = Core::AttributeValue::Adopt(new HeldMap(keys));
-        return;
+        HeldMap* own = new HeldMap(mapOf(*node));
+        node->second = Core::AttributeValue::Adopt(own);
+        map = &own->get();
     }
     for (Core::AttributeMap::const_iterator key = keys.begin(); key != keys.end(); ++key)
         (*map)[key->first] = key->second;

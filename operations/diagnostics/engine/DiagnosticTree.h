@@ -43,9 +43,13 @@ Core::AttributeMap& addNodeFrom(const NodePtr& parent, const char* kind, const C
 // A new node of that kind appended to the parent, its map empty; the caller fills it in place
 // through `map` as above.
 NodePtr addEmptyNode(const NodePtr& parent, const char* kind, Core::AttributeMap*& map);
+// A new node of that kind appended to the parent, holding the value as it is: a map shared by
+// many nodes (Core::AttributeValue::Shared) stays shared until one of them is changed.
+NodePtr addSharedNode(const NodePtr& parent, const char* kind, const Core::AttributeValue& map);
 // A copy of the node's map; empty when its value holds no map.
 Core::AttributeMap mapOf(const Core::AttributeComposite& node);
-// Sets the keys on a copy of the node's map and makes the copy the node's whole value.
+// Sets the keys on the node's own map; a node whose map is shared (or that holds none) first
+// gets a copy of its own, so the other holders keep theirs unchanged.
 void setKeys(const NodePtr& node, const Core::AttributeMap& keys);
 
 // A structure node {ATTR_NAME_NAME: structure name} appended to the parent.

@@ -105,29 +105,46 @@ std::shared_ptr<const StructurePlan> makePlan(const StructureProxy& proxy)
     return plan;
 }
 
-// A member's value text. Most members hold a single byte or a zero number: those texts are
-// made once and shared instead of once per member.
-Core::AttributeValue valueText(const std::string& text)
-{
-    static const std::unordered_map<std::string, Core::AttributeValue> common = [] {
-        std::unordered_map<std::string, Core::AttributeValue> texts;
+// The texts most members hold, a single byte or a zero number of each width, made once and
+// numbered; the members holding one of them share their whole key map (below).
+class CommonTexts {
+public:
+    static const CommonTexts& get()
+    {
+        static const CommonTexts texts;
+        return texts;
+    }
+    // The text's number; -1 when it is not one of them.
+    int find(const std::string& text) const
+    {
+        if (text.size() > sizeof("0x0000000000000000") - 1)
+            return -1;
+        const auto found = m_numbers.find(text);
+        return found == m_numbers.end() ? -1 : found->second;
+    }
+    const Core::AttributeValue& value(int number) const { return m_values[number]; }
+
+private:
+    CommonTexts()
+    {
         for (unsigned byte = 0; byte < 256; ++byte) {
             std::string hex;
             const unsigned char value = static_cast<unsigned char>(byte);
             TypeProxyText::appendHexElement(&value, 1, hex);
-            texts.emplace(hex, Core::AttributeValue(hex));
+            add(hex);
         }
         for (const char* zero : {"", "0x0000", "0x00000000", "0x0000000000000000"})
-            texts.emplace(zero, Core::AttributeValue(std::string(zero)));
-        return texts;
-    }();
-    if (text.size() <= sizeof("0x0000000000000000") - 1) {
-        const auto found = common.find(text);
-        if (found != common.end())
-            return found->second;
+            add(zero);
     }
-    return Core::AttributeValue(text);
-}
+    void add(const std::string& text)
+    {
+        m_numbers.emplace(text, static_cast<int>(m_values.size()));
+        m_values.emplace_back(text);
+    }
+
+    std::unordered_map<std::string, int> m_numbers;
+    std::vector<Core::AttributeValue> m_values;
+};
 
 // The plans by registry structure index; a plan is worked out again once more formatters are
 // registered, as they change member types and texts.
@@ -143,6 +160,50 @@ std::shared_ptr<const StructurePlan> planFor(const StructureProxy& proxy, int st
         plan = makePlan(proxy);
     return plan;
 }
+
+// The key maps that members of one layout holding the same common text share, per member and
+// text: the thousands of members of a layout's many buffers (a drive's error-log entries, every
+// drive's status) then cost one node each instead of a map of their own. Kept per thread, since
+// a map's lookup cache changes when it is searched; a member seen with many texts shares only
+// the first few (null for the others: they get maps of their own).
+class SharedMemberMaps {
+public:
+    const Core::AttributeValue* map(const std::shared_ptr<const StructurePlan>& plan, int structure, std::size_t member,
+                                    int text)
+    {
+        if (m_layouts.size() <= static_cast<std::size_t>(structure))
+            m_layouts.resize(structure + 1);
+        Layout& layout = m_layouts[structure];
+        if (layout.plan != plan) {
+            layout.plan = plan;
+            layout.members.assign(plan->members.size(), {});
+        }
+        std::vector<std::pair<int, Core::AttributeValue>>& shared = layout.members[member];
+        for (const std::pair<int, Core::AttributeValue>& held : shared)
+            if (held.first == text)
+                return &held.second;
+        if (shared.size() == kMostPerMember)
+            return nullptr;
+        Core::AttributeMap keys = plan->members[member].keys;
+        keys.lookup(Tree::ATTR_NAME_VALUE)->second = CommonTexts::get().value(text);
+        shared.emplace_back(text, Core::AttributeValue::Shared(keys));
+        return &shared.back().second;
+    }
+
+    static SharedMemberMaps& ofThisThread()
+    {
+        thread_local SharedMemberMaps maps;
+        return maps;
+    }
+
+private:
+    static const std::size_t kMostPerMember = 16;
+    struct Layout {
+        std::shared_ptr<const StructurePlan> plan;
+        std::vector<std::vector<std::pair<int, Core::AttributeValue>>> members;
+    };
+    std::vector<Layout> m_layouts;
+};
 
 void dumpElements(const MemberPlan& member, const unsigned char* data, std::uint32_t held,
                   const ReadDeviceDiagnosticInfo::NodePtr& parent)
@@ -174,14 +235,24 @@ void ReadDeviceDiagnosticInfo::dumpStructure(const char* structureName, const vo
     }
     const std::shared_ptr<const StructurePlan> plan = planFor(proxy, structure);
     setKeys(parent, plan->size);
-    for (const MemberPlan& member : plan->members) {
+    SharedMemberMaps& shared = SharedMemberMaps::ofThisThread();
+    for (std::size_t index = 0; index < plan->members.size(); ++index) {
+        const MemberPlan& member = plan->members[index];
         if (member.isStructure) {
             dumpElements(member, static_cast<const unsigned char*>(data), held, parent);
             continue;
         }
+        const std::string text =
+            member.formatter != nullptr ? proxy.getMemberValue(member.member, *member.formatter) : std::string();
+        const int common = CommonTexts::get().find(text);
+        const Core::AttributeValue* sharedMap = common >= 0 ? shared.map(plan, structure, index, common) : nullptr;
+        if (sharedMap != nullptr) {
+            addSharedNode(parent, Tree::ATTR_NAME_MEMBER, *sharedMap);
+            continue;
+        }
         Core::AttributeMap& map = addNodeFrom(parent, Tree::ATTR_NAME_MEMBER, member.keys);
         map.lookup(Tree::ATTR_NAME_VALUE)->second =
-            valueText(member.formatter != nullptr ? proxy.getMemberValue(member.member, *member.formatter) : std::string());
+            common >= 0 ? CommonTexts::get().value(common) : Core::AttributeValue(text);
     }
 }
 
@@ -191,7 +262,8 @@ ReadDeviceDiagnosticInfo::NodePtr ReadDeviceDiagnosticInfo::findChild(NodePtr pa
          ++child) {
         // A child without a map or a name counts as named by the empty text.
         const Core::AttributeMap* map = (*child)->second.GetAs<Core::AttributeMap>();
-        const Core::AttributeMap::const_iterator found = map ? map->find(Tree::ATTR_NAME_NAME) : Core::AttributeMap::const_iterator();
+        // A search that leaves the map's lookup cache alone: the map may be shared.
+        const Core::AttributeMap::const_iterator found = map ? map->lookup(Tree::ATTR_NAME_NAME) : Core::AttributeMap::const_iterator();
         const bool named = map != nullptr && found != map->end();
         if (named ? found->second.HasText(name) : *name == '\0')
             return *child;

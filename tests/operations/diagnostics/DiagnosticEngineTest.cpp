@@ -105,6 +105,28 @@ TEST(DumpStructure, ConvertsOnlyTheBytesHeldAndKeepsTheRegisteredSize)
     EXPECT_EQ(6u, children(node).size());
 }
 
+// Members of one layout holding the same common text share their key map: annotating one of
+// them, or changing its value, leaves every other tree and member as it was.
+TEST(DumpStructure, AMemberChangedAfterTheDumpLeavesTheOtherMembersOfItsTextAlone)
+{
+    const Bytes bytes = bytesAt(512, {{0, {0x05}}});
+    const NodePtr first = dumped("IDENTIFY_CONTROLLER", bytes);
+    const NodePtr second = dumped("IDENTIFY_CONTROLLER", bytes);
+    const std::string untouched = DiagnosticTest::treeText(second);
+    const NodePtr member = memberNamed(first, "bConfiguredLogicalDrives");
+    ASSERT_TRUE(member);
+    DiagnosticTree::annotate(member, DiagnosticTree::constantText("five drives"), Tree::ATTR_VALUE_STATUS_WARNING);
+    Core::AttributeMap value;
+    value[Tree::ATTR_NAME_VALUE] = Core::AttributeValue("0x06");
+    DiagnosticTree::setKeys(memberNamed(first, "bHardwareRevision"), value);
+
+    EXPECT_EQ("c\"five drives\"", key(member, Tree::ATTR_NAME_META_VALUE));
+    EXPECT_EQ("\"0x05\"", key(member, Tree::ATTR_NAME_VALUE));
+    EXPECT_EQ("\"0x06\"", key(memberNamed(first, "bHardwareRevision"), Tree::ATTR_NAME_VALUE));
+    EXPECT_EQ(untouched, DiagnosticTest::treeText(second));
+    EXPECT_EQ(untouched, DiagnosticTest::treeText(dumped("IDENTIFY_CONTROLLER", bytes)));
+}
+
 // What the converter learns of a layout is learnt again once a formatter is added: a member of a
 // type without one reads "[unknown]" in hexadecimal, then by the new formatter.
 TEST(DumpStructure, AFormatterAddedLaterChangesTheNextConversions)
