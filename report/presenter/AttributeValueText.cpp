@@ -1,5 +1,7 @@
 #include "report/presenter/KRUPresenter.h"
 
+#include <cstring>
+
 #include "common/NumberParsing.h"
 #include "common/StringUtils.h"
 #include "core/vocabulary/DiagnosticMod.h"
@@ -55,8 +57,12 @@ void assignHexText(const std::string& value, std::string& text)
             unsigned long long items = 1;
             std::string::size_type start = step + 2;
             // An item cut short by the end of the value differs from the first.
-            for (; start < value.size() && value.compare(start, digitCount, value, 2, digitCount) == 0; start += step)
+            const char* digits = value.data() + 2;
+            for (; start < value.size(); start += step) {
+                if (value.size() - start < digitCount || std::memcmp(value.data() + start, digits, digitCount) != 0)
+                    break;
                 ++items;
+            }
             if (start >= value.size() && value.find_first_not_of('0', 2) >= 2 + digitCount) {
                 text = "All Zeroes (" + std::to_string(items) + " x [0x" + value.substr(2, digitCount) + "])";
                 return;
