@@ -71,13 +71,27 @@ std::string EscapeUtf8(const std::string& text, const char* invalidFormat, Escap
     return out;
 }
 
-// True when the text is printable ASCII without any of XML's and HTML's reserved characters,
-// which every escape here leaves as it is.
+// Bytes every escape here leaves as they are: printable ASCII without XML's and HTML's
+// reserved characters. Renderings test every attribute text, so this is one look-up a byte.
+class PlainBytes {
+public:
+    constexpr PlainBytes() : m_plain()
+    {
+        for (unsigned byte = 0x20; byte <= 0x7E; ++byte)
+            m_plain[byte] = byte != '&' && byte != '<' && byte != '>' && byte != '"';
+    }
+    bool Has(char c) const { return m_plain[static_cast<unsigned char>(c)]; }
+
+private:
+    bool m_plain[256];
+};
+
+constexpr PlainBytes kPlain;
+
 bool NeedsNoEscape(std::string_view text)
 {
     for (const char c : text) {
-        const unsigned char byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte > 0x7E || byte == '&' || byte == '<' || byte == '>' || byte == '"')
+        if (!kPlain.Has(c))
             return false;
     }
     return true;
@@ -191,6 +205,8 @@ void WriteEscapedHTML(Common::OutputStream& out, std::string_view text)
 {
     size_t from = 0;
     for (size_t i = 0; i < text.size(); ++i) {
+        if (kPlain.Has(text[i]))
+            continue;
         const char* entity = HTMLEntity(text[i]);
         if (!entity)
             continue;

@@ -164,7 +164,8 @@ void WritePropertyStructure(Common::OutputStream& out, const PropertyPtr& node)
 
 void WriteHTMLSection(Common::OutputStream& out, const PropertyPtr& node, int depth)
 {
-    const std::string& name = node->m_name;
+    // Compared as a view: the literals' lengths are known, most names differ in length.
+    const std::string_view name = node->m_name;
     if (name == "Device")
         WriteDevice(out, node, depth);
     else if (name == "Errors")

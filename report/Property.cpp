@@ -1,7 +1,5 @@
 #include "report/Property.h"
 
-#include <cstring>
-
 namespace YLMSDL_PRIVATE {
 
 Property::Property(const std::string& name) : m_name(name), m_pParent(0) {}
@@ -42,13 +40,6 @@ Common::OutputStream& operator<<(Common::OutputStream& out, std::string_view tex
     if (text.empty())
         return out;
     out.write(text.data(), static_cast<unsigned>(text.size()));
-    return out;
-}
-
-Common::OutputStream& operator<<(Common::OutputStream& out, const char* literal)
-{
-    const unsigned length = static_cast<unsigned>(std::strlen(literal));
-    out.write(literal, length);
     return out;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -53,7 +54,13 @@ public:
 
 // Renderings write every std::string through this, with its length, and chain.
 Common::OutputStream& operator<<(Common::OutputStream& out, const std::string& text);
-Common::OutputStream& operator<<(Common::OutputStream& out, const char* literal);
+// Inline, so that the length of a literal is known where it is written.
+inline Common::OutputStream& operator<<(Common::OutputStream& out, const char* literal)
+{
+    const unsigned length = static_cast<unsigned>(std::strlen(literal));
+    out.write(literal, length);
+    return out;
+}
 Common::OutputStream& operator<<(Common::OutputStream& out, std::string_view text);
 
 }  // namespace YLMSDL_PRIVATE

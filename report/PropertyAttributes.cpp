@@ -12,13 +12,6 @@ const std::size_t kLength = sizeof(std::uint32_t);
 // Nodes hold a handful of attributes: up to this many are gathered without an allocation.
 const std::size_t kGathered = 16;
 
-std::uint32_t ReadLength(const char* at)
-{
-    std::uint32_t length;
-    std::memcpy(&length, at, kLength);
-    return length;
-}
-
 void WriteLength(char* at, std::size_t length)
 {
     const std::uint32_t value = static_cast<std::uint32_t>(length);
@@ -38,18 +31,6 @@ std::string_view Bounded(std::string_view text)
 {
     const std::size_t most = std::numeric_limits<std::uint32_t>::max() / 4;
     return text.size() > most ? text.substr(0, most) : text;
-}
-
-// The record at `record`: its entry, and where the next one starts.
-const char* ReadRecord(const char* record, PropertyAttributes::Entry& entry)
-{
-    const std::uint32_t keyLength = ReadLength(record);
-    const char* key = record + kLength;
-    const char* text = key + keyLength + kLength;
-    const std::uint32_t textLength = ReadLength(key + keyLength);
-    entry.first = std::string_view(key, keyLength);
-    entry.second = std::string_view(text, textLength);
-    return text + textLength;
 }
 
 // Entries gathered for a new block: a small array, a vector beyond it.
@@ -98,20 +79,6 @@ private:
 
 } // namespace
 
-PropertyAttributes::Entry PropertyAttributes::const_iterator::operator*() const
-{
-    Entry entry;
-    ReadRecord(m_record, entry);
-    return entry;
-}
-
-PropertyAttributes::const_iterator& PropertyAttributes::const_iterator::operator++()
-{
-    Entry entry;
-    m_record = ReadRecord(m_record, entry);
-    return *this;
-}
-
 PropertyAttributes::PropertyAttributes(const PropertyAttributes& other)
 {
     *this = other;
@@ -132,21 +99,6 @@ PropertyAttributes& PropertyAttributes::operator=(const PropertyAttributes& othe
     return *this;
 }
 
-std::size_t PropertyAttributes::RecordBytes() const
-{
-    return m_block ? ReadLength(m_block.get()) : 0;
-}
-
-PropertyAttributes::const_iterator PropertyAttributes::begin() const
-{
-    return const_iterator(m_block ? m_block.get() + kLength : nullptr);
-}
-
-PropertyAttributes::const_iterator PropertyAttributes::end() const
-{
-    return const_iterator(m_block ? m_block.get() + kLength + RecordBytes() : nullptr);
-}
-
 unsigned PropertyAttributes::size() const
 {
     unsigned count = 0;
@@ -157,7 +109,8 @@ unsigned PropertyAttributes::size() const
 
 bool PropertyAttributes::Find(std::string_view key, std::string_view& text) const
 {
-    for (const_iterator record = begin(); record != end(); ++record) {
+    const const_iterator last = end();
+    for (const_iterator record = begin(); record != last; ++record) {
         const Entry entry = *record;
         if (entry.first == key) {
             text = entry.second;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,18 +28,47 @@ public:
     public:
         const_iterator() : m_record(nullptr) {}
         explicit const_iterator(const char* record) : m_record(record) {}
-        Entry operator*() const;
+        Entry operator*() const
+        {
+            Entry entry;
+            Read(m_record, entry);
+            return entry;
+        }
         // The entry lives in the arrow's result, for it->first and it->second.
         struct Arrow {
             Entry entry;
             const Entry* operator->() const { return &entry; }
         };
         Arrow operator->() const { return Arrow{**this}; }
-        const_iterator& operator++();
+        const_iterator& operator++()
+        {
+            Entry entry;
+            m_record = Read(m_record, entry);
+            return *this;
+        }
         bool operator==(const const_iterator& other) const { return m_record == other.m_record; }
         bool operator!=(const const_iterator& other) const { return m_record != other.m_record; }
 
     private:
+        friend class PropertyAttributes;
+        // The record at `record`: its entry, and where the next one starts.
+        static const char* Read(const char* record, Entry& entry)
+        {
+            const std::uint32_t keyLength = Length(record);
+            const char* key = record + sizeof(std::uint32_t);
+            const std::uint32_t textLength = Length(key + keyLength);
+            const char* text = key + keyLength + sizeof(std::uint32_t);
+            entry.first = std::string_view(key, keyLength);
+            entry.second = std::string_view(text, textLength);
+            return text + textLength;
+        }
+        static std::uint32_t Length(const char* at)
+        {
+            std::uint32_t length;
+            std::memcpy(&length, at, sizeof length);
+            return length;
+        }
+
         const char* m_record;
     };
     typedef const_iterator iterator;
@@ -78,14 +108,18 @@ public:
     // The key's text; "" when the key is not held. Valid until the attributes next change.
     std::string_view Text(std::string_view key) const;
 
-    const_iterator begin() const;
-    const_iterator end() const;
+    // Every rendering walks these for each node: they stay inline.
+    const_iterator begin() const { return const_iterator(m_block ? m_block.get() + sizeof(std::uint32_t) : nullptr); }
+    const_iterator end() const
+    {
+        return const_iterator(m_block ? m_block.get() + sizeof(std::uint32_t) + RecordBytes() : nullptr);
+    }
     bool empty() const { return !m_block; }
     unsigned size() const;
     void clear() { m_block.reset(); }
 
 private:
-    std::size_t RecordBytes() const;
+    std::size_t RecordBytes() const { return m_block ? const_iterator::Length(m_block.get()) : 0; }
     // Writes the block for the sorted, duplicate-free entries.
     void Build(const Entry* sorted, std::size_t count);
 

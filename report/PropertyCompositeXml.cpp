@@ -9,7 +9,7 @@ namespace YLMSDL_PRIVATE {
 void PropertyComposite::WriteXML(Common::OutputStream& out, int format, bool wearGauge, int depth)
 {
     const unsigned indent = 3 * static_cast<unsigned>(depth);
-    const bool section = m_name == "MetaStructure";
+    const bool section = std::string_view(m_name) == "MetaStructure";
     // A section shows its variation inside its id rather than as an attribute.
     const std::string_view variation = section ? AttributeText("variation") : std::string_view();
     WriteRepeated(out, ' ', indent);

@@ -7,15 +7,25 @@ namespace YLMSDL_PRIVATE {
 
 std::string GetPropertyValueText(const PropertyPtr& node)
 {
+    std::string room;
+    const std::string_view text = PropertyValueText(node, room);
+    if (text.data() == room.data())
+        return room;
+    return std::string(text);
+}
+
+std::string_view PropertyValueText(const PropertyPtr& node, std::string& room)
+{
     const std::string_view value = node->AttributeText("value");
     if (value.empty())
         return "empty";
     const std::string_view metaValue = node->AttributeText("metaValue");
     if (metaValue.empty())
-        return std::string(value);
-    std::string text;
-    text.reserve(metaValue.size() + value.size() + 3);
-    return text.append(metaValue).append(" (").append(value).append(")");
+        return value;
+    room.clear();
+    room.reserve(metaValue.size() + value.size() + 3);
+    room.append(metaValue).append(" (").append(value).append(")");
+    return room;
 }
 
 void BuildPropertyPath(const PropertyPtr& node, std::string& path, const char* separator)
@@ -36,7 +46,7 @@ void BuildPropertyPath(const PropertyPtr& node, std::string& path, const char* s
     }
 }
 
-void WriteWrappedText(Common::OutputStream& out, const std::string& text, const std::string& lineBreak,
+void WriteWrappedText(Common::OutputStream& out, std::string_view text, const std::string& lineBreak,
                       unsigned indent, unsigned width)
 {
     const size_t length = text.size();
@@ -46,20 +56,19 @@ void WriteWrappedText(Common::OutputStream& out, const std::string& text, const 
         out << text;
         return;
     }
-    const std::string continuation(indent, ' ');
     size_t position = 0;
     size_t remaining = length;
     while (available < remaining) {
-        const std::string chunk = text.substr(position, available);
+        const std::string_view chunk = text.substr(position, available);
         size_t cut = chunk.rfind(' ');
         size_t skip = 1;
-        if (cut == std::string::npos || cut < 2) {
+        if (cut == std::string_view::npos || cut < 2) {
             // No blank to break at: break hard at the width rather than lose text.
             cut = chunk.size();
             skip = 0;
         }
         if (position != 0)
-            out << continuation;
+            WriteRepeated(out, ' ', indent);
         out << chunk.substr(0, cut) << lineBreak;
         position += cut + skip;
         remaining -= cut + skip;
@@ -67,7 +76,7 @@ void WriteWrappedText(Common::OutputStream& out, const std::string& text, const 
             return;
     }
     if (position != 0)
-        out << continuation;
+        WriteRepeated(out, ' ', indent);
     out << text.substr(position);
 }
 

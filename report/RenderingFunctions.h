@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "report/Property.h"
 
@@ -10,6 +11,9 @@ namespace YLMSDL_PRIVATE {
 // "metaValue" followed by the value in parentheses when there is a meta value,
 // else the value.
 std::string GetPropertyValueText(const PropertyPtr& node);
+// The same text without a copy where the node holds it whole; a joined text is made in
+// room. Valid until the node's attributes or room next change.
+std::string_view PropertyValueText(const PropertyPtr& node, std::string& room);
 
 // Extends path (empty on the first call) by the node's id and variation, then
 // puts the display name of every ancestor in front, each followed by separator.
@@ -18,7 +22,7 @@ void BuildPropertyPath(const PropertyPtr& node, std::string& path, const char* s
 // Writes text in lines of at most width columns, breaking at blanks; the caller
 // has written the first indent columns of the current line and writes the final
 // line break. Continuation lines start with indent blanks.
-void WriteWrappedText(Common::OutputStream& out, const std::string& text, const std::string& lineBreak,
+void WriteWrappedText(Common::OutputStream& out, std::string_view text, const std::string& lineBreak,
                       unsigned indent, unsigned width);
 
 // Writes count copies of c.

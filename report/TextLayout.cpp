@@ -40,6 +40,7 @@ size_t FindColumn(const std::vector<TableColumn>& columns, const std::string& na
 std::vector<TableColumn> CollectColumns(const PropertyPtr& node)
 {
     std::vector<TableColumn> columns;
+    std::string room;
     for (PropertyIterator row = node->ChildrenBegin(); row != node->ChildrenEnd(); ++row) {
         for (PropertyIterator cell = (*row)->ChildrenBegin(); cell != (*row)->ChildrenEnd(); ++cell) {
             const std::string name = (*cell)->GetAttribute("id");
@@ -48,7 +49,7 @@ std::vector<TableColumn> CollectColumns(const PropertyPtr& node)
                 TableColumn column = {name, name.size()};
                 columns.push_back(column);
             }
-            const size_t textLength = GetPropertyValueText(*cell).size();
+            const size_t textLength = PropertyValueText(*cell, room).size();
             if (textLength > columns[index].width)
                 columns[index].width = textLength;
         }
@@ -102,14 +103,16 @@ void WriteTextTitle(Common::OutputStream& out, const PropertyPtr& node, const st
 void WriteTextProperty(Common::OutputStream& out, const PropertyPtr& node, int depth)
 {
     const unsigned column = WriteLabel(out, node->AttributeText("id"), depth);
-    WriteWrappedText(out, GetPropertyValueText(node), TextLineBreak, column, TextWrapWidth);
+    std::string room;
+    WriteWrappedText(out, PropertyValueText(node, room), TextLineBreak, column, TextWrapWidth);
     out << TextLineBreak;
 }
 
 void WriteTextPropertyStructure(Common::OutputStream& out, const PropertyPtr& node, int depth)
 {
     const unsigned column = WriteLabel(out, node->AttributeText("id"), depth);
-    const std::string value = GetPropertyValueText(node);
+    std::string room;
+    const std::string_view value = PropertyValueText(node, room);
     if (!value.empty() && value != "empty") {
         WriteWrappedText(out, value, TextLineBreak, column, TextWrapWidth);
         out << TextLineBreak;

@@ -1,6 +1,7 @@
 #include "report/TextReport.h"
 
 #include <string>
+#include <string_view>
 
 #include "common/DebugLog.h"
 #include "report/TextLayout.h"
@@ -60,7 +61,8 @@ void WriteTextReport(Common::OutputStream& out, Property& root)
 
 void WriteTextNode(Common::OutputStream& out, const PropertyPtr& node, int depth)
 {
-    const std::string& name = node->m_name;
+    // Compared as a view: the literals' lengths are known, most names differ in length.
+    const std::string_view name = node->m_name;
     if (name == "MetaStructure") {
         WriteSection(out, node, depth);
     } else if (name == "Errors") {
@@ -73,7 +75,7 @@ void WriteTextNode(Common::OutputStream& out, const PropertyPtr& node, int depth
         for (PropertyIterator child = node->ChildrenBegin(); child != node->ChildrenEnd(); ++child)
             WriteTextNode(out, *child, depth);
     } else {
-        DebugLogPrintf("Plain text generator property name undefined: %s", name.c_str());
+        DebugLogPrintf("Plain text generator property name undefined: %s", node->m_name.c_str());
     }
 }
 

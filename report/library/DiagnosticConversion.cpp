@@ -11,6 +11,7 @@
 #include "core/vocabulary/DiagnosticMod.h"
 #include "core/vocabulary/DiagnosticModOperations.h"
 #include "core/vocabulary/ZOLTMod.h"
+#include "report/library/AttributeDraft.h"
 #include "report/library/DiagnosticNodes.h"
 #include "report/library/PropertyNodes.h"
 #include "report/library/ReportGenerator.h"
@@ -88,64 +89,16 @@ std::string DecimalText(std::int32_t value)
     return text;
 }
 
-// A node's attributes as they are worked out, set on the node at once: one block per node.
-class AttributeDraft {
-public:
-    // The text under the key, added empty when the draft does not hold it yet. The key's
-    // characters must outlive the draft: literals and the walk's display names do.
-    std::string& Text(std::string_view key)
-    {
-        for (std::size_t i = 0; i < m_count; ++i) {
-            if (m_keys[i] == key)
-                return m_texts[i];
-        }
-        if (m_count == kMost)
-            Flush();
-        m_keys[m_count] = key;
-        m_texts[m_count].clear();
-        return m_texts[m_count++];
-    }
-    // The text under the key; "" when the draft does not hold it.
-    std::string_view Peek(std::string_view key) const
-    {
-        for (std::size_t i = 0; i < m_count; ++i) {
-            if (m_keys[i] == key)
-                return m_texts[i];
-        }
-        return m_flushed.Text(key);
-    }
-    void ApplyTo(PropertyAttributes& attributes)
-    {
-        Flush();
-        attributes = std::move(m_flushed);
-    }
-
-private:
-    // A node with more attributes than the draft holds keeps the first ones in a block of
-    // its own until the rest are done; none of the dumped kinds has that many.
-    void Flush()
-    {
-        PropertyAttributes::Entry entries[kMost];
-        for (std::size_t i = 0; i < m_count; ++i)
-            entries[i] = PropertyAttributes::Entry{m_keys[i], m_texts[i]};
-        m_flushed.Assign(entries, m_count);
-        m_count = 0;
-    }
-
-    static const std::size_t kMost = 12;
-    std::string_view m_keys[kMost];
-    std::string m_texts[kMost];
-    std::size_t m_count = 0;
-    PropertyAttributes m_flushed;
-};
-
 } // namespace
 
 PropertyPtr CReportGenerator::CreateDiagnosticProperty(const DiagnosticNode& node, bool deviceRoot)
 {
     const std::string& kind = node->first;
     PropertyPtr property = NewNode(DisplayName(kind));
-    AttributeDraft draft;
+    // The generator's one draft: its texts keep their room from node to node. Nothing below
+    // converts another node before the draft is applied.
+    AttributeDraft& draft = m_draft;
+    draft.Reset();
     std::string memberName;
     std::string offsetText;
     const Core::AttributeMap& attributes = NodeAttributes(node);
@@ -153,9 +106,9 @@ PropertyPtr CReportGenerator::CreateDiagnosticProperty(const DiagnosticNode& nod
         const std::string& key = attribute->first;
         const std::string value = attribute->second.GetText();
         if (key == kStatus)
-            draft.Text("statusLevel") = CKRUPresenter::GetDisplayValue(key, value, "");
+            CKRUPresenter::AssignDisplayValue(key, value, "", draft.Text("statusLevel"));
         else if (key == kType && deviceRoot)
-            draft.Text("deviceType") = CKRUPresenter::GetDisplayValue(key, value, "");
+            CKRUPresenter::AssignDisplayValue(key, value, "", draft.Text("deviceType"));
         else if (key == kMetaValue)
             draft.Text("metaValue") = CKRUPresenter::GetAttributeValueText(attribute, m_pCurrentDevice, m_deviceLookup.get());
         else if (key == kOffset)
@@ -163,7 +116,7 @@ PropertyPtr CReportGenerator::CreateDiagnosticProperty(const DiagnosticNode& nod
         else if (key == kName)
             draft.Text(DisplayName(key)) = NameTitle(value, kind);
         else if (key != kAssociation)
-            draft.Text(DisplayName(key)) = CKRUPresenter::GetDisplayValue(key, value, kind);
+            CKRUPresenter::AssignDisplayValue(key, value, kind, draft.Text(DisplayName(key)));
         if (key == kName)
             memberName = value;
     }
@@ -174,7 +127,7 @@ PropertyPtr CReportGenerator::CreateDiagnosticProperty(const DiagnosticNode& nod
             draft.Text("metaValue") = field;
     }
     if (kind == kError)
-        draft.Text("statusLevel") = CKRUPresenter::GetDisplayValue(ATTR_NAME_STATUS, "Critical", "");
+        CKRUPresenter::AssignDisplayValue(ATTR_NAME_STATUS, "Critical", "", draft.Text("statusLevel"));
     draft.ApplyTo(property->m_attributes);
     return property;
 }

@@ -4,13 +4,22 @@
 #include "core/vocabulary/DiagnosticModOperations.h"
 
 #include <string_view>
+#include <typeinfo>
 
 namespace YLMSDL_PRIVATE {
 
 const Core::AttributeMap& NodeAttributes(const DiagnosticNode& node)
 {
     static const Core::AttributeMap none;
-    const Core::AttributeMap* attributes = node ? node->second.GetAs<Core::AttributeMap>() : nullptr;
+    typedef Common::Any::Value<Core::AttributeMap> HeldMap;
+    if (!node)
+        return none;
+    // Every node of a conversion is read through here, and nearly all hold a map of exactly
+    // this type: its type is compared first, the cast through the hierarchy is the rest's.
+    const Common::Any::ValueInterface* held = node->second.GetValue();
+    if (held && typeid(*held) == typeid(HeldMap))
+        return static_cast<const HeldMap*>(held)->get();
+    const Core::AttributeMap* attributes = node->second.GetAs<Core::AttributeMap>();
     return attributes ? *attributes : none;
 }
 

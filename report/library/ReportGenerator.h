@@ -8,6 +8,7 @@
 #include "core/AttributeComposite.h"
 #include "core/Device.h"
 #include "report/Property.h"
+#include "report/library/AttributeDraft.h"
 #include "report/presenter/DeviceLookup.h"
 
 namespace YLMSDL_PRIVATE {
@@ -121,6 +122,8 @@ public:
     std::unordered_map<std::string, std::string> m_memberTitles;
     // The walk's report keys of the attribute names and node kinds that dumped fields carry.
     std::unordered_map<std::string, std::string> m_displayNames;
+    // The conversion's draft of a node's attributes, reused from node to node.
+    AttributeDraft m_draft;
 
     CReportGenerator(const CReportGenerator&) = delete;
     CReportGenerator& operator=(const CReportGenerator&) = delete;

@@ -1,5 +1,7 @@
 #include "report/presenter/KRUPresenter.h"
 
+#include <cstring>
+
 #include "common/NumberParsing.h"
 #include "common/StringUtils.h"
 #include "core/vocabulary/DiagnosticMod.h"
@@ -34,44 +36,50 @@ std::string titleOf(const std::string& registryName, const std::string& parentNa
     return splitCamelCase(registryName.substr(firstCapital));
 }
 
-bool onlyZeroDigits(const std::string& digits)
+// ToLower without a new string; the same loop, kept here for the reused room.
+void LowerInPlace(std::string& text)
 {
-    return digits.find_first_not_of('0') == std::string::npos;
+    for (char& c : text) {
+        if (static_cast<unsigned char>(c - 'A') < 26)
+            c = static_cast<char>(c + ('a' - 'A'));
+    }
 }
 
 // A long run of equal all-zero items ("0x0000 0x0000 ...") shown as its count; any other
-// hexadecimal text in lower case.
-std::string hexText(const std::string& value)
+// hexadecimal text in lower case. Written into `text`, whose room a caller may reuse.
+void assignHexText(const std::string& value, std::string& text)
 {
-    const std::string lowered = ToLower(value);
-    if (value.size() < kShortestZeroRun)
-        return lowered;
-    const std::string::size_type step = value.find(kHexPrefix, 2);
-    // Each item is "0x", its digits and one separator: a step below 3 holds no digits' room.
-    if (step == std::string::npos || step < 3)
-        return lowered;
-    const std::string::size_type digitCount = step - 3;
-    const std::string first = value.substr(2, digitCount);
-    unsigned long long items = 1;
-    for (std::string::size_type start = step + 2; start < value.size(); start += step) {
-        // An item cut short by the end of the value differs from the first.
-        if (value.compare(start, digitCount, first) != 0)
-            return lowered;
-        ++items;
+    if (value.size() >= kShortestZeroRun) {
+        const std::string::size_type step = value.find(kHexPrefix, 2);
+        // Each item is "0x", its digits and one separator: a step below 3 holds no digits' room.
+        if (step != std::string::npos && step >= 3) {
+            const std::string::size_type digitCount = step - 3;
+            unsigned long long items = 1;
+            std::string::size_type start = step + 2;
+            // An item cut short by the end of the value differs from the first.
+            const char* digits = value.data() + 2;
+            for (; start < value.size(); start += step) {
+                if (value.size() - start < digitCount || std::memcmp(value.data() + start, digits, digitCount) != 0)
+                    break;
+                ++items;
+            }
+            if (start >= value.size() && value.find_first_not_of('0', 2) >= 2 + digitCount) {
+                text = "All Zeroes (" + std::to_string(items) + " x [0x" + value.substr(2, digitCount) + "])";
+                return;
+            }
+        }
     }
-    if (!onlyZeroDigits(first))
-        return lowered;
-    return "All Zeroes (" + std::to_string(items) + " x [0x" + first + "])";
+    text = value;
+    LowerInPlace(text);
 }
 
 // The value up to its first byte outside the printable range.
-std::string printablePart(const std::string& value)
+void assignPrintablePart(const std::string& value, std::string& text)
 {
-    for (std::string::size_type i = 0; i < value.size(); ++i) {
-        if (isNonASCIIChar(value[i]))
-            return value.substr(0, i);
-    }
-    return value;
+    std::string::size_type length = 0;
+    while (length < value.size() && !isNonASCIIChar(value[length]))
+        ++length;
+    text.assign(value, 0, length);
 }
 
 // A missing device reads like one without the attributes.
@@ -99,13 +107,22 @@ std::string CKRUPresenter::GetDisplayName(const std::string& name)
 std::string CKRUPresenter::GetDisplayValue(const std::string& name, const std::string& value,
                                            const std::string& parentName)
 {
-    if (const std::string* text = FindDisplayValue(name, value))
-        return *text;
-    if (name == Composite::ATTR_NAME_NAME)
-        return titleOf(value, parentName);
-    if (value.size() > 2 && value.compare(0, kHexPrefix.size(), kHexPrefix) == 0)
-        return hexText(value);
-    return printablePart(value);
+    std::string text;
+    AssignDisplayValue(name, value, parentName, text);
+    return text;
+}
+
+void CKRUPresenter::AssignDisplayValue(const std::string& name, const std::string& value,
+                                       const std::string& parentName, std::string& text)
+{
+    if (const std::string* known = FindDisplayValue(name, value))
+        text = *known;
+    else if (name == Composite::ATTR_NAME_NAME)
+        text = titleOf(value, parentName);
+    else if (value.size() > 2 && value.compare(0, kHexPrefix.size(), kHexPrefix) == 0)
+        assignHexText(value, text);
+    else
+        assignPrintablePart(value, text);
 }
 
 std::string CKRUPresenter::GetAttributeValueText(Core::AttributeMap::const_iterator attribute,

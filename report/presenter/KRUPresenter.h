@@ -26,6 +26,9 @@ public:
     // report entry holding the attribute ("ATTR_NAME_STRUCTURE" for a dumped structure).
     static std::string GetDisplayValue(const std::string& name, const std::string& value,
                                        const std::string& parentName);
+    // The same text assigned to `text`: a caller converting many values reuses its room.
+    static void AssignDisplayValue(const std::string& name, const std::string& value,
+                                   const std::string& parentName, std::string& text);
     // The text of a meta value: an attribute whose value is itself a named attribute. A walk
     // passes its lookup for the associated devices.
     static std::string GetAttributeValueText(Core::AttributeMap::const_iterator attribute,

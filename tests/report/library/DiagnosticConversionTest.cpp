@@ -130,6 +130,41 @@ TEST_F(DiagnosticConversionTest, StructuresAreShownByTheirRules)
     EXPECT_EQ(std::vector<std::string>({"0x04", "0x01", "0x02"}), names);
 }
 
+// One generator converts node after node: each node shows its own attributes only, alike
+// whether a node with more or longer texts was converted before it or none was.
+TEST_F(DiagnosticConversionTest, ANodeShowsNothingOfTheNodeConvertedBeforeIt)
+{
+    const std::string longHex = "0x0123456789ABCDEF0123456789ABCDEF0123456789ABCDEF";
+    const NodePtr before[] = {
+        diagnosticNode(ATTR_NAME_MEMBER, {{ATTR_NAME_NAME, "dwLongerMemberName"}, {ATTR_NAME_VALUE, longHex},
+                                          {ATTR_NAME_STATUS, "Critical"}, {ATTR_NAME_OFFSET, "0x0010"},
+                                          {ATTR_NAME_SIZE, "4"}}),
+        diagnosticNode(ATTR_NAME_ERROR, {{ATTR_NAME_NAME, "Command Status"}, {ATTR_NAME_VALUE, "0x0001"}}),
+        member("bBits", "0xAB"),
+    };
+    const NodePtr after[] = {
+        member("bBits", "0x01"),
+        diagnosticNode(ATTR_NAME_MEMBER, {{ATTR_NAME_NAME, "wOther"}}),
+        diagnosticNode(ATTR_NAME_MEMBER, {{ATTR_NAME_VALUE, "plain"}}),
+    };
+    const auto attributesOf = [](const PropertyPtr& node) {
+        std::vector<std::string> list;
+        for (const auto& attribute : node->m_attributes)
+            list.push_back(std::string(attribute.first) + "=" + std::string(attribute.second));
+        return list;
+    };
+    for (const NodePtr& second : after) {
+        YLMSDL_PRIVATE::CReportGenerator fresh;
+        fresh.m_pCurrentDevice = controller;
+        const std::vector<std::string> alone = attributesOf(fresh.CreateDiagnosticProperty(second, false));
+        for (const NodePtr& first : before) {
+            generator.CreateDiagnosticProperty(first, false);
+            EXPECT_EQ(alone, attributesOf(generator.CreateDiagnosticProperty(second, false)))
+                << alone.front() << " after " << attributesOf(generator.CreateDiagnosticProperty(first, false)).front();
+        }
+    }
+}
+
 TEST_F(DiagnosticConversionTest, RawBuffersBecomeByteLists)
 {
     const struct {
