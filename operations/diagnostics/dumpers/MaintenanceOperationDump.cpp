@@ -28,9 +28,8 @@ void markDrives(const NodePtr& array, const unsigned char* flags, std::uint32_t 
     for (std::uint32_t drive = 0; drive < count; ++drive) {
         if (flags[drive] == 0)
             continue;
-        const Core::AttributeMap association = makePhysicalDriveAssociation(static_cast<unsigned short>(drive));
-        addSetBits(addIndex(array, static_cast<std::uint16_t>(drive), &association), flags[drive], MAINTENANCE_FLAGS,
-                   FLAGS);
+        const std::uint16_t number = static_cast<std::uint16_t>(drive);
+        addSetBits(addDriveIndex(array, number, number), flags[drive], MAINTENANCE_FLAGS, FLAGS);
     }
 }
 
