@@ -74,6 +74,29 @@ void addSetBits(const NodePtr& member, std::uint64_t value, const char* name, co
             DiagnosticTree::addBit(member, row.bit, DiagnosticTree::meaning(name, row.value), row.severity);
 }
 
+// The same for a table read in many entries (a flag byte per drive): each row's meaning is made
+// once, not once per entry.
+template <std::size_t N>
+class SetBits {
+public:
+    SetBits(const char* name, const BitMeaning (&rows)[N]) : m_rows(rows)
+    {
+        for (std::size_t row = 0; row < N; ++row)
+            m_meanings[row] = DiagnosticTree::meaning(name, rows[row].value);
+    }
+
+    void add(const NodePtr& member, std::uint64_t value) const
+    {
+        for (std::size_t row = 0; row < N; ++row)
+            if ((value >> m_rows[row].bit & 1) != 0)
+                DiagnosticTree::addBit(member, m_rows[row].bit, m_meanings[row], m_rows[row].severity);
+    }
+
+private:
+    const BitMeaning (&m_rows)[N];
+    Core::AttributeValue m_meanings[N];
+};
+
 // A bit node whose meaning depends on the bit's state; always added.
 void addStateBit(const NodePtr& member, std::uint64_t value, std::uint8_t bit, const char* name, const char* setValue,
                  const char* setSeverity, const char* clearValue, const char* clearSeverity);

@@ -25,11 +25,12 @@ const BitMeaning FLAGS[] = {
 // An index node for each drive whose flags are not zero, with a bit node per known flag.
 void markDrives(const NodePtr& array, const unsigned char* flags, std::uint32_t count)
 {
+    const SetBits bits(MAINTENANCE_FLAGS, FLAGS);
     for (std::uint32_t drive = 0; drive < count; ++drive) {
         if (flags[drive] == 0)
             continue;
         const std::uint16_t number = static_cast<std::uint16_t>(drive);
-        addSetBits(addDriveIndex(array, number, number), flags[drive], MAINTENANCE_FLAGS, FLAGS);
+        bits.add(addDriveIndex(array, number, number), flags[drive]);
     }
 }
 
