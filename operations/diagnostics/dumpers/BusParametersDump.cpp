@@ -108,11 +108,8 @@ void annotateConnectionFlags(const NodePtr& structure, const _SENSE_BUS_PARAMETE
 // The little-endian device numbers of a list, one index node each.
 void associateDevices(const NodePtr& list, const ReplyBytes& bytes, std::size_t offset, unsigned count)
 {
-    for (unsigned i = 0; i < count; ++i) {
-        const Core::AttributeMap association =
-            makePhysicalDriveAssociation(static_cast<unsigned short>(bytes.number(offset + 2 * i, 2)));
-        addIndex(list, static_cast<std::uint16_t>(i), &association);
-    }
+    for (unsigned i = 0; i < count; ++i)
+        addDriveIndex(list, static_cast<std::uint16_t>(i), static_cast<std::uint16_t>(bytes.number(offset + 2 * i, 2)));
 }
 
 void annotateDevices(const NodePtr& structure, const Reply& reply)
@@ -129,10 +126,9 @@ void annotateSepTypes(const NodePtr& structure, const _SENSE_BUS_PARAMETERS& rep
 {
     const unsigned seps = std::min<unsigned>(reply.bSEPCount, LISTED_DEVICES);
     const NodePtr types = member(structure, "bSEPDeviceTypes");
-    for (unsigned i = 0; i < seps; ++i) {
-        const Core::AttributeValue metaValue = meaning("ATTR_NAME_SEP_TYPE", Schema::sepTypeValue(reply.bSEPDeviceTypes[i]));
-        addIndex(types, static_cast<std::uint16_t>(i), nullptr, &metaValue);
-    }
+    CodeMeanings sepTypes("ATTR_NAME_SEP_TYPE", Schema::sepTypeValue);
+    for (unsigned i = 0; i < seps; ++i)
+        addIndex(types, static_cast<std::uint16_t>(i), nullptr, &sepTypes.of(reply.bSEPDeviceTypes[i]));
 }
 
 void markFailureMap(const NodePtr& structure, const char* name, std::uint8_t map)
@@ -144,15 +140,13 @@ void markFailureMap(const NodePtr& structure, const char* name, std::uint8_t map
 void annotateZonedBays(const NodePtr& structure, const _SENSE_BUS_PARAMETERS& reply)
 {
     const NodePtr bays = member(structure, "pbZonedInEnclosureBayMap");
+    const Core::AttributeValue zonedIn =
+        meaning(Cage::ATTR_NAME_ZONED_IN_ENCLOSURE_BAY, Cage::ATTR_VALUE_ZONED_IN_ENCLOSURE_BAY_TRUE);
+    const Core::AttributeValue zonedOut =
+        meaning(Cage::ATTR_NAME_ZONED_IN_ENCLOSURE_BAY, Cage::ATTR_VALUE_ZONED_IN_ENCLOSURE_BAY_FALSE);
     for (unsigned bay = 0; bay < ZONED_BAYS; ++bay) {
         const bool zoned = (reply.pbZonedInEnclosureBayMap[bay / 8] >> (bay % 8) & 1) != 0;
-        const Core::AttributeValue metaValue =
-            meaning(Cage::ATTR_NAME_ZONED_IN_ENCLOSURE_BAY,
-                    zoned ? Cage::ATTR_VALUE_ZONED_IN_ENCLOSURE_BAY_TRUE : Cage::ATTR_VALUE_ZONED_IN_ENCLOSURE_BAY_FALSE);
-        Core::AttributeMap map;
-        map[Interface::DiagnosticMod::AttributeComposite::ATTR_NAME_VALUE] = Core::AttributeValue(static_cast<unsigned short>(bay));
-        map[Interface::DiagnosticMod::AttributeComposite::ATTR_NAME_META_VALUE] = metaValue;
-        DiagnosticTree::addNode(bays, Interface::DiagnosticMod::AttributeComposite::ATTR_NAME_BIT_POSITION, map);
+        addWideBit(bays, static_cast<std::uint16_t>(bay), zoned ? zonedIn : zonedOut);
     }
 }
 
@@ -208,7 +202,7 @@ void addExtendedMap(const NodePtr& structure, const DriveMap& map, std::uint32_t
                                    formatHexArray(map.data(), &size));
     for (std::uint32_t bit = 0; bit < 8 * length; ++bit)
         if (map.isSet(bit))
-            addDriveBit(node, static_cast<std::uint16_t>(bit), makePhysicalDriveAssociation(static_cast<unsigned short>(bit)));
+            addDriveBit(node, static_cast<std::uint16_t>(bit));
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 
@@ -73,6 +74,29 @@ void addSetBits(const NodePtr& member, std::uint64_t value, const char* name, co
             DiagnosticTree::addBit(member, row.bit, DiagnosticTree::meaning(name, row.value), row.severity);
 }
 
+// The same for a table read in many entries (a flag byte per drive): each row's meaning is made
+// once, not once per entry.
+template <std::size_t N>
+class SetBits {
+public:
+    SetBits(const char* name, const BitMeaning (&rows)[N]) : m_rows(rows)
+    {
+        for (std::size_t row = 0; row < N; ++row)
+            m_meanings[row] = DiagnosticTree::meaning(name, rows[row].value);
+    }
+
+    void add(const NodePtr& member, std::uint64_t value) const
+    {
+        for (std::size_t row = 0; row < N; ++row)
+            if ((value >> m_rows[row].bit & 1) != 0)
+                DiagnosticTree::addBit(member, m_rows[row].bit, m_meanings[row], m_rows[row].severity);
+    }
+
+private:
+    const BitMeaning (&m_rows)[N];
+    Core::AttributeValue m_meanings[N];
+};
+
 // A bit node whose meaning depends on the bit's state; always added.
 void addStateBit(const NodePtr& member, std::uint64_t value, std::uint8_t bit, const char* name, const char* setValue,
                  const char* setSeverity, const char* clearValue, const char* clearSeverity);
@@ -84,6 +108,9 @@ void setSeverity(const NodePtr& member, const char* severity);
 // with a meaning and its severity where the entry is a code.
 NodePtr addIndex(const NodePtr& member, std::uint16_t index, const Core::AttributeMap* association,
                  const Core::AttributeValue* metaValue = nullptr, const char* severity = nullptr);
+// An index node about the physical drive of that device number.
+NodePtr addDriveIndex(const NodePtr& member, std::uint16_t index, std::uint16_t deviceNumber,
+                      const char* severity = nullptr);
 // An index node whose number is eight bits wide (module counts).
 NodePtr addByteIndex(const NodePtr& member, std::uint8_t index, const Core::AttributeValue& metaValue);
 
@@ -92,10 +119,33 @@ NodePtr addByteIndex(const NodePtr& member, std::uint8_t index, const Core::Attr
 NodePtr addDriveBit(const NodePtr& member, std::uint16_t bit, const Core::AttributeMap& association,
                     const Core::AttributeValue* metaValue = nullptr);
 
+// A bit node whose number is 16 bits wide, with its meaning.
+NodePtr addWideBit(const NodePtr& member, std::uint16_t bit, const Core::AttributeValue& metaValue);
+
+// A bit node of a drive map about the drive whose device number is the bit's.
+NodePtr addDriveBit(const NodePtr& member, std::uint16_t bit);
+
+// The association key of a physical drive, the same as makePhysicalDriveAssociation gives, held
+// as a value: copied from one made once, which costs fewer allocations than building its keys.
+Core::AttributeValue physicalDriveKey(std::uint16_t deviceNumber);
+
 // A member appended by hand after the converted ones: "BYTE []" and the like with its size and
 // offset as given and the value text.
 NodePtr addMember(const NodePtr& structure, const char* type, const Core::AttributeValue& size,
                   const Core::AttributeValue& offset, const char* name, const std::string& value);
+
+// The meanings of a table's byte codes, each made once per table: a table repeats a few codes.
+class CodeMeanings {
+public:
+    typedef std::string (*Text)(const unsigned char& code);
+    CodeMeanings(const char* name, Text text) : m_name(name), m_text(text) {}
+    const Core::AttributeValue& of(std::uint8_t code);
+
+private:
+    const char* m_name;
+    Text m_text;
+    std::map<std::uint8_t, Core::AttributeValue> m_made;
+};
 
 // The decimal text of a drive number, as drive-number attributes read.
 std::string decimal(unsigned number);

@@ -25,12 +25,12 @@ const BitMeaning FLAGS[] = {
 // An index node for each drive whose flags are not zero, with a bit node per known flag.
 void markDrives(const NodePtr& array, const unsigned char* flags, std::uint32_t count)
 {
+    const SetBits bits(MAINTENANCE_FLAGS, FLAGS);
     for (std::uint32_t drive = 0; drive < count; ++drive) {
         if (flags[drive] == 0)
             continue;
-        const Core::AttributeMap association = makePhysicalDriveAssociation(static_cast<unsigned short>(drive));
-        addSetBits(addIndex(array, static_cast<std::uint16_t>(drive), &association), flags[drive], MAINTENANCE_FLAGS,
-                   FLAGS);
+        const std::uint16_t number = static_cast<std::uint16_t>(drive);
+        bits.add(addDriveIndex(array, number, number), flags[drive]);
     }
 }
 

@@ -129,16 +129,13 @@ void annotatePhys(const NodePtr& structure, const Reply& reply)
     const unsigned count = std::min<unsigned>(reply->wPHYCount, PHY_ENTRIES);
     const ReplyBytes bytes(reply);
     const NodePtr types = member(structure, "bPHYConnectedDeviceType");
-    for (unsigned i = 0; i < count; ++i) {
-        const Core::AttributeValue metaValue =
-            meaning(PD::ATTR_NAME_INTERFACE, Schema::driveInterfaceValue(reply->bPHYConnectedDeviceType[i]));
-        addIndex(types, static_cast<std::uint16_t>(i), nullptr, &metaValue);
-    }
+    CodeMeanings interfaces(PD::ATTR_NAME_INTERFACE, Schema::driveInterfaceValue);
+    for (unsigned i = 0; i < count; ++i)
+        addIndex(types, static_cast<std::uint16_t>(i), nullptr, &interfaces.of(reply->bPHYConnectedDeviceType[i]));
     const NodePtr attached = member(structure, "wPHYToAttachedDeviceIndex");
     for (unsigned i = 0; i < count; ++i) {
         const std::size_t at = offsetof(_PHYSICAL_DRIVE_STATUS, wPHYToAttachedDeviceIndex) + 2 * i;
-        const Core::AttributeMap association = makePhysicalDriveAssociation(static_cast<unsigned short>(bytes.number(at, 2)));
-        addIndex(attached, static_cast<std::uint16_t>(i), &association);
+        addDriveIndex(attached, static_cast<std::uint16_t>(i), static_cast<std::uint16_t>(bytes.number(at, 2)));
     }
 }
 
@@ -146,11 +143,9 @@ void annotateLinkRates(const NodePtr& structure, const _PHYSICAL_DRIVE_STATUS& r
 {
     const unsigned count = std::min<unsigned>(reply.wPHYCount, PHY_ENTRIES);
     const NodePtr rates = member(structure, "bNegotiatedLinkRate");
-    for (unsigned i = 0; i < count; ++i) {
-        const Core::AttributeValue metaValue = meaning(Interface::StorageMod::Phy::ATTR_NAME_NEGOTIATED_LINK_RATE,
-                                                       Schema::negotiatedLinkRateValue(reply.bNegotiatedLinkRate[i]));
-        addIndex(rates, static_cast<std::uint16_t>(i), nullptr, &metaValue);
-    }
+    CodeMeanings linkRates(Interface::StorageMod::Phy::ATTR_NAME_NEGOTIATED_LINK_RATE, Schema::negotiatedLinkRateValue);
+    for (unsigned i = 0; i < count; ++i)
+        addIndex(rates, static_cast<std::uint16_t>(i), nullptr, &linkRates.of(reply.bNegotiatedLinkRate[i]));
 }
 
 } // namespace

@@ -46,8 +46,7 @@ void markPhysical(const NodePtr& array, std::uint32_t count, const Drives& drive
     for (std::uint32_t i = 0; i < count; ++i) {
         if (!drives.physical.has(i))
             continue;
-        const Core::AttributeMap association = makePhysicalDriveAssociation(static_cast<unsigned short>(i));
-        addIndex(array, static_cast<std::uint16_t>(i), &association);
+        addDriveIndex(array, static_cast<std::uint16_t>(i), static_cast<std::uint16_t>(i));
     }
 }
 

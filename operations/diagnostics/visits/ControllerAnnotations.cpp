@@ -75,8 +75,7 @@ void listDrives(const NodePtr& member, const unsigned char* bytes, std::uint32_t
 {
     for (std::uint32_t drive = 0; drive < length * 8; ++drive)
         if ((bytes[drive / 8] >> (drive % 8) & 1) != 0)
-            DiagnosticDump::addDriveBit(member, static_cast<std::uint16_t>(drive),
-                                        makePhysicalDriveAssociation(static_cast<unsigned short>(drive)));
+            DiagnosticDump::addDriveBit(member, static_cast<std::uint16_t>(drive));
 }
 
 void bigDriveMaps(const NodePtr& structure, const Context& context)

@@ -80,14 +80,13 @@ const Row PATH_BITS[] = {
 void associate(const NodePtr& node, std::uint16_t deviceNumber)
 {
     Core::AttributeMap keys;
-    keys[Tree::ATTR_NAME_ASSOCIATION] = Core::AttributeValue(makePhysicalDriveAssociation(deviceNumber));
+    keys[Tree::ATTR_NAME_ASSOCIATION] = DiagnosticDump::physicalDriveKey(deviceNumber);
     DiagnosticTree::setKeys(node, keys);
 }
 
 void addIndexEntry(const NodePtr& member, unsigned index, std::uint16_t deviceNumber, const char* severity = nullptr)
 {
-    const Core::AttributeMap association = makePhysicalDriveAssociation(deviceNumber);
-    DiagnosticDump::addIndex(member, static_cast<std::uint16_t>(index), &association, nullptr, severity);
+    DiagnosticDump::addDriveIndex(member, static_cast<std::uint16_t>(index), deviceNumber, severity);
 }
 
 void annotateUnitStatus(const NodePtr& node, const _LOGICAL_DRIVE_STATUS& status)
@@ -230,8 +229,7 @@ void addDriveBits(const NodePtr& member, const unsigned char* map, std::uint32_t
 {
     for (std::uint32_t i = 0; i < 8 * length && i <= 0xFFFF; ++i)
         if (bitOf(map, length, i))
-            DiagnosticDump::addDriveBit(member, static_cast<std::uint16_t>(i),
-                                        makePhysicalDriveAssociation(static_cast<unsigned short>(i)));
+            DiagnosticDump::addDriveBit(member, static_cast<std::uint16_t>(i));
 }
 
 void dumpStatus(BMICDevice& device, std::uint16_t driveNumber, const NodePtr& root, const DriveSet& members)
