@@ -4,6 +4,20 @@
 
 namespace Core {
 
+namespace {
+
+// Texts held as texts are looked at where they are instead of being copied out.
+bool readsEmpty(const AttributeValue& value)
+{
+    if (const std::string* text = value.GetAs<std::string>())
+        return text->empty();
+    if (const char* const* constant = value.GetAs<const char*>())
+        return *constant == nullptr || **constant == '\0';
+    return value.GetText().empty();
+}
+
+} // namespace
+
 void AttributeSubscriber::MergeAttributes(const AttributeSource& source)
 {
     for (AttributeMap::const_iterator it = source.AttributesBegin(); it != source.AttributesEnd(); ++it)
@@ -72,7 +86,7 @@ AttributeMap::iterator AttributeSource::Locate(const std::string& name) const
 
 void AttributeSource::addAttribute(const Attribute& attribute, bool keepEmpty)
 {
-    if (!keepEmpty && attribute.second.GetText().empty())
+    if (!keepEmpty && readsEmpty(attribute.second))
         return;
     SetAttribute(attribute);
 }

@@ -121,6 +121,11 @@ TEST(AttributeSource, AddAttributeSkipsEmptyTextsUnlessAskedToKeepThem)
     source.addAttribute(Attribute("A", AttributeValue("")), true);
     source.addAttribute(Attribute("C", AttributeValue(0u)), false);
     EXPECT_EQ("A=;C=0;", names(source));
+    // Constant texts and long held texts read as the texts they are.
+    source.addAttribute(Attribute("D", AttributeValue::FromConstant("")), false);
+    source.addAttribute(Attribute("E", AttributeValue::FromConstant("e")), false);
+    source.addAttribute(Attribute("F", AttributeValue(std::string("a text longer than a short one"))), false);
+    EXPECT_EQ("A=;C=0;E=e;F=a text longer than a short one;", names(source));
     source.ClearAttributes();
     EXPECT_EQ("", names(source));
 }
