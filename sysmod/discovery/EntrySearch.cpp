@@ -22,11 +22,11 @@ std::string FindFirstEntry(FileEntry& directory, const std::string& pattern, boo
     }
     if (!recursive)
         return std::string();
+    // An entry is walked with the status its test just read: each directory is read once.
     for (FileEntry& entry : entries) {
         if (!entry.IsDirectory())
             continue;
-        FileEntry below(entry.Path());
-        const std::string found = FindFirstEntry(below, pattern, true);
+        const std::string found = FindFirstEntry(entry, pattern, true);
         if (!found.empty())
             return found;
     }
@@ -46,8 +46,7 @@ unsigned FindEntries(FileEntry& directory, const std::string& pattern, Common::l
             if (firstOnly)
                 break;
         } else if (recursive && entry.IsDirectory()) {
-            FileEntry below(entry.Path());
-            count += FindEntries(below, pattern, found, true, firstOnly);
+            count += FindEntries(entry, pattern, found, true, firstOnly);
         }
     }
     return count;
