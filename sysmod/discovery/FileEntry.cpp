@@ -17,15 +17,19 @@ Platform::FileSystem& Files()
 
 } // namespace
 
-FileEntry::FileEntry() : m_path(), m_error(0), m_statusValid(false), m_status(), m_stream(nullptr) {}
+FileEntry::FileEntry()
+    : m_path(), m_listedUnderCanonical(false), m_error(0), m_statusValid(false), m_status(), m_stream(nullptr)
+{
+}
 
 FileEntry::FileEntry(const std::string& path)
-    : m_path(path), m_error(0), m_statusValid(false), m_status(), m_stream(nullptr)
+    : m_path(path), m_listedUnderCanonical(false), m_error(0), m_statusValid(false), m_status(), m_stream(nullptr)
 {
 }
 
 FileEntry::FileEntry(const FileEntry& other)
-    : m_path(other.m_path), m_error(other.m_error), m_statusValid(other.m_statusValid),
+    : m_path(other.m_path), m_listedUnderCanonical(other.m_listedUnderCanonical), m_error(other.m_error),
+      m_statusValid(other.m_statusValid),
       m_status(other.m_status), m_stream(nullptr)
 {
 }
@@ -35,6 +39,7 @@ FileEntry& FileEntry::operator=(const FileEntry& other)
     if (this != &other) {
         Close();
         m_path = other.m_path;
+        m_listedUnderCanonical = other.m_listedUnderCanonical;
         m_error = other.m_error;
         m_statusValid = other.m_statusValid;
         m_status = other.m_status;
@@ -186,8 +191,9 @@ unsigned FileEntry::List(Common::list<FileEntry>& entries)
         m_error = error;
         return 0;
     }
-    std::string base = RealPath(m_path);
-    if (base.empty())
+    std::string base = m_listedUnderCanonical ? m_path : RealPath(m_path);
+    const bool canonical = !base.empty();
+    if (!canonical)
         base = m_path;
     if (base == "/")
         base.clear();
@@ -195,7 +201,9 @@ unsigned FileEntry::List(Common::list<FileEntry>& entries)
     for (const std::string& name : names) {
         if (name == "." || name == "..")
             continue;
-        entries.push_back(FileEntry(base + "/" + name));
+        FileEntry entry(base + "/" + name);
+        entry.m_listedUnderCanonical = canonical;
+        entries.push_back(entry);
         ++count;
     }
     return count;

@@ -53,6 +53,9 @@ private:
     Platform::FileStatus::Type Type();
 
     std::string m_path;
+    // Named by a listing under a canonical directory path: when the entry is a directory by its
+    // own status (not a link), its path is canonical already.
+    bool m_listedUnderCanonical;
     int m_error;
     bool m_statusValid;
     Platform::FileStatus m_status;

@@ -91,6 +91,15 @@ TEST_F(FileEntryTest, ListNamesEntriesUnderTheCanonicalPath)
     Common::list<FileEntry> entries;
     EXPECT_EQ(2u, below.List(entries));
     EXPECT_EQ((std::set<std::string>{"/sys/devices/pci0/a", "/sys/devices/pci0/b"}), PathSet(entries));
+    // A directory listed that way lists its own entries under the same canonical path.
+    tree().directory("/sys/devices/pci0/b/c");
+    Common::list<FileEntry> deeper;
+    for (FileEntry& entry : entries) {
+        if (entry.IsDirectory()) {
+            EXPECT_EQ(1u, entry.List(deeper));
+        }
+    }
+    EXPECT_EQ((std::set<std::string>{"/sys/devices/pci0/b/c"}), PathSet(deeper));
     // A link is not a directory by its own status.
     FileEntry link("/sys/bus/devs");
     EXPECT_EQ(0u, link.List(entries));
