@@ -149,6 +149,38 @@ TEST_F(SmallTree, FindersWalkUpOrDownSkippingDeletedBranches)
 
 }
 
+// The first match is the nearest one in walk order: the start itself, then its subtree in
+// pre-order or its ancestors; a match deep in a later branch is still found.
+TEST_F(SmallTree, FindFirstTakesTheNearestMatchInWalkOrder)
+{
+    Common::shared_ptr<Core::Device> drive5 = child(*child(*m_first, 1), 0);
+    drive5->SetAttribute(attribute("ATTR_NAME_SIZE", "5"));
+    const std::string controllerType = Interface::StorageMod::ArrayController::ATTR_VALUE_TYPE_ARRAY_CONTROLLER;
+    struct Case {
+        Common::shared_ptr<Core::Device> start;
+        Core::Attribute criterion;
+        int direction;
+        std::string expected;
+    } cases[] = {
+        {m_root, Core::Attribute(kType, Core::AttributeValue(kDriveType)), 2, "AC:1,PD:1"},
+        {m_second, Core::Attribute(kType, Core::AttributeValue(kDriveType)), 2, "AC:2,PD:3"},
+        {m_root, Core::Attribute("ATTR_NAME_SIZE", Core::AttributeValue(5u)), 2, "AC:1,PD:2,PD:5"},
+        {drive5, Core::Attribute(kType, Core::AttributeValue(kDriveType)), 1, "AC:1,PD:2,PD:5"},
+        {drive5, Core::Attribute(kType, Core::AttributeValue(controllerType)), 1, "AC:1"},
+        {m_second, Core::Attribute(kType, Core::AttributeValue(kDriveType)), 1, ""},
+        {m_first, Core::Attribute(kType, Core::AttributeValue(controllerType)), 0, "AC:1"},
+        {m_root, Core::Attribute(kType, Core::AttributeValue(kDriveType)), 0, ""},
+        {m_first, Core::Attribute(kType, Core::AttributeValue(kDriveType)), 7, ""},
+    };
+    for (const Case& c : cases) {
+        Core::DeviceFinder finder(c.start);
+        finder.AddCriterion(c.criterion);
+        const Common::shared_ptr<Core::Device> found = finder.FindFirst(c.direction);
+        EXPECT_EQ(c.expected, found ? found->GetKey() : std::string())
+            << c.start->GetKey() << " " << c.criterion.second.GetText() << " direction " << c.direction;
+    }
+}
+
 // While a discovery runs, the children it may publish again are marked deleted.
 TEST_F(SmallTree, DeletedDevicesAreSkippedUnlessTheFinderWantsThem)
 {
