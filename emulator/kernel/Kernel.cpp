@@ -162,7 +162,9 @@ int Kernel::open(const std::string& path, int flags)
     std::lock_guard<std::mutex> lock(m_mutex);
     auto node = m_nodes.find(path);
     LogEntry& entry = record("open", path, node != m_nodes.end() ? driverOf(node->second.kind).name() : "");
-    entry.set("flags", static_cast<unsigned long long>(flags));
+    // An open is never left unanswered: its entry is read only when every entry is.
+    if (entry.detailed)
+        entry.set("flags", static_cast<unsigned long long>(flags));
     if (node == m_nodes.end())
         entry.result = -ENOENT;
     else if (node->second.openError != 0)
