@@ -1,6 +1,7 @@
 #include "emulator/devices/EmuController.h"
 
 #include "common/Clock.h"
+#include "common/NumberParsing.h"
 #include "emulator/devices/DeviceFirmware.h"
 #include "emulator/devices/EmuDisk.h"
 #include "emulator/devices/EmuSep.h"
@@ -86,11 +87,11 @@ bool parseLun(const std::string& address, Derive::Lun& lun)
     if (address.size() != 20 || address.compare(0, 4, "lun:") != 0)
         return false;
     for (size_t i = 0; i < 8; ++i) {
-        const std::string pair = address.substr(4 + 2 * i, 2);
-        char* end = nullptr;
-        lun[i] = static_cast<uint8_t>(std::strtoul(pair.c_str(), &end, 16));
-        if (end != pair.c_str() + 2)
+        const int high = Common::hexDigitValue(address[4 + 2 * i]);
+        const int low = Common::hexDigitValue(address[5 + 2 * i]);
+        if (high < 0 || low < 0)
             return false;
+        lun[i] = static_cast<uint8_t>(high << 4 | low);
     }
     return true;
 }

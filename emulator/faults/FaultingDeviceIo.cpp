@@ -13,6 +13,9 @@ std::string FaultingDeviceIo::pathOf(int handle) const
 
 int FaultingDeviceIo::offer(CallContext& call)
 {
+    // Without a rule nothing can fire: the call's device names are not worth building.
+    if (m_engine.ruleCount() == 0)
+        return 0;
     FaultEvent event;
     event.op = call.op;
     event.node = call.node;

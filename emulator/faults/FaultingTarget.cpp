@@ -96,6 +96,11 @@ bool editReplyBytes(const Action& a, std::vector<uint8_t>& bytes)
     }
 }
 
+bool FaultingTarget::armed() const
+{
+    return m_context.engine.ruleCount() != 0;
+}
+
 FaultEvent FaultingTarget::event(const std::vector<std::string>& devices) const
 {
     FaultEvent e;
@@ -149,6 +154,8 @@ bool FaultingTarget::sideEffect(const FaultEngine::Firing& firing, const std::ve
 bool FaultingTarget::scsi(const ScsiRequest& request, ScsiReply& reply)
 {
     m_context.clock.advance(m_commandMs);
+    if (!armed())
+        return m_inner != nullptr && m_inner->scsi(request, reply);
     const std::vector<std::string> devices = m_context.names.ofRequest(m_node, request.address, request.via);
     FaultEvent e = event(devices);
     e.scsi = &request;
@@ -222,6 +229,8 @@ bool FaultingTarget::offer(const FaultEvent& e, uint32_t timeoutMs, Reply& reply
 bool FaultingTarget::control(const ControlRequest& request, ControlReply& reply)
 {
     m_context.clock.advance(m_commandMs);
+    if (!armed())
+        return m_inner != nullptr && m_inner->control(request, reply);
     const std::string adapter = request.name.compare(0, 5, "CSMI_") == 0 ? m_context.names.csmiAdapter(request.code) : "";
     std::vector<std::string> devices = m_context.names.ofNode(m_node);
     if (!adapter.empty())
@@ -236,6 +245,8 @@ bool FaultingTarget::control(const ControlRequest& request, ControlReply& reply)
 bool FaultingTarget::smp(const SmpRequest& request, SmpReply& reply)
 {
     m_context.clock.advance(m_commandMs);
+    if (!armed())
+        return m_inner != nullptr && m_inner->smp(request, reply);
     FaultEvent e = event(m_context.names.ofRequest(m_node, request.address, request.via));
     e.smp = &request;
     return offer(
@@ -247,6 +258,8 @@ bool FaultingTarget::smp(const SmpRequest& request, SmpReply& reply)
 bool FaultingTarget::nvme(const NvmeRequest& request, NvmeReply& reply)
 {
     m_context.clock.advance(m_commandMs);
+    if (!armed())
+        return m_inner != nullptr && m_inner->nvme(request, reply);
     FaultEvent e = event(m_context.names.ofNode(m_node));
     e.nvme = &request;
     return offer(

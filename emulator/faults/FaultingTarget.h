@@ -41,6 +41,9 @@ public:
     const std::shared_ptr<Target>& inner() const { return m_inner; }
 
 private:
+    // Whether any rule is loaded: without one nothing can fire, and a request goes straight to
+    // the device without its event (the device names) being built.
+    bool armed() const;
     FaultEvent event(const std::vector<std::string>& devices) const;
     // Moves the clock, and leaves waits and vanishings for after the call; true when the
     // action is one of those (the device then answers as usual).

@@ -18,6 +18,10 @@ struct LogEntry {
     int result = 0;               // what the call returned: a handle, a count, 0 or -errno
     bool unhandled = false;       // no target answered: the reply is the strict default
     bool replies = false;         // the fields take the reply's bytes too (Kernel::logReplies)
+    // Someone reads every entry (a kept log or an observer): the request's and reply's fields
+    // are described whatever the outcome. Otherwise only an unanswered call's entry is read, and
+    // the exchange describes those fields only once no target answered.
+    bool detailed = true;
     std::vector<uint8_t> block;   // the caller's ioctl block as it arrived
     std::vector<std::pair<std::string, std::string>> fields;
 

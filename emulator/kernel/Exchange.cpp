@@ -43,6 +43,14 @@ void logRequest(LogEntry& entry, const ScsiRequest& request)
     }
 }
 
+void logRequest(LogEntry& entry, const SmpRequest& request)
+{
+    entry.set("smp.address", request.address);
+    if (!request.via.empty())
+        entry.set("via", request.via);
+    entry.set("smp.frame", Wire::hex(request.frame));
+}
+
 } // namespace
 
 std::vector<uint8_t> fixedSense(uint8_t key, uint8_t asc, uint8_t ascq)
@@ -58,9 +66,13 @@ std::vector<uint8_t> fixedSense(uint8_t key, uint8_t asc, uint8_t ascq)
 
 ScsiReply scsi(Call& call, const ScsiRequest& request, bool carrierHasCommandStatus)
 {
-    logRequest(call.entry, request);
+    if (call.entry.detailed)
+        logRequest(call.entry, request);
     ScsiReply reply;
-    if (call.target == nullptr || !call.target->scsi(request, reply)) {
+    const bool answered = call.target != nullptr && call.target->scsi(request, reply);
+    if (!answered) {
+        if (!call.entry.detailed)
+            logRequest(call.entry, request);
         call.entry.unhandled = true;
         reply = ScsiReply();
         ScsiRequest::Bmic bmic;
@@ -71,6 +83,8 @@ ScsiReply scsi(Call& call, const ScsiRequest& request, bool carrierHasCommandSta
             reply.sense = fixedSense(ILLEGAL_REQUEST, INVALID_COMMAND_OPCODE, 0);
         }
     }
+    if (answered && !call.entry.detailed)
+        return reply;
     call.entry.set("reply.status", reply.status);
     call.entry.set("reply.commandStatus", reply.commandStatus);
     call.entry.setReply("reply.dataIn", reply.data, request.dataInLength);
@@ -95,17 +109,20 @@ bool control(Call& call, const ControlRequest& request, ControlReply& reply)
 
 SmpReply smp(Call& call, const SmpRequest& request)
 {
-    call.entry.set("smp.address", request.address);
-    if (!request.via.empty())
-        call.entry.set("via", request.via);
-    call.entry.set("smp.frame", Wire::hex(request.frame));
+    if (call.entry.detailed)
+        logRequest(call.entry, request);
     SmpReply reply;
-    if (call.target == nullptr || !call.target->smp(request, reply)) {
+    const bool answered = call.target != nullptr && call.target->smp(request, reply);
+    if (!answered) {
+        if (!call.entry.detailed)
+            logRequest(call.entry, request);
         call.entry.unhandled = true;
         // An SMP target answers an unknown function with result 0x01 (unknown function).
         reply = SmpReply();
         reply.frame = {0x41, request.frame.size() > 1 ? request.frame[1] : uint8_t(0), 0x01, 0x00};
     }
+    if (answered && !call.entry.detailed)
+        return reply;
     call.entry.setReply("smp.reply", reply.frame, reply.frame.size());
     return reply;
 }

@@ -98,15 +98,16 @@ std::vector<std::string> Kernel::nodesIn(const std::string& directory) const
 
 LogEntry& Kernel::record(const std::string& op, const std::string& node, const char* driver)
 {
-    LogEntry entry;
+    LogEntry& entry = m_log.emplace_back();
     entry.sequence = ++m_sequence;
     entry.op = op;
     entry.node = node;
     entry.driver = driver;
     entry.replies = m_logReplies;
-    m_log.push_back(entry);
+    // Chosen as the call starts: a request that waits keeps the choice made then.
+    entry.detailed = m_keepLog || m_observer != nullptr;
     ++m_running;
-    return m_log.back();
+    return entry;
 }
 
 long long Kernel::done(const LogEntry& entry, long long result)
@@ -161,7 +162,9 @@ int Kernel::open(const std::string& path, int flags)
     std::lock_guard<std::mutex> lock(m_mutex);
     auto node = m_nodes.find(path);
     LogEntry& entry = record("open", path, node != m_nodes.end() ? driverOf(node->second.kind).name() : "");
-    entry.set("flags", static_cast<unsigned long long>(flags));
+    // An open is never left unanswered: its entry is read only when every entry is.
+    if (entry.detailed)
+        entry.set("flags", static_cast<unsigned long long>(flags));
     if (node == m_nodes.end())
         entry.result = -ENOENT;
     else if (node->second.openError != 0)

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <unordered_map>
 
 namespace Emu {
 
@@ -90,6 +91,27 @@ BmicReply::BmicReply(const std::string& structure, size_t size)
 }
 
 BmicReply::Field BmicReply::field(const std::string& path) const
+{
+    // The registry never changes, and replies are built by the thousand from a few hundred
+    // paths: each path is walked once per structure.
+    static std::mutex mutex;
+    static std::unordered_map<std::string, std::unordered_map<std::string, Field>> found;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        const auto structure = found.find(m_structure);
+        if (structure != found.end()) {
+            const auto known = structure->second.find(path);
+            if (known != structure->second.end())
+                return known->second;
+        }
+    }
+    const Field located = locate(path);
+    std::lock_guard<std::mutex> lock(mutex);
+    found[m_structure].emplace(path, located);
+    return located;
+}
+
+BmicReply::Field BmicReply::locate(const std::string& path) const
 {
     std::string within = m_structure;
     uint32_t offset = 0;

@@ -48,6 +48,9 @@ public:
     const std::vector<uint8_t>& bytes() const { return m_bytes; }
 
 private:
+    // The registry's walk along the path's members.
+    Field locate(const std::string& path) const;
+
     std::string m_structure;
     size_t m_fixedSize;
     std::vector<uint8_t> m_bytes;

@@ -33,6 +33,21 @@ uint32_t get32(const std::vector<uint8_t>& block, size_t offset)
     return value;
 }
 
+// An SG_IO version-3 header of a 6-byte CDB that reads into `data`.
+std::vector<uint8_t> sgReadHeader(const uint8_t* cdb, void* data, uint32_t length, void* sense, uint8_t senseRoom)
+{
+    std::vector<uint8_t> header(88, 0);
+    put32(header, 0, 'S');
+    put32(header, 4, static_cast<uint32_t>(-3));
+    header[8] = 6;
+    header[9] = senseRoom;
+    put32(header, 12, length);
+    putPointer(header, 16, data);
+    putPointer(header, 24, cdb);
+    putPointer(header, 32, sense);
+    return header;
+}
+
 class KernelTest : public ::testing::Test {
 protected:
     KernelTest() : machine(root.path()) {}
@@ -87,15 +102,7 @@ TEST_F(KernelTest, UnscriptedRequestsGetADevicesRefusal)
     // SG_IO version 3: INQUIRY, 32 bytes of sense room.
     const uint8_t inquiry[6] = {0x12, 0, 0, 0, 96, 0};
     uint8_t sense[32] = {}, data[96];
-    std::vector<uint8_t> header(88, 0);
-    put32(header, 0, 'S');
-    put32(header, 4, static_cast<uint32_t>(-3));
-    header[8] = 6;
-    header[9] = sizeof sense;
-    put32(header, 12, sizeof data);
-    putPointer(header, 16, data);
-    putPointer(header, 24, inquiry);
-    putPointer(header, 32, sense);
+    std::vector<uint8_t> header = sgReadHeader(inquiry, data, sizeof data, sense, sizeof sense);
     const int sg = open("/dev/sg2");
     EXPECT_EQ(0, io.ioctl(sg, 0x2285, header.data()));
     EXPECT_EQ(0x02, header[64]);
@@ -222,6 +229,53 @@ TEST_F(KernelTest, ALogThatKeepsOnlyUnhandledCallsStillShowsEveryCallToTheObserv
     EXPECT_EQ(2u, unhandled[0].sequence);
     machine.kernel().clearLog();
     EXPECT_TRUE(machine.kernel().unhandled().empty());
+}
+
+// Without a kept log or an observer the exchange describes a request only once no target
+// answered it: an unanswered call's entry must read as it does in a kept log.
+TEST_F(KernelTest, AnUnansweredCallKeepsItsFullEntryWithoutAKeptLog)
+{
+    auto target = std::make_shared<Emu::ScriptedTarget>();
+    Emu::ScsiReply identity;
+    identity.data.assign(36, 0x00);
+    target->onScsi("", {0x12}, identity);
+    machine.kernel().addNode("/dev/sg2", Emu::NodeKind::ScsiGeneric, target);
+    machine.kernel().addNode("/dev/tciss/c0d0", Emu::NodeKind::LegacyController, target);
+    Platform::DeviceIo& io = machine.platform().dev;
+
+    const auto run = [&] {
+        const int sg = open("/dev/sg2");
+        for (const uint8_t opcode : {uint8_t(0x12), uint8_t(0x1C)}) {
+            const uint8_t cdb[6] = {opcode, 0, 0, 0, 36, 0};
+            uint8_t sense[32] = {}, data[36];
+            std::vector<uint8_t> header = sgReadHeader(cdb, data, sizeof data, sense, sizeof sense);
+            EXPECT_EQ(0, io.ioctl(sg, 0x2285, header.data()));
+        }
+        std::vector<uint8_t> block(96, 0);
+        const uint8_t bmic[10] = {0x26, 0, 0, 0, 0, 0, 0x11, 0x02, 0x00, 0};
+        uint8_t reply[512];
+        block[8] = 10;
+        block[9] = 0x20 + 64 * 2;
+        std::memcpy(&block[12], bmic, 10);
+        put32(block, 76, sizeof reply);
+        put32(block, 80, sizeof reply);
+        putPointer(block, 88, reply);
+        EXPECT_EQ(0, io.ioctl(open("/dev/tciss/c0d0"), 0xC0604212, block.data()));
+        std::vector<std::string> lines;
+        for (const Emu::LogEntry& entry : machine.kernel().unhandled())
+            lines.push_back(entry.text());
+        machine.kernel().clearLog();
+        return lines;
+    };
+    const std::vector<std::string> kept = run();
+    machine.kernel().keepLog(false);
+    const std::vector<std::string> unkept = run();
+    ASSERT_EQ(2u, kept.size());
+    EXPECT_NE(std::string::npos, kept[0].find(" cdb=1C0000002400 ")) << kept[0];
+    EXPECT_NE(std::string::npos, kept[1].find(" mallocSize=512 ")) << kept[1];
+    EXPECT_NE(std::string::npos, kept[1].find(" bmic.opcode=11 ")) << kept[1];
+    EXPECT_NE(std::string::npos, kept[1].find(" reply.commandStatus=4")) << kept[1];
+    EXPECT_EQ(kept, unkept);
 }
 
 // The log's hex: two upper-case digits a byte, high nibble first, nothing for no bytes.
