@@ -67,7 +67,8 @@ TEST(SharedPtr, CountsAndDestroysOnceWhicheverWayTheObjectWasMade)
             EXPECT_EQ(2, first.use_count());
             CountedPtr third;
             third = second;
-            third = third;
+            CountedPtr& sameThird = third; // assigned to itself, through another name
+            third = sameThird;
             EXPECT_EQ(3, first.use_count());
 
             CountedPtr moved(std::move(second));
@@ -76,7 +77,8 @@ TEST(SharedPtr, CountsAndDestroysOnceWhicheverWayTheObjectWasMade)
             EXPECT_EQ(3, first.use_count());
             second = std::move(moved);
             EXPECT_EQ(nullptr, moved.get());
-            second = std::move(second);
+            CountedPtr& sameSecond = second;
+            second = std::move(sameSecond);
             EXPECT_EQ(object, second.get());
             EXPECT_EQ(3, second.use_count());
 

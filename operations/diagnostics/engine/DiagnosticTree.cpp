@@ -43,7 +43,7 @@ typedef Common::Any::Value<Core::AttributeMap> HeldMap;
 // The node holds the map value itself: the map is copied once, into the node.
 NodePtr nodeHolding(const char* kind, HeldMap* map)
 {
-    return NodePtr(new Core::AttributeComposite(kind, Core::AttributeValue::Adopt(map)));
+    return Common::make_shared<Core::AttributeComposite>(kind, Core::AttributeValue::Adopt(map));
 }
 
 } // namespace
@@ -78,7 +78,7 @@ NodePtr addEmptyNode(const NodePtr& parent, const char* kind, Core::AttributeMap
 
 NodePtr addSharedNode(const NodePtr& parent, const char* kind, const Core::AttributeValue& map)
 {
-    const NodePtr node(new Core::AttributeComposite(kind, Core::AttributeValue(map)));
+    const NodePtr node = Common::make_shared<Core::AttributeComposite>(kind, map);
     parent->AddChild(node);
     return node;
 }
