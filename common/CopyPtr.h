@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/LargeBufferCache.h"
+
 #include <cstring>
 #include <new>
 #include <type_traits>
@@ -32,14 +34,14 @@ public:
         m_data = duplicate(other);
     }
 
-    ~copy_ptr() { release(m_data); }
+    ~copy_ptr() { release(m_data, m_byteSize); }
 
     copy_ptr& operator=(const copy_ptr& other)
     {
         if (this == &other)
             return *this;
         T* data = duplicate(other);
-        release(m_data);
+        release(m_data, m_byteSize);
         m_data = data;
         m_count = other.m_count;
         m_isArray = other.m_isArray;
@@ -59,10 +61,16 @@ private:
     // Every buffer holds at least one whole T (a reply may be longer than the
     // structure, a byte buffer shorter), zero-filled, so reading the structure
     // or the recorded bytes never leaves the allocation.
+    static std::size_t held(unsigned int byteSize) { return byteSize > sizeof(T) ? byteSize : sizeof(T); }
+
     static T* allocate(unsigned int byteSize)
     {
-        std::size_t length = byteSize > sizeof(T) ? byteSize : sizeof(T);
-        return reinterpret_cast<T*>(new unsigned char[length]());
+        const std::size_t length = held(byteSize);
+        if (length < LargeBufferCache::SMALLEST)
+            return reinterpret_cast<T*>(new unsigned char[length]());
+        unsigned char* data = LargeBufferCache::take(length);
+        std::memset(data, 0, length);
+        return reinterpret_cast<T*>(data);
     }
 
     static T* duplicate(const copy_ptr& source)
@@ -74,7 +82,13 @@ private:
         return data;
     }
 
-    static void release(T* data) { delete[] reinterpret_cast<unsigned char*>(data); }
+    static void release(T* data, unsigned int byteSize)
+    {
+        if (data != nullptr && held(byteSize) >= LargeBufferCache::SMALLEST)
+            LargeBufferCache::give(reinterpret_cast<unsigned char*>(data), held(byteSize));
+        else
+            delete[] reinterpret_cast<unsigned char*>(data);
+    }
 
     T* m_data;
     unsigned int m_count;

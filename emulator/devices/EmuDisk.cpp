@@ -208,25 +208,39 @@ const std::vector<uint8_t>& EmuDisk::regionBytes(Region& region) const
     return *region.bytes;
 }
 
-std::vector<uint8_t> EmuDisk::media(uint64_t lba, uint32_t blocks) const
+// Built by appending, in block order, so that a byte is written once where a region covers
+// it: zeros for the gaps, a region's bytes, then its own bytes over them. A region reaching
+// back over bytes already there (regions that overlap) overwrites them, as a later one does.
+void EmuDisk::media(uint64_t lba, uint32_t blocks, std::vector<uint8_t>& bytes) const
 {
     const uint64_t size = m_drive.blockSize;
-    std::vector<uint8_t> bytes(static_cast<size_t>(blocks) * size, 0);
+    const uint64_t start = lba * size;
+    const uint64_t end = (lba + blocks) * size;
+    bytes.clear();
+    bytes.reserve(static_cast<size_t>(end - start));
+    uint64_t filled = start;
     for (auto& region : m_regions) {
         const uint64_t first = region.first * size;
-        if (first >= (lba + blocks) * size)
+        if (first >= end)
             continue;
         const std::vector<uint8_t>& held = regionBytes(region.second);
-        const uint64_t from = std::max(first, lba * size);
-        const uint64_t to = std::min(first + held.size(), (lba + blocks) * size);
+        const uint64_t from = std::max(first, start);
+        const uint64_t to = std::min(first + held.size(), end);
         if (from >= to)
             continue;
-        std::copy(held.begin() + static_cast<std::ptrdiff_t>(from - first), held.begin() + static_cast<std::ptrdiff_t>(to - first),
-                  bytes.begin() + static_cast<std::ptrdiff_t>(from - lba * size));
+        const auto at = [&](uint64_t offset) { return held.begin() + static_cast<std::ptrdiff_t>(offset - first); };
+        if (from < filled)
+            std::copy(at(from), at(std::min(to, filled)), bytes.begin() + static_cast<std::ptrdiff_t>(from - start));
+        if (to > filled) {
+            if (from > filled)
+                bytes.resize(static_cast<size_t>(from - start));
+            bytes.insert(bytes.end(), at(std::max(from, filled)), at(to));
+            filled = to;
+        }
         for (auto own = region.second.own.lower_bound(from - first); own != region.second.own.end() && own->first < to - first; ++own)
-            bytes[static_cast<size_t>(first + own->first - lba * size)] = own->second;
+            bytes[static_cast<size_t>(first + own->first - start)] = own->second;
     }
-    return bytes;
+    bytes.resize(static_cast<size_t>(end - start));
 }
 
 bool EmuDisk::read(const ScsiRequest& request, ScsiReply& reply, uint64_t lba, uint32_t blocks) const
@@ -240,7 +254,7 @@ bool EmuDisk::read(const ScsiRequest& request, ScsiReply& reply, uint64_t lba, u
         return true;
     }
     reply.status = 0;
-    reply.data = media(lba, blocks);
+    media(lba, blocks, reply.data);
     return true;
 }
 

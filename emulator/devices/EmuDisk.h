@@ -55,7 +55,8 @@ private:
     bool supportedOperationCodes(const ScsiRequest& request, ScsiReply& reply) const;
     // The sanitize the drive runs itself, as its commands change it.
     bool sanitizing(const char* state) const { return m_sanitize && m_sanitize->state == state; }
-    std::vector<uint8_t> media(uint64_t lba, uint32_t blocks) const;
+    // Fills bytes (emptied first; its room is kept) with the blocks from lba on.
+    void media(uint64_t lba, uint32_t blocks, std::vector<uint8_t>& bytes) const;
 
     struct Region {
         std::function<SharedBytes()> build;

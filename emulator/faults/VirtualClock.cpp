@@ -1,11 +1,13 @@
 #include "emulator/faults/VirtualClock.h"
 
-#include <dirent.h>
+#include "sysmod/platform/HostDirectory.h"
+
 #include <fcntl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,7 +23,7 @@ const std::chrono::milliseconds LOOK_AGAIN(5);
 
 bool threadRuns(const char* task)
 {
-    char path[64];
+    char path[sizeof "/proc/self/task//stat" + NAME_MAX];
     std::snprintf(path, sizeof path, "/proc/self/task/%s/stat", task);
     const int descriptor = ::open(path, O_RDONLY | O_CLOEXEC);
     if (descriptor < 0)
@@ -44,17 +46,12 @@ bool threadRuns(const char* task)
 bool anotherThreadRuns()
 {
     const long self = syscall(SYS_gettid);
-    DIR* tasks = ::opendir("/proc/self/task");
-    if (tasks == nullptr)
-        return false;
     bool runs = false;
-    while (const dirent* entry = ::readdir(tasks)) {
-        if (entry->d_name[0] == '.' || std::atol(entry->d_name) == self)
-            continue;
-        if ((runs = threadRuns(entry->d_name)))
-            break;
-    }
-    ::closedir(tasks);
+    Platform::forEachHostEntry("/proc/self/task", [&](const char* name) {
+        if (std::atol(name) != self)
+            runs = threadRuns(name);
+        return !runs;
+    });
     return runs;
 }
 

@@ -114,7 +114,9 @@ SrbOutcome sspCarrier(Call& call, const Srb& srb, uint32_t total)
     request.timeoutMs = Wire::le32(block, 12) * 1000u;
     request.senseRoom = SSP_RESPONSE_AREA;
     call.entry.set("carrier.total", total);
-    const ScsiReply reply = Exchange::scsi(call, request, false);
+    Exchange::HeldScsiReply held;
+    const ScsiReply& reply = held.get();
+    Exchange::scsi(call, request, false, held.get());
     const size_t in = request.dataInLength != 0 ? Wire::copyOut(block + SSP_DATA, length, reply.data) : 0;
     const size_t response = Wire::copyOut(block + 108, SSP_RESPONSE_AREA, reply.sense);
     Wire::put8(block, 104, response != 0 ? 2 : in != 0 ? 1 : 0);
@@ -169,7 +171,7 @@ SrbOutcome plainSrb(Call& call, const Srb& srb, ScsiReply& reply)
         request.dataOut = Wire::bytes(srb.data, srb.length);
     request.dataInLength = srb.transfer == Transfer::In || srb.transfer == Transfer::Both ? srb.length : 0;
     request.senseRoom = SRB_SENSE_AREA;
-    reply = Exchange::scsi(call, request, false);
+    Exchange::scsi(call, request, false, reply);
     SrbOutcome outcome;
     outcome.firmwareStatus = reply.commandStatus;
     outcome.scsiStatus = reply.status;
@@ -203,7 +205,8 @@ int rawSrb(Call& call, void* block)
     if (srb.length != 0 && srb.data == nullptr)
         return -EFAULT;
     SrbOutcome outcome;
-    ScsiReply plain;
+    Exchange::HeldScsiReply held;
+    ScsiReply& plain = held.get();
     const bool carrier = srb.cdb.size() >= 9 && srb.cdb[0] == 0x27 && srb.cdb[6] == CSMI_CARRIER_OPCODE;
     const uint32_t total = carrier ? Wire::be16(srb.cdb.data(), 7) : 0;
     const uint32_t code = carrier ? Wire::be32(srb.cdb.data(), 2) : 0;

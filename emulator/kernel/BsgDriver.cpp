@@ -43,7 +43,9 @@ int sgVersion4(Call& call, void* header)
     request.dataInLength = inLength;
     request.timeoutMs = Wire::le32(header, 88);
     request.senseRoom = senseRoom;
-    const ScsiReply reply = Exchange::scsi(call, request, true);
+    Exchange::HeldScsiReply held;
+    const ScsiReply& reply = held.get();
+    Exchange::scsi(call, request, true, held.get());
     if (reply.error != 0)
         return -reply.error;
     const size_t received = Wire::copyOut(in, inLength, reply.data);

@@ -111,7 +111,9 @@ int sspPassThrough(Call& call, uint8_t* block, uint32_t length)
     call.entry.set("ssp.phy", Wire::u8(block, 20));
     call.entry.set("ssp.port", Wire::u8(block, 21));
     call.entry.set("ssp.direction", Wire::le16(block, 16));
-    const ScsiReply reply = Exchange::scsi(call, request, false);
+    Exchange::HeldScsiReply held;
+    const ScsiReply& reply = held.get();
+    Exchange::scsi(call, request, false, held.get());
     if (reply.error != 0)
         return -reply.error;
     const size_t in = request.dataInLength != 0 ? Wire::copyOut(block + SSP_DATA, dataLength, reply.data) : 0;

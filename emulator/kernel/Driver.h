@@ -34,9 +34,27 @@ public:
 // Steps the drivers share.
 namespace Exchange {
 
+// A reply to fill, cleared, from storage the calling thread keeps: its buffers outlive the
+// request, so a reply of some KiB costs no allocation per request once the thread has had one
+// as large. A request made while another's reply is held (a kernel call from inside a target)
+// gets storage of its own.
+class HeldScsiReply {
+public:
+    HeldScsiReply();
+    ~HeldScsiReply();
+    HeldScsiReply(const HeldScsiReply&) = delete;
+    HeldScsiReply& operator=(const HeldScsiReply&) = delete;
+
+    ScsiReply& get() { return *m_reply; }
+
+private:
+    ScsiReply* m_reply;
+};
+
 // Logs the request, asks the target, and answers an unhandled one as a device would:
 // a controller command status 4 where the carrier has one, else CHECK CONDITION 5/20/00.
-ScsiReply scsi(Call& call, const ScsiRequest& request, bool carrierHasCommandStatus);
+// The answer goes into reply, which comes cleared.
+void scsi(Call& call, const ScsiRequest& request, bool carrierHasCommandStatus, ScsiReply& reply);
 // Logs the request and asks the target; an unhandled request is logged as such.
 bool control(Call& call, const ControlRequest& request, ControlReply& reply);
 SmpReply smp(Call& call, const SmpRequest& request);

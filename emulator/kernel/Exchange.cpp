@@ -2,6 +2,9 @@
 #include "emulator/kernel/Wire.h"
 
 #include <cstdio>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace Emu {
 namespace Exchange {
@@ -51,7 +54,36 @@ void logRequest(LogEntry& entry, const SmpRequest& request)
     entry.set("smp.frame", Wire::hex(request.frame));
 }
 
+// Empties a reply and keeps its buffers' room.
+void clear(ScsiReply& reply)
+{
+    std::vector<uint8_t> sense = std::move(reply.sense);
+    std::vector<uint8_t> data = std::move(reply.data);
+    sense.clear();
+    data.clear();
+    reply = ScsiReply();
+    reply.sense = std::move(sense);
+    reply.data = std::move(data);
+}
+
+// One reply per depth of nested kernel calls on the thread.
+thread_local std::vector<std::unique_ptr<ScsiReply>> t_replies;
+thread_local size_t t_repliesHeld = 0;
+
 } // namespace
+
+HeldScsiReply::HeldScsiReply()
+{
+    if (t_repliesHeld == t_replies.size())
+        t_replies.emplace_back(new ScsiReply);
+    m_reply = t_replies[t_repliesHeld++].get();
+    clear(*m_reply);
+}
+
+HeldScsiReply::~HeldScsiReply()
+{
+    --t_repliesHeld;
+}
 
 std::vector<uint8_t> fixedSense(uint8_t key, uint8_t asc, uint8_t ascq)
 {
@@ -64,17 +96,16 @@ std::vector<uint8_t> fixedSense(uint8_t key, uint8_t asc, uint8_t ascq)
     return sense;
 }
 
-ScsiReply scsi(Call& call, const ScsiRequest& request, bool carrierHasCommandStatus)
+void scsi(Call& call, const ScsiRequest& request, bool carrierHasCommandStatus, ScsiReply& reply)
 {
     if (call.entry.detailed)
         logRequest(call.entry, request);
-    ScsiReply reply;
     const bool answered = call.target != nullptr && call.target->scsi(request, reply);
     if (!answered) {
         if (!call.entry.detailed)
             logRequest(call.entry, request);
         call.entry.unhandled = true;
-        reply = ScsiReply();
+        clear(reply);
         ScsiRequest::Bmic bmic;
         if (carrierHasCommandStatus && request.bmic(bmic)) {
             reply.commandStatus = CONTROLLER_INVALID_COMMAND;
@@ -84,14 +115,13 @@ ScsiReply scsi(Call& call, const ScsiRequest& request, bool carrierHasCommandSta
         }
     }
     if (answered && !call.entry.detailed)
-        return reply;
+        return;
     call.entry.set("reply.status", reply.status);
     call.entry.set("reply.commandStatus", reply.commandStatus);
     call.entry.setReply("reply.dataIn", reply.data, request.dataInLength);
     call.entry.setReply("reply.sense", reply.sense, request.senseRoom);
     if (reply.error != 0)
         call.entry.set("reply.error", static_cast<unsigned long long>(reply.error));
-    return reply;
 }
 
 bool control(Call& call, const ControlRequest& request, ControlReply& reply)

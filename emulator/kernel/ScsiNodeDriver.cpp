@@ -73,7 +73,9 @@ int sgVersion3(Call& call, void* header)
     request.dataInLength = carriesIn(request.transfer) ? length : 0;
     request.timeoutMs = Wire::le32(header, 40);
     request.senseRoom = senseRoom;
-    const ScsiReply reply = Exchange::scsi(call, request, false);
+    Exchange::HeldScsiReply held;
+    const ScsiReply& reply = held.get();
+    Exchange::scsi(call, request, false, held.get());
     if (reply.error != 0)
         return -reply.error;
     const size_t in = carriesIn(request.transfer) ? Wire::copyOut(data, length, reply.data) : 0;
@@ -120,7 +122,9 @@ int passThrough(Call& call, void* block, bool big)
     request.senseRoom = SENSE_AREA;
     call.entry.set("type", type);
     call.entry.set("lengthField", length);
-    const ScsiReply reply = Exchange::scsi(call, request, true);
+    Exchange::HeldScsiReply held;
+    const ScsiReply& reply = held.get();
+    Exchange::scsi(call, request, true, held.get());
     if (reply.error != 0)
         return -reply.error;
     const size_t in = carriesIn(request.transfer) ? Wire::copyOut(data, length, reply.data) : 0;

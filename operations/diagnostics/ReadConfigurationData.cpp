@@ -105,9 +105,11 @@ void addGroup(const NodePtr& root, const std::string& area, const std::vector<st
                formatHexArray(reinterpret_cast<const unsigned char*>(area.data()), &areaBytes)));
 }
 
-// A drive's area, block by block, or "" when it cannot be read or carries no mark. One read
-// size for the whole area: READ(16) when any of its blocks lies past what READ(10) addresses,
-// so that an area across block 2^32 is not read from the start of the drive for its tail.
+// A drive's area, block by block, into the controller's area buffer; false when it cannot be
+// read or carries no mark. The buffer is zeroed first: a read that delivers less than it asked
+// for leaves zeros, not the previous drive's bytes. One read size for the whole area: READ(16)
+// when any of its blocks lies past what READ(10) addresses, so that an area across block 2^32
+// is not read from the start of the drive for its tail.
 bool readArea(Schema::PhysicalDrive& drive, std::uint64_t lba, std::uint32_t blocks, std::string& area)
 {
     area.assign(static_cast<std::size_t>(blocks) * BLOCK, '\0');
@@ -134,8 +136,10 @@ bool readArea(Schema::PhysicalDrive& drive, std::uint64_t lba, std::uint32_t blo
 }
 
 // Reads one present drive into the groups: unlocated when it is not in the tree, its identify
-// fails or its area's size is not one a controller keeps; dropped when a read fails.
-void collectDrive(BMICDevice& controller, Schema::PhysicalDrive* drive, std::uint16_t n, RISGroups& groups)
+// fails or its area's size is not one a controller keeps; dropped when a read fails. area is the
+// buffer all of a controller's drives are read into.
+void collectDrive(BMICDevice& controller, Schema::PhysicalDrive* drive, std::uint16_t n, RISGroups& groups,
+                  std::string& area)
 {
     Common::copy_ptr<_PHYSICAL_DRIVE_STATUS> identify;
     if (drive == nullptr || !sendIdentifyPhysicalDrive(controller, n, identify).IsSuccess() ||
@@ -149,14 +153,18 @@ void collectDrive(BMICDevice& controller, Schema::PhysicalDrive* drive, std::uin
         groups.addUnlocated(n);
         return;
     }
-    std::string area;
     if (readArea(*drive, identify->qwRISStartingLBA, blocks, area))
-        groups.addArea(n, std::move(area));
+        groups.addReadArea(n, area);
 }
 
 } // namespace
 
 void RISGroups::addArea(std::uint16_t deviceNumber, std::string area)
+{
+    addReadArea(deviceNumber, area);
+}
+
+void RISGroups::addReadArea(std::uint16_t deviceNumber, std::string& area)
 {
     if (area.size() < CREATION_ID_OFFSET + CREATION_ID_LENGTH) {
         addUnlocated(deviceNumber);
@@ -166,7 +174,10 @@ void RISGroups::addArea(std::uint16_t deviceNumber, std::string area)
     area[area.size() - 1] = 0;
     area[area.size() - 2] = 0;
     m_creationIds[deviceNumber] = area.substr(CREATION_ID_OFFSET, CREATION_ID_LENGTH);
-    m_groups[std::move(area)].push_back(deviceNumber);
+    auto group = m_groups.find(area);
+    if (group == m_groups.end())
+        group = m_groups.emplace(area, std::vector<std::uint16_t>()).first;
+    group->second.push_back(deviceNumber);
 }
 
 void RISGroups::addUnlocated(std::uint16_t deviceNumber)
@@ -256,9 +267,10 @@ Core::OperationReturn ReadConfigurationData::visit(Schema::ArrayController& cont
     }
 
     RISGroups groups;
+    std::string area;
     for (std::uint16_t n : present) {
         const auto drive = drives.find(std::to_string(n));
-        collectDrive(transport, drive == drives.end() ? nullptr : drive->second, n, groups);
+        collectDrive(transport, drive == drives.end() ? nullptr : drive->second, n, groups, area);
     }
     result.addAttribute(Core::Attribute(Tree::ATTR_NAME_DIAGNOSTIC_DATA, Core::AttributeValue(groups.tree())), false);
     return result;

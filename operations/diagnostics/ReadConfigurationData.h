@@ -24,6 +24,9 @@ public:
 
     // An area as read; one shorter than the creation ID's end goes to the empty group.
     void addArea(std::uint16_t deviceNumber, std::string area);
+    // The same for an area in a buffer the caller reads the next drive into: its per-drive
+    // bytes are cleared there, and it is copied only when it starts a group.
+    void addReadArea(std::uint16_t deviceNumber, std::string& area);
     void addUnlocated(std::uint16_t deviceNumber);
 
     const std::map<std::uint16_t, std::string>& creationIds() const { return m_creationIds; }

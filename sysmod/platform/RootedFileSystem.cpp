@@ -1,6 +1,7 @@
 #include "sysmod/platform/RootedFileSystem.h"
 
-#include <dirent.h>
+#include "sysmod/platform/HostDirectory.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -304,16 +305,10 @@ int RootedFileSystem::listDirectory(const std::string& path, std::vector<std::st
     std::string host;
     if (const int error = hostPath(path, true, host))
         return error;
-    DIR* directory = ::opendir(host.c_str());
-    if (directory == nullptr)
-        return errno;
-    while (const dirent* entry = ::readdir(directory)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..")
-            names.push_back(name);
-    }
-    ::closedir(directory);
-    return 0;
+    return forEachHostEntry(host.c_str(), [&names](const char* name) {
+        names.emplace_back(name);
+        return true;
+    });
 }
 
 int RootedFileSystem::readLink(const std::string& path, std::string& target)

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "common/Any.h"
 #include "common/Cloneable.h"
@@ -306,6 +308,36 @@ TEST(Values, CopyPointerCopiesEveryRecordedByte)
         EXPECT_EQ(0, std::memcmp(reply.get(), held.get(), size));
         EXPECT_EQ(size < sizeof(Reply) ? 0 : 0x5a, held->m_bytes[11]);
     }
+}
+
+// Large buffers are kept per thread and handed out again: each comes zero-filled over its
+// whole length, whatever the one before held, for every size around the size classes'
+// edges, and one made on another thread is given back here safely.
+TEST(Values, CopyPointerLargeBuffersComeZeroedWhateverWasHeldBefore)
+{
+    const unsigned int sizes[] = {1023, 1024, 1025, 2047, 2048, 3000, 4096, 4097, 65536, 65537, 200000};
+    for (int round = 0; round < 2; ++round)
+        for (unsigned int size : sizes) {
+            {
+                Common::copy_ptr<unsigned char> dirty(size);
+                std::memset(dirty.get(), 0xA5, size);
+                Common::copy_ptr<unsigned char> copy(dirty);
+                EXPECT_EQ(0, std::memcmp(dirty.get(), copy.get(), size)) << size;
+            }
+            Common::copy_ptr<unsigned char> fresh(size);
+            const std::vector<unsigned char> bytes(fresh.get(), fresh.get() + size);
+            EXPECT_EQ(std::vector<unsigned char>(size, 0), bytes) << size << " bytes, round " << round;
+        }
+
+    Common::copy_ptr<Reply> made;
+    std::thread([&made] {
+        Common::copy_ptr<Reply> there(5000);
+        std::memset(there.get(), 0x3C, 5000);
+        made = there;
+    }).join();
+    EXPECT_EQ(0x3C, made.get()->m_bytes[0]);
+    made = Common::copy_ptr<Reply>(8);
+    EXPECT_EQ(0u, made->m_status);
 }
 
 struct Device {

@@ -129,4 +129,40 @@ TEST(EmuDisk, ASharedRegionReadsBackWithEachDisksOwnBytes)
     EXPECT_EQ(2, built);
 }
 
+// Regions that overlap read as laid in block order: a later region covers an earlier one (its
+// own bytes included) where they meet, the earlier one shows again past the later's end. The
+// reply is one that held a read of other bytes before: none of them may show through.
+TEST(EmuDisk, OverlappingRegionsReadInBlockOrderIntoAReusedReply)
+{
+    const auto filled = [](size_t length, uint8_t value) {
+        return [length, value] { return std::make_shared<const std::vector<uint8_t>>(length, value); };
+    };
+    Emu::EmuDisk disk(drive("SAS", "HDD"));
+    disk.storeRegion(10, filled(3 * 512, 0x11), {{600, 0xA6}, {1100, 0xAB}});
+    disk.storeRegion(11, filled(512, 0x22));
+    disk.storeRegion(20, filled(4 * 512, 0x33));
+    Emu::ScsiReply reply;
+    ASSERT_TRUE(disk.scsi(request({0x28, 0, 0, 0, 0, 20, 0, 0, 4, 0}, 4 * 512), reply));
+    ASSERT_EQ(std::vector<uint8_t>(4 * 512, 0x33), reply.data);
+    ASSERT_TRUE(disk.scsi(request({0x28, 0, 0, 0, 0, 9, 0, 0, 5, 0}, 5 * 512), reply));
+    ASSERT_EQ(5u * 512, reply.data.size());
+    const struct {
+        const char* what;
+        size_t offset;
+        uint8_t expected;
+    } probes[] = {
+        {"the gap before the regions", 0, 0},
+        {"the gap's last byte", 511, 0},
+        {"the first region", 512, 0x11},
+        {"the later region over the earlier", 1024, 0x22},
+        {"an own byte of the earlier under the later", 512 + 600, 0x22},
+        {"the earlier past the later's end", 1536, 0x11},
+        {"an own byte past the later's end", 512 + 1100, 0xAB},
+        {"the gap after the regions", 2048, 0},
+        {"the read's last byte", 5 * 512 - 1, 0},
+    };
+    for (const auto& p : probes)
+        EXPECT_EQ(p.expected, reply.data[p.offset]) << p.what;
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -182,6 +183,49 @@ TEST_F(KernelTest, RepliesNeverRunPastTheCallersLengths)
     EXPECT_EQ(0x11, word[3]);
     EXPECT_EQ(0xEE, word[4]);
     EXPECT_TRUE(machine.kernel().unhandled().empty());
+}
+
+// A target that fills a reply with everything for one opcode and answers any other by leaving
+// the reply as it was given.
+class LeavingTarget : public Emu::Target {
+public:
+    bool scsi(const Emu::ScsiRequest& request, Emu::ScsiReply& reply) override
+    {
+        if (request.cdb[0] == 0x12) {
+            reply.status = 0x02;
+            reply.hostStatus = 0x07;
+            reply.data.assign(2048, 0xAB);
+            reply.sense.assign(18, 0x70);
+        }
+        return true;
+    }
+};
+
+// The drivers keep reply storage from one request to the next: a request answered with nothing
+// gets nothing of the answer before it (no data, sense or status).
+TEST_F(KernelTest, AReplyCarriesNothingOfThePreviousRequestsReply)
+{
+    auto target = std::make_shared<LeavingTarget>();
+    machine.kernel().addNode("/dev/sg2", Emu::NodeKind::ScsiGeneric, target);
+    Platform::DeviceIo& io = machine.platform().dev;
+    const int sg = open("/dev/sg2");
+    const uint8_t inquiry[6] = {0x12, 0, 0, 0, 0, 0}, testUnitReady[6] = {0x00, 0, 0, 0, 0, 0};
+    std::vector<uint8_t> data(2048, 0xEE), sense(32, 0xEE);
+    std::vector<uint8_t> header = sgReadHeader(inquiry, data.data(), 2048, sense.data(), 32);
+    ASSERT_EQ(0, io.ioctl(sg, 0x2285, header.data()));
+    ASSERT_EQ(0xAB, data[2047]);
+    ASSERT_EQ(0x02, header[64]);
+
+    std::fill(data.begin(), data.end(), 0xEE);
+    std::fill(sense.begin(), sense.end(), 0xEE);
+    header = sgReadHeader(testUnitReady, data.data(), 2048, sense.data(), 32);
+    ASSERT_EQ(0, io.ioctl(sg, 0x2285, header.data()));
+    EXPECT_EQ(std::vector<uint8_t>(2048, 0xEE), data);
+    EXPECT_EQ(std::vector<uint8_t>(32, 0xEE), sense);
+    EXPECT_EQ(0, header[64]) << "status";
+    EXPECT_EQ(0, header[67]) << "sense written";
+    EXPECT_EQ(0, header[68]) << "host status";
+    EXPECT_EQ(2048u, get32(header, 72)) << "residual";
 }
 
 TEST_F(KernelTest, TheLogRecordsOpensIoctlsAndCloses)

@@ -11,6 +11,7 @@
 #include "structures/PayloadByteOrder.h"
 
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,33 @@ TEST(RISGroupsTest, IdenticalAreasFormOneGroupOnceTheirPerDriveBytesAreCleared)
     EXPECT_NE(std::string::npos, text.find("ATTR_NAME_SIZE=u32:8")) << text;
     EXPECT_NE(std::string::npos, text.find("ATTR_NAME_VALUE=\"QVRA_RIS\"")) << text;
     EXPECT_NE(std::string::npos, text.find("\"0x00 0x78 0x78 0x78 0x78 0x78 0x78 0x78 0x51 0x56")) << text;
+}
+
+// Drives read one after another into one buffer: each group keeps the area as it was when the
+// group began, whatever the buffer holds afterwards, and an area equal to a group's joins it.
+TEST(RISGroupsTest, AreasReadIntoOneBufferGroupAsTheyWereRead)
+{
+    Operations::RISGroups groups;
+    std::string buffer;
+    const struct {
+        std::uint16_t drive;
+        char fill;
+    } reads[] = {{0, 'a'}, {1, 'b'}, {2, 'a'}, {3, 'b'}};
+    for (const auto& read : reads) {
+        buffer = area(9, "QVRA_RIS", 8, read.fill, "ID-ID-ID-ID-ID-0");
+        buffer[0] = static_cast<char>(read.drive + 1);
+        groups.addReadArea(read.drive, buffer);
+    }
+    buffer.assign(buffer.size(), 'z');
+    const std::map<char, std::vector<std::uint16_t>> drivesOfFill = {{'a', {0, 2}}, {'b', {1, 3}}};
+    ASSERT_EQ(2u, groups.groups().size());
+    for (const auto& group : groups.groups()) {
+        const char fill = group.first[100];
+        std::string expected = area(9, "QVRA_RIS", 8, fill, "ID-ID-ID-ID-ID-0");
+        expected[0] = expected[expected.size() - 1] = expected[expected.size() - 2] = 0;
+        EXPECT_EQ(expected, group.first) << fill;
+        EXPECT_EQ(drivesOfFill.at(fill), group.second) << fill;
+    }
 }
 
 // The signature member is the whole text of a kind; a mark alone gets none. Unlocated drives

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <cstring>
+
+namespace Platform {
+
+// Hands each entry name of a host directory to each(name) ("." and ".." left out), in the
+// order the system lists them, until each returns false. The entries are read into a block on
+// the stack: a directory stream would take a heap block of 32 KiB per listing, and discovery
+// lists many small directories. 0, or the errno of the open: a read that fails ends the
+// listing there.
+template <typename Each>
+int forEachHostEntry(const char* path, Each each)
+{
+    const int directory = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory < 0)
+        return errno;
+    alignas(dirent64) char block[4096];
+    for (bool more = true; more;) {
+        const ssize_t filled = ::getdents64(directory, block, sizeof block);
+        if (filled <= 0)
+            break;
+        for (ssize_t at = 0; at < filled && more;) {
+            const dirent64* entry = reinterpret_cast<const dirent64*>(block + at);
+            at += entry->d_reclen;
+            const char* name = entry->d_name;
+            if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0)
+                more = each(name);
+        }
+    }
+    ::close(directory);
+    return 0;
+}
+
+} // namespace Platform
