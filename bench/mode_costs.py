@@ -10,7 +10,8 @@ both sizes alike. Printed per mode, side by side: the medians of processor time 
 system of the process) and wall time, the peak memory, the commands sent to the devices (from
 the emulated server's command log, one more run), the processor time per device, and on the
 first machine the tool's own cost per command: callgrind counts the run's instructions whole
-and inside the tool's command path alone, less the emulated devices and files below it.
+and inside the tool's command path alone, less the emulated devices and files below it (each
+call into them counted once, at the outermost).
 
 The goal: ten times the devices in at most 11 times the processor time; OVER marks a miss and
 the exit status is 1. Timing only: never a test.
@@ -112,14 +113,54 @@ def inclusive_costs(profile):
     return total, costs
 
 
+def outermost_costs(profile, pattern):
+    """The instructions inside the functions that the pattern names, each call counted once at
+    its outermost such function: the calls into them from any other function, as the profile
+    records them. A sum of their inclusive costs would count a call twice whenever one of them
+    calls another (an emulated device's read offered to its fault rules, say)."""
+    names = {}
+    positions = 1
+    caller = None
+    callee = None
+    total = 0
+    pending = False
+    with open(profile) as lines:
+        for line in lines:
+            if pending:
+                pending = False
+                fields = line.split()
+                if caller is not None and callee is not None and len(fields) > positions and \
+                        pattern.match(callee) and not pattern.match(caller):
+                    total += int(fields[positions])
+                continue
+            if line.startswith("positions:"):
+                positions = len(line.split()) - 1
+            elif line.startswith("fn=") or line.startswith("cfn="):
+                key, _, rest = line.rstrip("\n").partition("=")
+                found = re.match(r"(\(\d+\))\s*(.*)", rest)
+                name = rest
+                if found:
+                    name = found.group(2) or names.get(found.group(1), "")
+                    names.setdefault(found.group(1), name)
+                if key == "fn":
+                    caller = name
+                else:
+                    callee = name
+            elif line.startswith("calls="):
+                pending = True
+    return total
+
+
 def counted(program, machine, arguments, scratch, options):
-    """Instructions of one run under callgrind: the total and each function's inclusive cost."""
+    """Instructions of one run under callgrind: the total, and those of the emulated devices and
+    files (outermost_costs)."""
     profile = os.path.join(tempfile.mkdtemp(dir=scratch), "callgrind.out")
     wrapper = ["valgrind", "--tool=callgrind", "--callgrind-out-file=" + profile] + options
     run(program, machine, arguments, scratch, wrapper=wrapper)
-    costs = inclusive_costs(profile)
+    total, _ = inclusive_costs(profile)
+    emulated = outermost_costs(profile, EMULATED)
     shutil.rmtree(os.path.dirname(profile))
-    return costs
+    return total, emulated
 
 
 def tool_per_command(program, machine, arguments, scratch, commands):
@@ -127,9 +168,9 @@ def tool_per_command(program, machine, arguments, scratch, commands):
     if not commands or not shutil.which("valgrind") or not shutil.which("callgrind_annotate"):
         return None
     whole, _ = counted(program, machine, arguments, scratch, [])
-    path, costs = counted(program, machine, arguments, scratch,
-                          ["--collect-atstart=no"] + ["--toggle-collect=" + f for f in COMMAND_PATH])
-    own = max(path - sum(cost for name, cost in costs.items() if EMULATED.match(name)), 0)
+    path, emulated = counted(program, machine, arguments, scratch,
+                             ["--collect-atstart=no"] + ["--toggle-collect=" + f for f in COMMAND_PATH])
+    own = max(path - emulated, 0)
     return {"instructions": own / commands, "share": own / whole if whole else 0}
 
 

@@ -12,8 +12,10 @@
 # two more runs of "large" under callgrind count the run's instructions, whole and inside the
 # tool's command path alone (from handing a command to its transport, or starting an
 # operating-system scan, to having the answer back). The path's instructions less those of the
-# emulated devices and files below it, divided by the commands, are the tool's instructions per
-# command; their share of the whole run's, applied to its processor time, its microseconds.
+# emulated devices and files below it (each call into them counted once, at the outermost: one
+# emulated function calling another is not taken off twice), divided by the commands, are the
+# tool's instructions per command; their share of the whole run's, applied to its processor
+# time, its microseconds.
 # Callgrind counts only the first machine: the larger one takes it beyond twenty minutes, and
 # its times already show whether the cost per device stays the same.
 #
@@ -51,7 +53,7 @@ sys.path.insert(0, bench)
 from scale_machine import devices
 # The command path, what answers below it, the run environment and callgrind's inclusive costs
 # are the other modes' benchmark's.
-from mode_costs import COMMAND_PATH, EMULATED, environment, inclusive_costs
+from mode_costs import COMMAND_PATH, EMULATED, environment, inclusive_costs, outermost_costs
 
 RUNS = 5
 GOALS = {"cpu": 1.0, "memory": 100.0, "cpu ratio": 11.0, "memory ratio": 10.0, "own work": 4.0}
@@ -96,18 +98,18 @@ def callgrind(machine_file, tag, options, logged):
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
     commands = count_commands(log) if logged else 0
     total, costs = inclusive_costs(profile)
+    emulated = outermost_costs(profile, EMULATED)
     shutil.rmtree(folder)
-    return commands, total, costs
+    return commands, total, costs, emulated
 
 # The tool's instructions per command and their share of the run's instructions (one run counted
 # whole, one inside the command path only), and the whole run's share outside the floor.
 def tool_share(machine_file):
     if not shutil.which("valgrind") or not shutil.which("callgrind_annotate"):
         return None
-    _, whole, whole_costs = callgrind(machine_file, "whole", [], False)
+    _, whole, whole_costs, _ = callgrind(machine_file, "whole", [], False)
     toggles = ["--collect-atstart=no"] + ["--toggle-collect=" + f for f in COMMAND_PATH]
-    commands, path, costs = callgrind(machine_file, "path", toggles, True)
-    emulated = sum(cost for name, cost in costs.items() if EMULATED.match(name))
+    commands, path, _, emulated = callgrind(machine_file, "path", toggles, True)
     own = max(path - emulated, 0)
     floor = sum(whole_costs.get(name, 0) for name in FLOOR)
     return {"instructions": own / commands if commands else 0, "share": own / whole if whole else 0,

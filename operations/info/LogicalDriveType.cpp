@@ -2,10 +2,10 @@
 
 #include "commands/BmicTraits.h"
 #include "commands/LogicalDriveCommand.h"
-#include "core/DeviceFinder.h"
 #include "core/vocabulary/ZOLTMod.h"
 #include "operations/ExecuteAndReport.h"
 #include "operations/OwningController.h"
+#include "schema/ArrayController.h"
 #include "schema/LogicalDrive.h"
 #include "schema/LogicalDriveAttributes.h"
 #include "schema/vocabulary/LogicalDriveInfoNames.h"
@@ -73,10 +73,31 @@ Common::shared_ptr<Core::Device> ReadLogicalDriveInfo::findSplitMirrorPartner(co
     const Common::shared_ptr<Core::Device> controller = getOwningController(drive->GetParent());
     if (!controller)
         return controller;
-    Core::DeviceFinder finder(controller);
-    finder.AddCriterion(Interface::ZOLTMod::Device::ATTR_NAME_TYPE, Names::ATTR_VALUE_TYPE_LOGICAL_DRIVE);
-    finder.AddCriterion(Names::ATTR_NAME_SIGNATURE, drive->GetAttributeString(Names::ATTR_NAME_SIGNATURE_OTHER));
-    return finder.FindFirst(Core::DeviceFinder::DIRECTION_DOWN);
+    // Logical drives live in arrays only, and the controller keeps its arrays last among its
+    // children: the search reads those arrays' drives alone, in the order a walk of the whole
+    // controller meets them, not every drive and enclosure of the controller once per drive.
+    const Core::DeviceList::iterator end = controller->ChildrenEnd();
+    Core::DeviceList::iterator array = end;
+    while (array != controller->ChildrenBegin()) {
+        Core::DeviceList::iterator before = array;
+        --before;
+        if (!Schema::isLogical(*before))
+            break;
+        array = before;
+    }
+    const std::string wanted = drive->GetAttributeString(Names::ATTR_NAME_SIGNATURE_OTHER);
+    for (; array != end; ++array) {
+        if (!(*array)->IsPresent())
+            continue;
+        for (Core::DeviceList::iterator it = (*array)->ChildrenBegin(); it != (*array)->ChildrenEnd(); ++it) {
+            if ((*it)->IsPresent() &&
+                (*it)->HasAttributeValue(Interface::ZOLTMod::Device::ATTR_NAME_TYPE,
+                                         Names::ATTR_VALUE_TYPE_LOGICAL_DRIVE) &&
+                (*it)->HasAttributeValue(Names::ATTR_NAME_SIGNATURE, wanted))
+                return *it;
+        }
+    }
+    return Common::shared_ptr<Core::Device>();
 }
 
 } // namespace Operations

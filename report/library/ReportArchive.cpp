@@ -141,17 +141,17 @@ void SDReportHelper::WriteRenderedMember(const std::string& name, const MemberRe
 
 void SDReportHelper::WriteSerialOutputMembers(const std::string& idList, time_t timeStamp, std::string& checksums)
 {
+    std::vector<std::string> ids;
     std::string list = idList;
     bool more = !list.empty();
     while (more) {
-        std::string id;
-        popListItem(more, list, id);
-        std::string directory, fileName, oldFileName;
-        if (!GetSerialOutputFileNames(id, directory, fileName, oldFileName))
-            continue;
-        for (const std::string& name : {fileName, oldFileName}) {
+        ids.emplace_back();
+        popListItem(more, list, ids.back());
+    }
+    for (const SerialOutputFileNames& files : GetSerialOutputFileNames(ids)) {
+        for (const std::string& name : {files.fileName, files.oldFileName}) {
             std::string bytes;
-            if (ReadFileToBuffer(directory, name, bytes))
+            if (ReadFileToBuffer(files.directory, name, bytes))
                 WriteMember(name, bytes, timeStamp, checksums);
         }
     }

@@ -120,6 +120,17 @@ Core::DeviceList ListedChildren(const Common::shared_ptr<Core::Device>& root, co
     return listed;
 }
 
+// A report's tree lives until the next report or the end of the process, and a large
+// machine's has hundreds of thousands of nodes: the exit handlers would free them one by one,
+// for nothing. The last tree is held here, where no exit handler releases it, and goes back to
+// the system with the process; its nodes hold memory only, no file or other resource that an
+// ending would have to release.
+void KeepToTheEnd(const PropertyPtr& reportRoot)
+{
+    static PropertyPtr* const kept = new PropertyPtr;
+    *kept = reportRoot;
+}
+
 } // namespace
 
 bool CReportGenerator::Generate(KRUStateReporter* reporter, const std::string& idList, bool consoleFlag, bool ssdFlag)
@@ -132,6 +143,7 @@ bool CReportGenerator::Generate(KRUStateReporter* reporter, const std::string& i
     bool result = ReportProgress();
 
     const PropertyPtr reportRoot = PropertyFactory::CreateProperty(ssdFlag ? "PlumexWearGaugeReport" : "KRUReport");
+    KeepToTheEnd(reportRoot);
     AppendHeaderEntry(reportRoot, m_versionName, m_versionValue);
     AppendHeaderEntry(reportRoot, "Diagnostic Module Version", ModuleVersionText());
     const std::string timeGenerated = formatDateTime();

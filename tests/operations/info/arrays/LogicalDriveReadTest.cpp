@@ -220,3 +220,69 @@ TEST(LogicalDriveType, AFailedConfigurationReadTypesAsNeitherBitSet)
     ReadLogicalDriveInfo::publishLogicalDriveType(as<Schema::LogicalDrive>(drive));
     EXPECT_EQ("ATTR_VALUE_LOGICAL_DRIVE_TYPE_DATA", text(drive, "ATTR_NAME_LOGICAL_DRIVE_TYPE"));
 }
+
+namespace {
+
+// A logical drive of a split-mirror search: on controller 0 or 1, in array `array` of it.
+struct Placed {
+    const char* label;
+    int controller;
+    unsigned short array;
+    unsigned short number;
+    const char* signature;
+};
+
+struct PartnerCase {
+    const char* name;
+    int searcherController;
+    std::vector<Placed> others;
+    const char* partner; // the label found, or "" for none
+};
+
+} // namespace
+
+TEST(LogicalDriveType, ThePartnerIsTheFirstDriveOfTheSameControllerWithTheOtherSignature)
+{
+    const PartnerCase rows[] = {
+        {"in a later array of its controller", 1, {{"mate", 1, 1, 5, "20"}}, "mate"},
+        {"only on the other controller", 1, {{"stranger", 0, 1, 5, "20"}}, ""},
+        {"only on the other controller, searched from the first", 0, {{"stranger", 1, 1, 5, "20"}}, ""},
+        {"on both controllers, the earlier one first in the tree", 1,
+         {{"stranger", 0, 1, 5, "20"}, {"mate", 1, 2, 6, "20"}}, "mate"},
+        {"two on its controller: the first array's", 0, {{"first", 0, 1, 5, "20"}, {"second", 0, 2, 6, "20"}},
+         "first"},
+        {"in its own array", 0, {{"neighbour", 0, 0, 1, "20"}}, "neighbour"},
+        {"other signatures only", 0, {{"unrelated", 0, 1, 5, "30"}, {"stranger", 1, 0, 1, "10"}}, ""},
+    };
+    for (const PartnerCase& row : rows) {
+        Tree tree;
+        const DevicePtr controllers[] = {
+            tree.controller,
+            SchemaTest::add(tree.tree.root, SchemaTest::make(new Schema::ArrayController("ac", 0, 32, 128, "C1")))};
+        std::map<std::pair<int, unsigned short>, DevicePtr> arrays;
+        const auto arrayOf = [&](int controller, unsigned short number) {
+            DevicePtr& array = arrays[std::make_pair(controller, number)];
+            if (!array)
+                array = SchemaTest::add(controllers[controller],
+                                        SchemaTest::make(SchemaTest::newArray(number, SchemaTest::drives({number}),
+                                                                              SchemaTest::logicalDrives({}))));
+            return array;
+        };
+        const DevicePtr drive = tree.logicalDrive(arrayOf(row.searcherController, 0), 0);
+        tree.set(drive, "ATTR_NAME_SIGNATURE", "10");
+        tree.set(drive, "ATTR_NAME_SIGNATURE_OTHER", "20");
+        std::map<std::string, DevicePtr> placed;
+        for (const Placed& other : row.others) {
+            const DevicePtr device = tree.logicalDrive(arrayOf(other.controller, other.array), other.number);
+            tree.set(device, "ATTR_NAME_SIGNATURE", other.signature);
+            placed[other.label] = device;
+        }
+        // Drives added after the arrays, as discovery adds them: the arrays stay behind them.
+        for (const DevicePtr& controller : controllers)
+            SchemaTest::add(controller,
+                            SchemaTest::make(new Schema::PhysicalDrive("pd", 7, Schema::PhysicalDrive::DRIVE_TYPE_DATA)));
+        const DevicePtr found = ReadLogicalDriveInfo::findSplitMirrorPartner(drive);
+        const std::string expected = row.partner;
+        EXPECT_EQ(expected.empty() ? nullptr : placed[expected].get(), found.get()) << row.name;
+    }
+}
