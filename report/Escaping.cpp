@@ -110,10 +110,8 @@ const char* HTMLEntity(char c)
 
 void Write(Common::OutputStream& out, const char* data, size_t length)
 {
-    if (length == 0)
-        return;
-    const unsigned count = static_cast<unsigned>(length);
-    out.write(data, count);
+    if (length != 0)
+        out.put(data, length);
 }
 
 }  // namespace
