@@ -72,7 +72,7 @@ public:
         for (std::size_t i = 1; i < m_count; ++i) {
             const PropertyAttributes::Entry moving = entries[i];
             std::size_t at = i;
-            for (; at > 0 && moving.first < entries[at - 1].first; --at)
+            for (; at > 0 && Less(moving.first, entries[at - 1].first); --at)
                 entries[at] = entries[at - 1];
             entries[at] = moving;
         }
@@ -87,6 +87,14 @@ public:
     }
 
 private:
+    // Byte order; a node's keys mostly differ in their first byte, which settles it without a call.
+    static bool Less(std::string_view a, std::string_view b)
+    {
+        if (!a.empty() && !b.empty() && a[0] != b[0])
+            return static_cast<unsigned char>(a[0]) < static_cast<unsigned char>(b[0]);
+        return a < b;
+    }
+
     PropertyAttributes::Entry m_small[kGathered];
     std::vector<PropertyAttributes::Entry> m_large;
     std::size_t m_count = 0;
