@@ -38,12 +38,28 @@ std::string titleOf(const std::string& registryName, const std::string& parentNa
     return splitCamelCase(registryName.substr(firstCapital));
 }
 
-// ToLower without a new string; the same loop, kept here for the reused room.
+// ToLower without a new string, for the reused room. Every hexadecimal value passes here:
+// eight bytes at a time, each of 'A'..'Z' gaining the 0x20 bit, the rest kept.
 void LowerInPlace(std::string& text)
 {
-    for (char& c : text) {
-        if (static_cast<unsigned char>(c - 'A') < 26)
-            c = static_cast<char>(c + ('a' - 'A'));
+    const std::uint64_t ones = 0x0101010101010101ull;
+    const std::uint64_t tops = 0x8080808080808080ull;
+    char* at = &text[0];
+    char* const end = at + text.size();
+    for (; end - at >= 8; at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, at, sizeof word);
+        const std::uint64_t low = word & ~tops;
+        // Top bit of each byte: its low seven bits reach 'A', and pass 'Z'.
+        const std::uint64_t fromA = low + (0x80 - 'A') * ones;
+        const std::uint64_t pastZ = low + (0x80 - 'Z' - 1) * ones;
+        const std::uint64_t upper = (fromA ^ pastZ) & ~word & tops;
+        word |= upper >> 2;
+        std::memcpy(at, &word, sizeof word);
+    }
+    for (; at < end; ++at) {
+        if (static_cast<unsigned char>(*at - 'A') < 26)
+            *at = static_cast<char>(*at + ('a' - 'A'));
     }
 }
 
