@@ -20,8 +20,11 @@ void Pass(OutputStream& target, const char* data, std::string::size_type length)
 } // namespace
 
 OutputStreamDroppingNul::OutputStreamDroppingNul(OutputStream& target)
-    : m_target(target), m_gathered(kBatch), m_fill(0)
+    : m_target(target), m_gathered(kBatch)
 {
+    // What is gathered is [m_gathered.data(), m_room); the room is the rest.
+    m_room = m_gathered.data();
+    m_roomEnd = m_room + kBatch;
 }
 
 OutputStreamDroppingNul::~OutputStreamDroppingNul()
@@ -33,21 +36,21 @@ void OutputStreamDroppingNul::write(const char* data, const unsigned& length)
 {
     if (!data || length == 0)
         return;
-    if (length > kBatch - m_fill) {
+    if (length > static_cast<size_t>(m_roomEnd - m_room)) {
         finish();
         if (length >= kBatch) {
             passOn(data, length);
             return;
         }
     }
-    std::memcpy(m_gathered.data() + m_fill, data, length);
-    m_fill += length;
+    std::memcpy(m_room, data, length);
+    m_room += length;
 }
 
 void OutputStreamDroppingNul::finish()
 {
-    passOn(m_gathered.data(), m_fill);
-    m_fill = 0;
+    passOn(m_gathered.data(), m_room - m_gathered.data());
+    m_room = m_gathered.data();
 }
 
 void OutputStreamDroppingNul::passOn(const char* data, size_t length)

@@ -9,7 +9,7 @@ namespace Common {
 
 // Passes everything but NUL bytes on to the target. Small writes are gathered first, so
 // that a rendering made of many short texts reaches the target in large pieces; finish()
-// (or the end of the stream) passes on what is gathered.
+// (or the end of the stream) passes on what is gathered. The gathering room is lent to put.
 class OutputStreamDroppingNul : public OutputStream {
 public:
     explicit OutputStreamDroppingNul(OutputStream& target);
@@ -23,7 +23,6 @@ private:
 
     OutputStream& m_target;
     std::vector<char> m_gathered;
-    size_t m_fill;
 };
 
 // Passes what is written on to the target with each occurrence of a text replaced, taken

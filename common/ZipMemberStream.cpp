@@ -10,6 +10,9 @@ namespace {
 // The archive takes pieces of this size: large enough that the per-call work of the
 // compressor and the CRC is lost in the copying, small enough to stay in the cache.
 const unsigned kPiece = 1u << 16;
+// A write of at least this much, with nothing gathered before it, goes on without a copy: a
+// filter in front hands on pieces a little short of a whole one.
+const unsigned kDirect = kPiece / 2;
 
 } // namespace
 
@@ -33,7 +36,7 @@ void ZipMemberStream::write(const char* data, const unsigned& length)
     if (!data || length == 0)
         return;
     m_length += length;
-    if (m_pending.empty() && length >= kPiece) {
+    if (m_pending.empty() && length >= kDirect) {
         // A large write goes on as it is, without a copy.
         const unsigned char* bytes = reinterpret_cast<const unsigned char*>(data);
         m_adler = Adler32Continue(m_adler, bytes, length);

@@ -110,10 +110,8 @@ const char* HTMLEntity(char c)
 
 void Write(Common::OutputStream& out, const char* data, size_t length)
 {
-    if (length == 0)
-        return;
-    const unsigned count = static_cast<unsigned>(length);
-    out.write(data, count);
+    if (length != 0)
+        out.put(data, length);
 }
 
 }  // namespace
@@ -160,16 +158,20 @@ std::string EscapeJSONString(const std::string& text)
 
 std::string EscapeHTML(const std::string& text)
 {
+    // Runs between the reserved characters are appended whole.
     std::string out;
     out.reserve(text.size());
-    for (const char c : text) {
-        const char* entity = HTMLEntity(c);
-        if (entity)
-            out += entity;
-        else
-            out += c;
+    size_t from = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (kPlain.Has(text[i]))
+            continue;
+        const char* entity = HTMLEntity(text[i]);
+        if (!entity)
+            continue;
+        out.append(text, from, i - from).append(entity);
+        from = i + 1;
     }
-    return out;
+    return out.append(text, from, std::string::npos);
 }
 
 std::string EscapeHTMLScriptString(const std::string& text)

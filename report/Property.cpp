@@ -28,19 +28,4 @@ std::string Property::GetAttribute(const std::string& key)
     return std::string(m_attributes.Text(key));
 }
 
-Common::OutputStream& operator<<(Common::OutputStream& out, const std::string& text)
-{
-    const unsigned length = static_cast<unsigned>(text.size());
-    out.write(text.data(), length);
-    return out;
-}
-
-Common::OutputStream& operator<<(Common::OutputStream& out, std::string_view text)
-{
-    if (text.empty())
-        return out;
-    out.write(text.data(), static_cast<unsigned>(text.size()));
-    return out;
-}
-
 }  // namespace YLMSDL_PRIVATE

@@ -52,15 +52,23 @@ public:
     Property& operator=(const Property&) = delete;
 };
 
-// Renderings write every std::string through this, with its length, and chain.
-Common::OutputStream& operator<<(Common::OutputStream& out, const std::string& text);
-// Inline, so that the length of a literal is known where it is written.
-inline Common::OutputStream& operator<<(Common::OutputStream& out, const char* literal)
+// Renderings write every text through these, with its length, and chain. Inline: most pieces
+// are short and go straight into the room of the stream that gathers them.
+inline Common::OutputStream& operator<<(Common::OutputStream& out, const std::string& text)
 {
-    const unsigned length = static_cast<unsigned>(std::strlen(literal));
-    out.write(literal, length);
+    out.put(text.data(), text.size());
     return out;
 }
-Common::OutputStream& operator<<(Common::OutputStream& out, std::string_view text);
+inline Common::OutputStream& operator<<(Common::OutputStream& out, const char* literal)
+{
+    out.put(literal, std::strlen(literal));
+    return out;
+}
+inline Common::OutputStream& operator<<(Common::OutputStream& out, std::string_view text)
+{
+    if (!text.empty())
+        out.put(text.data(), text.size());
+    return out;
+}
 
 }  // namespace YLMSDL_PRIVATE

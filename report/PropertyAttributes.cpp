@@ -12,10 +12,25 @@ const std::size_t kLength = sizeof(std::uint32_t);
 // Nodes hold a handful of attributes: up to this many are gathered without an allocation.
 const std::size_t kGathered = 16;
 
-void WriteLength(char* at, std::size_t length)
+void WriteCount(char* at, std::size_t count)
 {
-    const std::uint32_t value = static_cast<std::uint32_t>(length);
+    const std::uint32_t value = static_cast<std::uint32_t>(count);
     std::memcpy(at, &value, kLength);
+}
+
+std::size_t LengthBytes(std::size_t length)
+{
+    std::size_t bytes = 1;
+    for (; length >= 0x80; length >>= 7)
+        ++bytes;
+    return bytes;
+}
+
+void WriteLength(char*& at, std::size_t length)
+{
+    for (; length >= 0x80; length >>= 7)
+        *at++ = static_cast<char>(0x80 | (length & 0x7F));
+    *at++ = static_cast<char>(length);
 }
 
 // An empty view may have no bytes to copy from at all.
@@ -57,7 +72,7 @@ public:
         for (std::size_t i = 1; i < m_count; ++i) {
             const PropertyAttributes::Entry moving = entries[i];
             std::size_t at = i;
-            for (; at > 0 && moving.first < entries[at - 1].first; --at)
+            for (; at > 0 && Less(moving.first, entries[at - 1].first); --at)
                 entries[at] = entries[at - 1];
             entries[at] = moving;
         }
@@ -72,10 +87,29 @@ public:
     }
 
 private:
+    // Byte order; a node's keys mostly differ in their first byte, which settles it without a call.
+    static bool Less(std::string_view a, std::string_view b)
+    {
+        if (!a.empty() && !b.empty() && a[0] != b[0])
+            return static_cast<unsigned char>(a[0]) < static_cast<unsigned char>(b[0]);
+        return a < b;
+    }
+
     PropertyAttributes::Entry m_small[kGathered];
     std::vector<PropertyAttributes::Entry> m_large;
     std::size_t m_count = 0;
 };
+
+// Every known key is found at its own place, and only there.
+constexpr bool KnownKeysFindTheirPlaces()
+{
+    for (std::size_t known = 1; known < PropertyAttributes::kKnownKeyCount; ++known) {
+        if (PropertyAttributes::KnownKey(PropertyAttributes::kKnownKeys[known]) != known)
+            return false;
+    }
+    return PropertyAttributes::KnownKey("") == 0 && PropertyAttributes::KnownKey("Id") == 0;
+}
+static_assert(KnownKeysFindTheirPlaces(), "KnownKey's cases follow kKnownKeys");
 
 } // namespace
 
@@ -107,25 +141,6 @@ unsigned PropertyAttributes::size() const
     return count;
 }
 
-bool PropertyAttributes::Find(std::string_view key, std::string_view& text) const
-{
-    const const_iterator last = end();
-    for (const_iterator record = begin(); record != last; ++record) {
-        const Entry entry = *record;
-        if (entry.first == key) {
-            text = entry.second;
-            return true;
-        }
-    }
-    return false;
-}
-
-std::string_view PropertyAttributes::Text(std::string_view key) const
-{
-    std::string_view text;
-    return Find(key, text) ? text : std::string_view();
-}
-
 void PropertyAttributes::Set(std::string_view key, std::string_view text)
 {
     const Entry entry = {key, text};
@@ -150,18 +165,27 @@ void PropertyAttributes::Build(const Entry* sorted, std::size_t count)
         m_block.reset();
         return;
     }
+    unsigned char known[kGathered];
     std::size_t records = 0;
-    for (std::size_t i = 0; i < count; ++i)
-        records += 2 * kLength + sorted[i].first.size() + sorted[i].second.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const unsigned char key = KnownKey(sorted[i].first);
+        if (i < kGathered)
+            known[i] = key;
+        records += 1 + LengthBytes(sorted[i].second.size()) + sorted[i].second.size();
+        if (key == 0)
+            records += LengthBytes(sorted[i].first.size()) + sorted[i].first.size();
+    }
     std::unique_ptr<char[]> block(new char[kLength + records]);
-    WriteLength(block.get(), records);
+    WriteCount(block.get(), records);
     char* at = block.get() + kLength;
     for (std::size_t i = 0; i < count; ++i) {
-        WriteLength(at, sorted[i].first.size());
-        at += kLength;
-        Copy(at, sorted[i].first);
+        const unsigned char key = i < kGathered ? known[i] : KnownKey(sorted[i].first);
+        *at++ = static_cast<char>(key);
+        if (key == 0) {
+            WriteLength(at, sorted[i].first.size());
+            Copy(at, sorted[i].first);
+        }
         WriteLength(at, sorted[i].second.size());
-        at += kLength;
         Copy(at, sorted[i].second);
     }
     m_block = std::move(block);

@@ -15,14 +15,22 @@ namespace YLMSDL_PRIVATE {
 // live in one block, so that a node costs one allocation for them and not one per entry.
 //
 // The block: the byte count of the records (32 bits), then one record per attribute in key
-// order: key length (32 bits), key, text length (32 bits), text. Lengths are copied in and
-// out byte by byte, so a record needs no alignment.
+// order: the key, then the text's length and the text. A key that nearly every node holds is
+// one byte, its place in kKnownKeys; any other is a 0 byte, its length and its bytes. Lengths
+// are written in 7-bit groups, the lowest first, each but the last with its top bit set: the
+// length of a short text is one byte. Records need no alignment.
 class PropertyAttributes {
 public:
     struct Entry {
         std::string_view first;
         std::string_view second;
     };
+
+    // The keys written as one byte; the byte is the place here, from 1.
+    static constexpr std::string_view kKnownKeys[] = {"",         "deviceType", "id",          "marketingName",
+                                                      "message",  "metaValue",  "severity",    "size",
+                                                      "statusLevel", "type",    "value",       "variation"};
+    static constexpr std::size_t kKnownKeyCount = sizeof kKnownKeys / sizeof kKnownKeys[0];
 
     class const_iterator {
     public:
@@ -54,13 +62,28 @@ public:
         // The record at `record`: its entry, and where the next one starts.
         static const char* Read(const char* record, Entry& entry)
         {
-            const std::uint32_t keyLength = Length(record);
-            const char* key = record + sizeof(std::uint32_t);
-            const std::uint32_t textLength = Length(key + keyLength);
-            const char* text = key + keyLength + sizeof(std::uint32_t);
-            entry.first = std::string_view(key, keyLength);
-            entry.second = std::string_view(text, textLength);
-            return text + textLength;
+            const unsigned char known = static_cast<unsigned char>(*record++);
+            std::size_t length;
+            if (known != 0) {
+                entry.first = kKnownKeys[known];
+            } else {
+                record = ReadLength(record, length);
+                entry.first = std::string_view(record, length);
+                record += length;
+            }
+            record = ReadLength(record, length);
+            entry.second = std::string_view(record, length);
+            return record + length;
+        }
+        static const char* ReadLength(const char* at, std::size_t& length)
+        {
+            unsigned char group = static_cast<unsigned char>(*at++);
+            length = group & 0x7F;
+            for (unsigned shift = 7; group & 0x80; shift += 7) {
+                group = static_cast<unsigned char>(*at++);
+                length |= static_cast<std::size_t>(group & 0x7F) << shift;
+            }
+            return at;
         }
         static std::uint32_t Length(const char* at)
         {
@@ -103,10 +126,59 @@ public:
     // Sets several keys in one block; a key given twice keeps its last text.
     void Assign(const Entry* entries, std::size_t count);
 
-    // Whether the key is held, and its text in `text` when it is.
-    bool Find(std::string_view key, std::string_view& text) const;
+    // Whether the key is held, and its text in `text` when it is. Renderings look up a node's
+    // keys by literals time and again: inline, a known key's byte is worked out when compiling.
+    bool Find(std::string_view key, std::string_view& text) const
+    {
+        if (!m_block)
+            return false;
+        // A known key is found by its byte; only the other keys are compared as texts.
+        const unsigned char wanted = KnownKey(key);
+        const char* record = m_block.get() + sizeof(std::uint32_t);
+        const char* const last = record + RecordBytes();
+        while (record < last) {
+            const unsigned char held = static_cast<unsigned char>(*record++);
+            bool found = held == wanted && held != 0;
+            std::size_t length;
+            if (held == 0) {
+                record = const_iterator::ReadLength(record, length);
+                found = wanted == 0 && std::string_view(record, length) == key;
+                record += length;
+            }
+            record = const_iterator::ReadLength(record, length);
+            if (found) {
+                text = std::string_view(record, length);
+                return true;
+            }
+            record += length;
+        }
+        return false;
+    }
     // The key's text; "" when the key is not held. Valid until the attributes next change.
-    std::string_view Text(std::string_view key) const;
+    std::string_view Text(std::string_view key) const
+    {
+        std::string_view text;
+        return Find(key, text) ? text : std::string_view();
+    }
+    // The key's byte when it is one of kKnownKeys, else 0. By length first, which leaves at
+    // most two candidates.
+    static constexpr unsigned char KnownKey(std::string_view key)
+    {
+        std::size_t known = 0;
+        switch (key.size()) {
+        case 2: known = 2; break;
+        case 4: known = key == kKnownKeys[7] ? 7 : 9; break;
+        case 5: known = 10; break;
+        case 7: known = 4; break;
+        case 8: known = 6; break;
+        case 9: known = key == kKnownKeys[5] ? 5 : 11; break;
+        case 10: known = 1; break;
+        case 11: known = 8; break;
+        case 13: known = 3; break;
+        default: return 0;
+        }
+        return key == kKnownKeys[known] ? static_cast<unsigned char>(known) : 0;
+    }
 
     // Every rendering walks these for each node: they stay inline.
     const_iterator begin() const { return const_iterator(m_block ? m_block.get() + sizeof(std::uint32_t) : nullptr); }

@@ -1,8 +1,5 @@
 #include "report/RenderingFunctions.h"
 
-#include <algorithm>
-#include <cstring>
-
 namespace YLMSDL_PRIVATE {
 
 std::string GetPropertyValueText(const PropertyPtr& node)
@@ -82,13 +79,7 @@ void WriteWrappedText(Common::OutputStream& out, std::string_view text, const st
 
 void WriteRepeated(Common::OutputStream& out, char c, size_t count)
 {
-    char run[64];
-    std::memset(run, c, sizeof run);
-    while (count > 0) {
-        const unsigned piece = static_cast<unsigned>(std::min(count, sizeof run));
-        out.write(run, piece);
-        count -= piece;
-    }
+    out.putRepeated(c, count);
 }
 
 }  // namespace YLMSDL_PRIVATE

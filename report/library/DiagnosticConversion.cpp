@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -47,6 +48,46 @@ bool NameIsOneOf(std::string_view name, std::initializer_list<std::string_view> 
             return true;
     }
     return false;
+}
+
+// The text of a dumped value, read where it is held when the value is a text or a text
+// constant, as nearly all are; any other value's text is made in room. Valid while the value
+// and the room are.
+std::string_view HeldText(const Core::AttributeValue& value, std::string& room)
+{
+    const Common::Any::ValueInterface* held = value.GetValue();
+    if (held) {
+        const std::type_info& type = held->type();
+        if (type == typeid(std::string))
+            return static_cast<const Common::Any::Value<std::string>*>(held)->get();
+        if (type == typeid(const char*)) {
+            const char* constant = static_cast<const Common::Any::Value<const char*>*>(held)->get();
+            return constant ? std::string_view(constant) : std::string_view();
+        }
+    }
+    room = value.GetText();
+    return room;
+}
+
+// The same as a string, for the readers that take one: copied into room unless held as one.
+const std::string& HeldString(const Core::AttributeValue& value, std::string& room)
+{
+    const Common::Any::ValueInterface* held = value.GetValue();
+    if (held && held->type() == typeid(std::string))
+        return static_cast<const Common::Any::Value<std::string>*>(held)->get();
+    const std::string_view text = HeldText(value, room);
+    if (text.data() != room.data())
+        room.assign(text.data(), text.size());
+    return room;
+}
+
+// The node's name as NodeName gives it, read where it is held.
+std::string_view NameOf(const DiagnosticNode& node, std::string& room)
+{
+    static const std::string nameKey(kName);
+    const Core::AttributeMap& attributes = NodeAttributes(node);
+    const Core::AttributeMap::const_iterator name = attributes.lookup(nameKey);
+    return name == attributes.end() ? std::string_view() : HeldText(name->second, room);
 }
 
 NodeList Children(const DiagnosticNode& node)
@@ -99,30 +140,46 @@ PropertyPtr CReportGenerator::CreateDiagnosticProperty(const DiagnosticNode& nod
     // converts another node before the draft is applied.
     AttributeDraft& draft = m_draft;
     draft.Reset();
-    std::string memberName;
-    std::string offsetText;
+    // Texts are read where they are held; the name and the offset, used after the walk over the
+    // attributes, keep rooms of their own.
+    std::string room;
+    std::string nameRoom;
+    std::string offsetRoom;
+    static const std::string none;
+    const std::string* memberName = &none;
+    const std::string* offsetText = &none;
     const Core::AttributeMap& attributes = NodeAttributes(node);
     for (Core::AttributeMap::const_iterator attribute = attributes.begin(); attribute != attributes.end(); ++attribute) {
         const std::string& key = attribute->first;
-        const std::string value = attribute->second.GetText();
+        const bool isName = key == kName;
+        const bool isOffset = key == kOffset;
+        if (isName || isOffset) {
+            const std::string& text = HeldString(attribute->second, isName ? nameRoom : offsetRoom);
+            if (isName) {
+                draft.Text(DisplayName(key)) = NameTitle(text, kind);
+                memberName = &text;
+            } else {
+                offsetText = &text;
+            }
+            continue;
+        }
+        if (key == kMetaValue) {
+            draft.Text("metaValue") = CKRUPresenter::GetAttributeValueText(attribute, m_pCurrentDevice, m_deviceLookup.get());
+            continue;
+        }
+        if (key == kAssociation)
+            continue;
+        const std::string_view value = HeldText(attribute->second, room);
         if (key == kStatus)
             CKRUPresenter::AssignDisplayValue(key, value, "", draft.Text("statusLevel"));
         else if (key == kType && deviceRoot)
             CKRUPresenter::AssignDisplayValue(key, value, "", draft.Text("deviceType"));
-        else if (key == kMetaValue)
-            draft.Text("metaValue") = CKRUPresenter::GetAttributeValueText(attribute, m_pCurrentDevice, m_deviceLookup.get());
-        else if (key == kOffset)
-            offsetText = value;
-        else if (key == kName)
-            draft.Text(DisplayName(key)) = NameTitle(value, kind);
-        else if (key != kAssociation)
+        else
             CKRUPresenter::AssignDisplayValue(key, value, kind, draft.Text(DisplayName(key)));
-        if (key == kName)
-            memberName = value;
     }
-    if (!memberName.empty() && draft.Peek("metaValue").empty()) {
+    if (!memberName->empty() && draft.Peek("metaValue").empty()) {
         const std::string field =
-            CKRUPresenter::FormatStructureFieldValue(memberName, std::string(draft.Peek("value")), offsetText);
+            CKRUPresenter::FormatStructureFieldValue(*memberName, std::string(draft.Peek("value")), *offsetText);
         if (!field.empty())
             draft.Text("metaValue") = field;
     }
@@ -151,16 +208,15 @@ const std::string& CReportGenerator::NameTitle(const std::string& name, const st
 
 PropertyPtr CReportGenerator::ConvertDiagnosticNode(const DiagnosticNode& node, PropertyPtr parent)
 {
-    static const std::string qualifier("bQualifier");
-    static const std::string senseCode("bSenseCode");
     PropertyPtr property = CreateDiagnosticProperty(node, false);
+    std::string room;
     const Core::AttributeCompositeList::iterator end = node->ChildrenEnd();
     for (Core::AttributeCompositeList::iterator child = node->ChildrenBegin(); child != end; ++child) {
         if (IsAnnotation(*child))
             continue;
         // A sense code's qualifier is listed after the code it qualifies.
         Core::AttributeCompositeList::iterator next = child;
-        if (NodeNameIs(*child, qualifier) && ++next != end && NodeNameIs(*next, senseCode)) {
+        if (NameOf(*child, room) == "bQualifier" && ++next != end && NameOf(*next, room) == "bSenseCode") {
             ConvertDiagnosticNode(*next, property);
             ConvertDiagnosticNode(*child, property);
             child = next;
@@ -177,7 +233,8 @@ void CReportGenerator::DispatchDiagnosticNode(const DiagnosticNode& node, Proper
     if (!node)
         return;
     const std::string& kind = node->first;
-    const std::string name = NodeName(node);
+    std::string room;
+    const std::string_view name = NameOf(node, room);
     if (kind == kStructure) {
         if (IsFailedStructure(node))
             ConvertDiagnosticNode(node, parent);
@@ -212,26 +269,31 @@ void CReportGenerator::DispatchDiagnosticNode(const DiagnosticNode& node, Proper
 
 bool CReportGenerator::IsSurfaceStatusStructure(const DiagnosticNode& node)
 {
-    return node->first == kStructure && NodeName(node) == "SURFACE_STATUS";
+    std::string room;
+    return node->first == kStructure && NameOf(node, room) == "SURFACE_STATUS";
 }
 
 bool CReportGenerator::IsDriveErrorLogStructure(const DiagnosticNode& node)
 {
+    std::string room;
     return node->first == kStructure &&
-           NameIsOneOf(NodeName(node), {"PARALLEL_SCSI_PHYSICAL_DRIVE_ERROR_LOG", "SERIAL_SCSI_PHYSICAL_DRIVE_ERROR_LOG"});
+           NameIsOneOf(NameOf(node, room), {"PARALLEL_SCSI_PHYSICAL_DRIVE_ERROR_LOG", "SERIAL_SCSI_PHYSICAL_DRIVE_ERROR_LOG"});
 }
 
 bool CReportGenerator::IsFlattenedMemberStructure(const DiagnosticNode& node)
 {
-    return node->first == kMemberStructure && NameIsOneOf(NodeName(node), {"boxInquiryData", "alarmData"});
+    std::string room;
+    return node->first == kMemberStructure && NameIsOneOf(NameOf(node, room), {"boxInquiryData", "alarmData"});
 }
 
 void CReportGenerator::ConvertRawBufferMember(const DiagnosticNode& node, PropertyPtr parent)
 {
     PropertyPtr property = NewNode(DisplayName(node->first));
     const Core::AttributeMap& attributes = NodeAttributes(node);
+    std::string room;
     for (Core::AttributeMap::const_iterator attribute = attributes.begin(); attribute != attributes.end(); ++attribute) {
-        std::string text = CKRUPresenter::GetDisplayValue(attribute->first, attribute->second.GetText(), node->first);
+        std::string text;
+        CKRUPresenter::AssignDisplayValue(attribute->first, HeldText(attribute->second, room), node->first, text);
         if (attribute->first == ATTR_NAME_VALUE && text.size() > 9 && text.compare(0, 2, "0x") == 0)
             text = ByteList(text);
         property->m_attributes[DisplayName(attribute->first)] = text;
@@ -274,8 +336,9 @@ void CReportGenerator::ConvertDriveErrorLog(const DiagnosticNode& node, Property
     PropertyPtr log = CreateDiagnosticProperty(node, false);
     unsigned errorsLogged = 0;
     unsigned entryCount = 0;
+    std::string room;
     for (Core::AttributeCompositeList::iterator child = node->ChildrenBegin(); child != node->ChildrenEnd(); ++child) {
-        const std::string name = NodeName(*child);
+        const std::string_view name = NameOf(*child, room);
         if ((*child)->first == kMember && name == "dwErrorsLogged")
             errorsLogged = CountFromHexText(NodeAttributeText(*child, ATTR_NAME_VALUE), 8);
         else if (name == "wEntryCount")

@@ -19,6 +19,8 @@ namespace Composite = Interface::DiagnosticMod::AttributeComposite;
 typedef Common::pair<std::string, Core::AttributeValue> MetaValue;
 
 const std::string kStructureParent(Composite::ATTR_NAME_STRUCTURE);
+// Compared with every converted attribute's name: its length is known beforehand.
+constexpr std::string_view kNameAttribute = Composite::ATTR_NAME_NAME;
 const std::string kHexPrefix("0x");
 // Shorter runs of byte items are shown as they are.
 const std::string::size_type kShortestZeroRun = 41;
@@ -36,23 +38,39 @@ std::string titleOf(const std::string& registryName, const std::string& parentNa
     return splitCamelCase(registryName.substr(firstCapital));
 }
 
-// ToLower without a new string; the same loop, kept here for the reused room.
+// ToLower without a new string, for the reused room. Every hexadecimal value passes here:
+// eight bytes at a time, each of 'A'..'Z' gaining the 0x20 bit, the rest kept.
 void LowerInPlace(std::string& text)
 {
-    for (char& c : text) {
-        if (static_cast<unsigned char>(c - 'A') < 26)
-            c = static_cast<char>(c + ('a' - 'A'));
+    const std::uint64_t ones = 0x0101010101010101ull;
+    const std::uint64_t tops = 0x8080808080808080ull;
+    char* at = &text[0];
+    char* const end = at + text.size();
+    for (; end - at >= 8; at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, at, sizeof word);
+        const std::uint64_t low = word & ~tops;
+        // Top bit of each byte: its low seven bits reach 'A', and pass 'Z'.
+        const std::uint64_t fromA = low + (0x80 - 'A') * ones;
+        const std::uint64_t pastZ = low + (0x80 - 'Z' - 1) * ones;
+        const std::uint64_t upper = (fromA ^ pastZ) & ~word & tops;
+        word |= upper >> 2;
+        std::memcpy(at, &word, sizeof word);
+    }
+    for (; at < end; ++at) {
+        if (static_cast<unsigned char>(*at - 'A') < 26)
+            *at = static_cast<char>(*at + ('a' - 'A'));
     }
 }
 
 // A long run of equal all-zero items ("0x0000 0x0000 ...") shown as its count; any other
 // hexadecimal text in lower case. Written into `text`, whose room a caller may reuse.
-void assignHexText(const std::string& value, std::string& text)
+void assignHexText(std::string_view value, std::string& text)
 {
     if (value.size() >= kShortestZeroRun) {
-        const std::string::size_type step = value.find(kHexPrefix, 2);
+        const std::string_view::size_type step = value.find(kHexPrefix, 2);
         // Each item is "0x", its digits and one separator: a step below 3 holds no digits' room.
-        if (step != std::string::npos && step >= 3) {
+        if (step != std::string_view::npos && step >= 3) {
             const std::string::size_type digitCount = step - 3;
             unsigned long long items = 1;
             std::string::size_type start = step + 2;
@@ -64,7 +82,7 @@ void assignHexText(const std::string& value, std::string& text)
                 ++items;
             }
             if (start >= value.size() && value.find_first_not_of('0', 2) >= 2 + digitCount) {
-                text = "All Zeroes (" + std::to_string(items) + " x [0x" + value.substr(2, digitCount) + "])";
+                text = "All Zeroes (" + std::to_string(items) + " x [0x" + std::string(value.substr(2, digitCount)) + "])";
                 return;
             }
         }
@@ -74,12 +92,12 @@ void assignHexText(const std::string& value, std::string& text)
 }
 
 // The value up to its first byte outside the printable range.
-void assignPrintablePart(const std::string& value, std::string& text)
+void assignPrintablePart(std::string_view value, std::string& text)
 {
-    std::string::size_type length = 0;
+    std::string_view::size_type length = 0;
     while (length < value.size() && !isNonASCIIChar(value[length]))
         ++length;
-    text.assign(value, 0, length);
+    text.assign(value.data(), length);
 }
 
 // A missing device reads like one without the attributes.
@@ -112,13 +130,13 @@ std::string CKRUPresenter::GetDisplayValue(const std::string& name, const std::s
     return text;
 }
 
-void CKRUPresenter::AssignDisplayValue(const std::string& name, const std::string& value,
+void CKRUPresenter::AssignDisplayValue(const std::string& name, std::string_view value,
                                        const std::string& parentName, std::string& text)
 {
     if (const std::string* known = FindDisplayValue(name, value))
         text = *known;
-    else if (name == Composite::ATTR_NAME_NAME)
-        text = titleOf(value, parentName);
+    else if (name == kNameAttribute)
+        text = titleOf(std::string(value), parentName);
     else if (value.size() > 2 && value.compare(0, kHexPrefix.size(), kHexPrefix) == 0)
         assignHexText(value, text);
     else

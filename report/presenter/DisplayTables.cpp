@@ -484,7 +484,7 @@ const std::string* CKRUPresenter::FindDisplayName(const std::string& name)
     return displayNameIndex.Find(name, none);
 }
 
-const std::string* CKRUPresenter::FindDisplayValue(const std::string& name, const std::string& value)
+const std::string* CKRUPresenter::FindDisplayValue(std::string_view name, std::string_view value)
 {
     EnsureDisplayTables();
     return displayValueIndex.Find(name, value);

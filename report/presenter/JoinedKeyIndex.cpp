@@ -57,7 +57,7 @@ bool JoinedKeyIndex::Covers(const Table& table) const
     return m_table == &table && m_firstEntry == ends.first && m_lastEntry == ends.second;
 }
 
-const std::string* JoinedKeyIndex::Find(const std::string& first, const std::string& second) const
+const std::string* JoinedKeyIndex::Find(std::string_view first, std::string_view second) const
 {
     const std::string::size_type length = first.size() + second.size();
     if (length >= m_keyLengths.size() || !m_keyLengths[length])
@@ -70,7 +70,7 @@ const std::string* JoinedKeyIndex::Find(const std::string& first, const std::str
         first.copy(buffer, first.size());
         second.copy(buffer + first.size(), second.size());
     } else {
-        longer = first + second;
+        longer.assign(first).append(second);
         joined = longer.data();
     }
     const std::string_view key(joined, length);

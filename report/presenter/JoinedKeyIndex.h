@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/Map.h"
@@ -21,7 +22,7 @@ public:
     // Whether the index was built from this table as it stands.
     bool Covers(const Table& table) const;
     // The text held under first followed by second; null when the table holds none.
-    const std::string* Find(const std::string& first, const std::string& second) const;
+    const std::string* Find(std::string_view first, std::string_view second) const;
 
 private:
     struct Slot {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace YLMSDL_PRIVATE {
 
@@ -26,8 +27,9 @@ public:
     // report entry holding the attribute ("ATTR_NAME_STRUCTURE" for a dumped structure).
     static std::string GetDisplayValue(const std::string& name, const std::string& value,
                                        const std::string& parentName);
-    // The same text assigned to `text`: a caller converting many values reuses its room.
-    static void AssignDisplayValue(const std::string& name, const std::string& value,
+    // The same text assigned to `text`: a caller converting many values reuses its room and
+    // passes the value where it is held. The value must not be one of text's own.
+    static void AssignDisplayValue(const std::string& name, std::string_view value,
                                    const std::string& parentName, std::string& text);
     // The text of a meta value: an attribute whose value is itself a named attribute. A walk
     // passes its lookup for the associated devices.
@@ -64,7 +66,7 @@ private:
     // The tables' texts for a name, and for a name followed by a value; null when the table
     // holds none.
     static const std::string* FindDisplayName(const std::string& name);
-    static const std::string* FindDisplayValue(const std::string& name, const std::string& value);
+    static const std::string* FindDisplayValue(std::string_view name, std::string_view value);
 };
 
 } // namespace YLMSDL_PRIVATE

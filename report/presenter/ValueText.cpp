@@ -9,12 +9,6 @@
 
 namespace YLMSDL_PRIVATE {
 
-bool isNonASCIIChar(char c)
-{
-    const unsigned char byte = static_cast<unsigned char>(c);
-    return byte < 0x20 || byte > 0x7E;
-}
-
 unsigned long long parseHex64(const std::string& text)
 {
     // strtoull in base 16 accepts what "%llx" accepts and, unlike sscanf, defines the

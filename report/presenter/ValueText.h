@@ -6,8 +6,13 @@
 // conversions, one-based numbers and percentages.
 namespace YLMSDL_PRIVATE {
 
-// True for every byte outside 0x20..0x7E, bytes from 0x80 up included.
-bool isNonASCIIChar(char c);
+// True for every byte outside 0x20..0x7E, bytes from 0x80 up included. Inline: conversions
+// test every byte of every dumped text.
+inline bool isNonASCIIChar(char c)
+{
+    const unsigned char byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte > 0x7E;
+}
 
 // The value of a hexadecimal text as sscanf's "%llx" reads it (leading blanks, an optional
 // sign and "0x" prefix); 0 when the text holds no hexadecimal number.

@@ -88,3 +88,57 @@ TEST(OutputStreamFiltersTest, DroppingNulPassesEverythingElse)
         }
     }
 }
+
+// Pieces put into the room the filter lends and pieces written through the call reach the
+// target in the order they came, NULs dropped either way, also where a piece fills the room
+// to the last byte, overflows it or is larger than all of it.
+TEST(OutputStreamFiltersTest, DroppingNulKeepsPutAndWrittenPiecesInOrder)
+{
+    enum Way { Put, Written, Repeated };
+    struct Piece {
+        Way way;
+        std::string bytes;
+    };
+    const std::string almostRoom(65535 - 3, 'r');
+    const std::vector<std::vector<Piece>> rows = {
+        {{Put, "ab"}, {Written, "cd"}, {Put, std::string("e\0f", 3)}, {Repeated, "   "}, {Put, "g"}},
+        {{Put, "abc"}, {Put, almostRoom}, {Put, "x"}, {Written, "y"}, {Put, "z"}},
+        {{Put, "abc"}, {Put, almostRoom}, {Repeated, std::string(70, '-')}, {Put, "z"}},
+        {{Written, "w"}, {Put, std::string(65536, 'p')}, {Put, "q"}, {Repeated, std::string(200000, ' ')}},
+        {{Put, std::string(100, '\0')}, {Written, std::string(66000, 'w')}, {Put, ""}, {Written, ""}},
+    };
+    for (size_t row = 0; row < rows.size(); ++row) {
+        RecordingStream out;
+        std::string expected;
+        {
+            Common::OutputStreamDroppingNul withoutNul(out);
+            for (const Piece& piece : rows[row]) {
+                if (piece.way == Put)
+                    withoutNul.put(piece.bytes.data(), piece.bytes.size());
+                else if (piece.way == Written)
+                    withoutNul.write(piece.bytes.data(), static_cast<unsigned>(piece.bytes.size()));
+                else
+                    withoutNul.putRepeated(piece.bytes.empty() ? ' ' : piece.bytes[0], piece.bytes.size());
+                for (const char c : piece.bytes) {
+                    if (c != '\0')
+                        expected += c;
+                }
+            }
+        }
+        EXPECT_TRUE(expected == out.text()) << "row " << row;
+    }
+}
+
+// A stream that lends no room takes every put piece through its write as it is, even an
+// empty one (a log stream reads the text, not the length); a repeated run comes whole.
+TEST(OutputStreamFiltersTest, PutWithoutRoomIsAWrite)
+{
+    RecordingStream out;
+    out.put("abc", 3);
+    out.put("", 0);
+    out.putRepeated('-', 100);
+    ASSERT_LE(3u, out.m_writes.size());
+    EXPECT_EQ("abc", out.m_writes[0]);
+    EXPECT_EQ("", out.m_writes[1]);
+    EXPECT_EQ("abc" + std::string(100, '-'), out.text());
+}

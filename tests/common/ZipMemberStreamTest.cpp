@@ -72,7 +72,7 @@ TEST(ZipMemberStreamTest, StreamedMemberMakesTheSameArchiveAsTheWholeMember)
     ASSERT_GT(bytes.size(), 1u << 20);
     const std::string expected = WholeMemberImage(bytes);
     const std::vector<std::vector<unsigned>> cuts = {
-        {1, 7, 300}, {65535, 1, 65536}, {200000}, {1u << 16}, {unsigned(bytes.size())}};
+        {1, 7, 300}, {65535, 1, 65536}, {200000}, {1u << 16}, {65491}, {32768, 3, 40000}, {unsigned(bytes.size())}};
     for (const std::vector<unsigned>& sizes : cuts) {
         _ZipInMemoryFile file;
         zipFile writer = ZipOpenWriterInMemory(file);

@@ -1,3 +1,4 @@
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -246,6 +247,68 @@ TEST_F(DiagnosticConversionTest, AnUncollectedSectionIsAnInfoMessageOfTheDevice)
 
     YLMSDL_PRIVATE::CReportGenerator fresh;
     fresh.ReportUncollectedSection(section);
+}
+
+// Dumpers hold a value as a text, as a text constant or as a number: a node converts alike
+// whichever way its names and values are held, also where its name picks the conversion.
+TEST_F(DiagnosticConversionTest, ANodeConvertsAlikeWhateverWayItsTextsAreHeld)
+{
+    enum Way { Text, Constant, Number };
+    struct Held {
+        const char* key;
+        const char* text;
+        unsigned number; // the text's number, for the rows that hold one
+    };
+    struct Node {
+        const char* kind;
+        std::vector<Held> attributes;
+        std::vector<std::vector<Held>> members;
+    };
+    const Node nodes[] = {
+        {ATTR_NAME_MEMBER, {{ATTR_NAME_NAME, "bBuffer", 0}, {ATTR_NAME_VALUE, "0x01 0x02 0x03", 0}}, {}},
+        {ATTR_NAME_MEMBER,
+         {{ATTR_NAME_NAME, "dwBlockCount", 0}, {ATTR_NAME_VALUE, "4096", 4096}, {ATTR_NAME_OFFSET, "16", 16},
+          {ATTR_NAME_SIZE, "4", 4}, {ATTR_NAME_STATUS, "Warning", 0}},
+         {}},
+        {ATTR_NAME_STRUCTURE,
+         {{ATTR_NAME_NAME, "REQUEST_SENSE", 0}},
+         {{{ATTR_NAME_NAME, "bQualifier", 0}, {ATTR_NAME_VALUE, "0x01", 0}},
+          {{ATTR_NAME_NAME, "bSenseCode", 0}, {ATTR_NAME_VALUE, "0x04", 0}},
+          {{ATTR_NAME_NAME, "wPlain", 0}, {ATTR_NAME_VALUE, "", 0}}}},
+    };
+    const auto map = [](const std::vector<Held>& attributes, Way way) {
+        Core::AttributeMap held;
+        for (const Held& attribute : attributes) {
+            if (way == Number && attribute.number != 0)
+                held[attribute.key] = Core::AttributeValue(attribute.number);
+            else if (way == Text)
+                held[attribute.key] = Core::AttributeValue(std::string(attribute.text));
+            else
+                held[attribute.key] = Core::AttributeValue::FromConstant(attribute.text);
+        }
+        return held;
+    };
+    std::function<void(const PropertyPtr&, std::string&)> flatten = [&](const PropertyPtr& node, std::string& out) {
+        out += node->m_name + "{";
+        for (const auto& attribute : node->m_attributes)
+            out += std::string(attribute.first) + "=" + std::string(attribute.second) + ";";
+        for (const PropertyPtr& child : children(node))
+            flatten(child, out);
+        out += "}";
+    };
+    for (const Node& node : nodes) {
+        std::string shown[3];
+        for (const Way way : {Text, Constant, Number}) {
+            NodePtr built(new Core::AttributeComposite(node.kind, Core::AttributeValue(map(node.attributes, way))));
+            for (const std::vector<Held>& member : node.members)
+                addChild(built, NodePtr(new Core::AttributeComposite(ATTR_NAME_MEMBER, Core::AttributeValue(map(member, way)))));
+            const PropertyPtr converted = convert(built);
+            ASSERT_TRUE(converted) << node.attributes[0].text;
+            flatten(converted, shown[way]);
+        }
+        EXPECT_EQ(shown[Text], shown[Constant]) << node.attributes[0].text;
+        EXPECT_EQ(shown[Text], shown[Number]) << node.attributes[0].text;
+    }
 }
 
 } // namespace

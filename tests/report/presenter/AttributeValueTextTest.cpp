@@ -101,6 +101,32 @@ TEST(PresenterDisplayValue, LongRunsOfZeroItems)
         EXPECT_EQ(c.expected, CKRUPresenter::GetDisplayValue("ATTR_NAME_VALUE", c.value, "")) << c.value;
 }
 
+// A hexadecimal text comes back in lower case whatever bytes it holds and wherever they
+// stand: each of the 256 byte values at each place of the first eight, in texts of every length
+// up to two words and a few bytes; only 'A'..'Z' change.
+TEST(PresenterDisplayValue, HexadecimalTextsLowerOnlyCapitalLetters)
+{
+    const auto lowered = [](std::string text) {
+        for (char& c : text) {
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        }
+        return text;
+    };
+    for (size_t length = 3; length <= 21; ++length) {
+        for (size_t at = 2; at < length && at < 10; ++at) {
+            for (unsigned byte = 0; byte < 256; ++byte) {
+                std::string value = "0x";
+                for (size_t i = 2; i < length; ++i)
+                    value += "AZaz@[`{"[i % 8];
+                value[at] = static_cast<char>(byte);
+                const std::string shown = CKRUPresenter::GetDisplayValue("ATTR_NAME_VALUE", value, "");
+                ASSERT_EQ(lowered(value), shown) << "byte " << byte << " at " << at << " of " << length;
+            }
+        }
+    }
+}
+
 typedef Common::pair<std::string, Core::AttributeValue> MetaValue;
 
 // The text of a meta value held on the device under the meta-value name.
