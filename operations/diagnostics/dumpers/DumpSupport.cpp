@@ -170,7 +170,9 @@ struct ConstantPairHash {
 // addresses, and by code per table) and the maps of numbered nodes that nodes alike share, so
 // that the thousands of index and bit nodes of a drive map, a PHY table or a bay map cost a node
 // each instead of a map with its keys and values. Per thread, since a map's lookup cache changes
-// when it is searched; the maps kept are bounded, the nodes beyond get maps of their own.
+// when it is searched. The maps kept are bounded, and so are the numbers they are kept for (a
+// controller's drives and PHYs number far fewer): the other nodes get maps of their own, so a
+// reply full of wild numbers does not fill the store with maps no other reply asks for.
 struct Lasting {
     static Lasting& ofThisThread()
     {
@@ -178,7 +180,8 @@ struct Lasting {
         return kept;
     }
 
-    static const std::size_t kMostNodes = 1u << 16;
+    static const std::size_t kMostNodes = 1u << 15;
+    static const std::uint32_t kNumbersKept = 4096; // node numbers and device numbers below it
     // Stable addresses: a meaning's is its identity in the node keys.
     std::unordered_map<ConstantPair, Core::AttributeValue, ConstantPairHash> meanings;
     std::map<std::pair<const char*, CodeMeanings::Text>, CodeMeanings::Table> tables;
@@ -190,15 +193,18 @@ struct Lasting {
 NodePtr addSharedNumbered(const NodePtr& member, const SharedNodeKey& key)
 {
     Lasting& lasting = Lasting::ofThisThread();
-    const auto kept = lasting.nodes.find(key);
-    if (kept != lasting.nodes.end())
-        return addSharedNode(member, key.kind, kept->second);
+    const bool keepable = key.number < Lasting::kNumbersKept && key.device <= Lasting::kNumbersKept;
+    if (keepable) {
+        const auto kept = lasting.nodes.find(key);
+        if (kept != lasting.nodes.end())
+            return addSharedNode(member, key.kind, kept->second);
+    }
     Core::AttributeValue number = key.wide ? Core::AttributeValue(static_cast<unsigned short>(key.number))
                                            : Core::AttributeValue(static_cast<unsigned char>(key.number));
     Core::AttributeValue association;
     if (key.device != 0)
         association = physicalDriveKey(static_cast<std::uint16_t>(key.device - 1));
-    if (lasting.nodes.size() >= Lasting::kMostNodes)
+    if (!keepable || lasting.nodes.size() >= Lasting::kMostNodes)
         return addNumbered(member, key.kind, std::move(number), key.device != 0 ? &association : nullptr, key.meaning,
                            key.severity);
     Core::AttributeMap map = layout(key.device != 0, key.meaning != nullptr, key.severity != nullptr);
