@@ -84,9 +84,11 @@ PY
 # filled, and 30 frames are kept per allocation. The dumpers' largest trees free about 1 MB per
 # input (a drive status or bus parameters reply full of PHYs, bays and drives), so a quarantine
 # of 4 MB still holds what one input frees and a use after a free within an input is still
-# caught, while a larger one only spreads the blocks over more pages; a finding is run again
-# with the defaults to read its report.
-export ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=4:max_malloc_fill_size=0:malloc_context_size=10}"
+# caught, while a larger one only spreads the blocks over more pages. Two frames per allocation
+# and free are enough to tell a finding apart; unwinding and storing more costs a large share of
+# each of the thousands of allocations per input. A finding is run again with the defaults to
+# read its whole report.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=4:max_malloc_fill_size=0:malloc_context_size=2}"
 
 # The decoders run a million inputs in the time the diagnostic dumpers, which build a tree for
 # each reply, run some thousands: the dumpers get four shares of the time.

@@ -80,10 +80,10 @@ bool supportsSas(BMICDevice& device)
     return identify.execute(device) && (identify.getPayload()->bMoreControllerFlags & SAS_SUPPORTED) != 0;
 }
 
-void annotateConnectionFlags(const NodePtr& structure, const _SENSE_BUS_PARAMETERS& reply, bool sas)
+void annotateConnectionFlags(const Members& members, const _SENSE_BUS_PARAMETERS& reply, bool sas)
 {
     const char* const name = Cage::ATTR_NAME_CONNECTION_FLAG;
-    const NodePtr flags = member(structure, "wConnectionFlags");
+    const NodePtr flags = members["wConnectionFlags"];
     const std::uint16_t value = reply.wConnectionFlags;
     // Both connectors in use at once is a cabling fault.
     const char* const bothUsed = (value & 0x3) == 0x3 ? CRITICAL : nullptr;
@@ -98,7 +98,7 @@ void annotateConnectionFlags(const NodePtr& structure, const _SENSE_BUS_PARAMETE
     else
         addSetBits(flags, value, name, PARALLEL_CONNECTION_FLAGS);
 
-    const NodePtr more = member(structure, "bMoreConnectionFlags");
+    const NodePtr more = members["bMoreConnectionFlags"];
     addSetBits(more, reply.bMoreConnectionFlags, name, MORE_CONNECTION_FLAGS_LOW);
     addStateBit(more, reply.bMoreConnectionFlags, 2, name, Cage::ATTR_VALUE_CONNECTION_FLAG_USING_BAY_NUMBERING, nullptr,
                 Cage::ATTR_VALUE_CONNECTION_FLAG_USING_ID_NUMBERING, nullptr);
@@ -112,41 +112,41 @@ void associateDevices(const NodePtr& list, const ReplyBytes& bytes, std::size_t 
         addDriveIndex(list, static_cast<std::uint16_t>(i), static_cast<std::uint16_t>(bytes.number(offset + 2 * i, 2)));
 }
 
-void annotateDevices(const NodePtr& structure, const Reply& reply)
+void annotateDevices(const Members& members, const Reply& reply)
 {
     const ReplyBytes bytes(reply);
-    associateDevices(member(structure, "wSEPDeviceNumbers"), bytes, offsetof(_SENSE_BUS_PARAMETERS, wSEPDeviceNumbers),
+    associateDevices(members["wSEPDeviceNumbers"], bytes, offsetof(_SENSE_BUS_PARAMETERS, wSEPDeviceNumbers),
                      std::min<unsigned>(reply->bSEPCount, LISTED_DEVICES));
-    associateDevices(member(structure, "wExpanderDeviceNumbers"), bytes,
+    associateDevices(members["wExpanderDeviceNumbers"], bytes,
                      offsetof(_SENSE_BUS_PARAMETERS, wExpanderDeviceNumbers),
                      std::min<unsigned>(reply->bExpanderCount, LISTED_DEVICES));
 }
 
-void annotateSepTypes(const NodePtr& structure, const _SENSE_BUS_PARAMETERS& reply)
+void annotateSepTypes(const Members& members, const _SENSE_BUS_PARAMETERS& reply)
 {
     const unsigned seps = std::min<unsigned>(reply.bSEPCount, LISTED_DEVICES);
-    const NodePtr types = member(structure, "bSEPDeviceTypes");
+    const NodePtr types = members["bSEPDeviceTypes"];
     CodeMeanings sepTypes("ATTR_NAME_SEP_TYPE", Schema::sepTypeValue);
     for (unsigned i = 0; i < seps; ++i)
-        addIndex(types, static_cast<std::uint16_t>(i), nullptr, &sepTypes.of(reply.bSEPDeviceTypes[i]));
+        addLastingIndex(types, static_cast<std::uint16_t>(i), sepTypes.of(reply.bSEPDeviceTypes[i]));
 }
 
-void markFailureMap(const NodePtr& structure, const char* name, std::uint8_t map)
+void markFailureMap(const Members& members, const char* name, std::uint8_t map)
 {
     if (map != 0)
-        setSeverity(member(structure, name), CRITICAL);
+        setSeverity(members[name], CRITICAL);
 }
 
-void annotateZonedBays(const NodePtr& structure, const _SENSE_BUS_PARAMETERS& reply)
+void annotateZonedBays(const Members& members, const _SENSE_BUS_PARAMETERS& reply)
 {
-    const NodePtr bays = member(structure, "pbZonedInEnclosureBayMap");
-    const Core::AttributeValue zonedIn =
-        meaning(Cage::ATTR_NAME_ZONED_IN_ENCLOSURE_BAY, Cage::ATTR_VALUE_ZONED_IN_ENCLOSURE_BAY_TRUE);
-    const Core::AttributeValue zonedOut =
-        meaning(Cage::ATTR_NAME_ZONED_IN_ENCLOSURE_BAY, Cage::ATTR_VALUE_ZONED_IN_ENCLOSURE_BAY_FALSE);
+    const NodePtr bays = members["pbZonedInEnclosureBayMap"];
+    const Core::AttributeValue& zonedIn =
+        lastingMeaning(Cage::ATTR_NAME_ZONED_IN_ENCLOSURE_BAY, Cage::ATTR_VALUE_ZONED_IN_ENCLOSURE_BAY_TRUE);
+    const Core::AttributeValue& zonedOut =
+        lastingMeaning(Cage::ATTR_NAME_ZONED_IN_ENCLOSURE_BAY, Cage::ATTR_VALUE_ZONED_IN_ENCLOSURE_BAY_FALSE);
     for (unsigned bay = 0; bay < ZONED_BAYS; ++bay) {
         const bool zoned = (reply.pbZonedInEnclosureBayMap[bay / 8] >> (bay % 8) & 1) != 0;
-        addWideBit(bays, static_cast<std::uint16_t>(bay), zoned ? zonedIn : zonedOut);
+        addLastingWideBit(bays, static_cast<std::uint16_t>(bay), zoned ? zonedIn : zonedOut);
     }
 }
 
@@ -161,10 +161,8 @@ void addModuleStatuses(const NodePtr& structure, const ReplyBytes& bytes, std::u
     const NodePtr list = addMember(structure, "BYTE []", Core::AttributeValue(static_cast<unsigned char>(count)),
                                    Core::AttributeValue(static_cast<unsigned int>(at)), name,
                                    formatHexArray(statuses, &length));
-    for (unsigned i = 0; i < count; ++i) {
-        const Core::AttributeValue metaValue = meaning(statusName, states[statuses[i] & 0x3]);
-        addIndex(list, static_cast<std::uint16_t>(i), nullptr, &metaValue);
-    }
+    for (unsigned i = 0; i < count; ++i)
+        addLastingIndex(list, static_cast<std::uint16_t>(i), lastingMeaning(statusName, states[statuses[i] & 0x3]));
 }
 
 void dumpModules(const NodePtr& structure, const Reply& reply)
@@ -217,12 +215,13 @@ void ReadDeviceDiagnosticInfo::dumpSenseBusParameters(BMICDevice& device, NodePt
     if (!structure)
         return;
     const Reply& reply = command.getPayload();
-    annotateConnectionFlags(structure, *reply, sas);
-    annotateDevices(structure, reply);
-    annotateSepTypes(structure, *reply);
-    markFailureMap(structure, "bIOModuleFailureMap", reply->bIOModuleFailureMap);
-    markFailureMap(structure, "bRedundantPathFailureMap", reply->bRedundantPathFailureMap);
-    annotateZonedBays(structure, *reply);
+    const Members members(structure);
+    annotateConnectionFlags(members, *reply, sas);
+    annotateDevices(members, reply);
+    annotateSepTypes(members, *reply);
+    markFailureMap(members, "bIOModuleFailureMap", reply->bIOModuleFailureMap);
+    markFailureMap(members, "bRedundantPathFailureMap", reply->bRedundantPathFailureMap);
+    annotateZonedBays(members, *reply);
     dumpModules(structure, reply);
 
     const std::uint32_t physical = device.getMaxPhysicalDevices();

@@ -133,9 +133,10 @@ void ReadDeviceDiagnosticInfo::dumpCacheConfigStatus(BMICDevice& device, NodePtr
         return;
     const Reply& reply = command.getPayload();
 
+    const NodePtr disabledMap = member(structure, "dwCacheDisabledMap");
     for (std::uint16_t drive = 0; drive < 32; ++drive)
         if (present.has(drive))
-            addAcceleratorBit(member(structure, "dwCacheDisabledMap"), drive, (reply->dwCacheDisabledMap >> drive & 1) != 0);
+            addAcceleratorBit(disabledMap, drive, (reply->dwCacheDisabledMap >> drive & 1) != 0);
 
     const std::uint32_t multiplier = reply->bMemorySizeShiftFactor == 10 ? 2048 : 2;
     annotateSize(structure, "wReadCacheSize", AC::ATTR_NAME_CACHE_SIZE_READ, reply->wReadCacheSize, multiplier);

@@ -17,6 +17,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace DiagnosticDump {
 
@@ -58,6 +59,23 @@ NodePtr executeAndDump(Command& command, Device& device, const char* structure, 
 // The member node of that name under a structure (detached when there is none).
 NodePtr member(const NodePtr& structure, const char* name);
 
+// The member nodes of a structure read in one pass, for a dump that annotates many of them: each
+// is then found without walking the structure's members again. Gives what member() gives; read
+// once the structure holds all the members asked for.
+class Members {
+public:
+    explicit Members(const NodePtr& structure);
+    NodePtr operator[](const char* name) const;
+
+private:
+    struct Named {
+        const char* constant; // the name when held as a constant (no copy made), null otherwise
+        std::string text;     // the name otherwise; empty for a child without a map or a name
+        NodePtr node;
+    };
+    std::vector<Named> m_named; // in the structure's order
+};
+
 // One bit of a flag field and what it means when set.
 struct BitMeaning {
     std::uint8_t bit;
@@ -65,36 +83,45 @@ struct BitMeaning {
     const char* severity;
 };
 
+// A meaning (attribute name, value) of two constants, made once per thread and kept for its life:
+// the many nodes annotated with it share it and, by its address, their whole maps.
+const Core::AttributeValue& lastingMeaning(const char* name, const char* value);
+
+// A bit node (8 bits wide) with a lasting meaning and an optional severity; nodes alike share
+// one map.
+NodePtr addLastingBit(const NodePtr& member, std::uint8_t bit, const Core::AttributeValue& lasting,
+                      const char* severity = nullptr);
+
 // A bit node for each row whose bit is set in the value, in the table's order.
 template <std::size_t N>
 void addSetBits(const NodePtr& member, std::uint64_t value, const char* name, const BitMeaning (&rows)[N])
 {
     for (const BitMeaning& row : rows)
         if ((value >> row.bit & 1) != 0)
-            DiagnosticTree::addBit(member, row.bit, DiagnosticTree::meaning(name, row.value), row.severity);
+            addLastingBit(member, row.bit, lastingMeaning(name, row.value), row.severity);
 }
 
-// The same for a table read in many entries (a flag byte per drive): each row's meaning is made
-// once, not once per entry.
+// The same for a table read in many entries (a flag byte per drive): each row's meaning is
+// looked up once, not once per entry.
 template <std::size_t N>
 class SetBits {
 public:
     SetBits(const char* name, const BitMeaning (&rows)[N]) : m_rows(rows)
     {
         for (std::size_t row = 0; row < N; ++row)
-            m_meanings[row] = DiagnosticTree::meaning(name, rows[row].value);
+            m_meanings[row] = &lastingMeaning(name, rows[row].value);
     }
 
     void add(const NodePtr& member, std::uint64_t value) const
     {
         for (std::size_t row = 0; row < N; ++row)
             if ((value >> m_rows[row].bit & 1) != 0)
-                DiagnosticTree::addBit(member, m_rows[row].bit, m_meanings[row], m_rows[row].severity);
+                addLastingBit(member, m_rows[row].bit, *m_meanings[row], m_rows[row].severity);
     }
 
 private:
     const BitMeaning (&m_rows)[N];
-    Core::AttributeValue m_meanings[N];
+    const Core::AttributeValue* m_meanings[N];
 };
 
 // A bit node whose meaning depends on the bit's state; always added.
@@ -111,6 +138,9 @@ NodePtr addIndex(const NodePtr& member, std::uint16_t index, const Core::Attribu
 // An index node about the physical drive of that device number.
 NodePtr addDriveIndex(const NodePtr& member, std::uint16_t index, std::uint16_t deviceNumber,
                       const char* severity = nullptr);
+// An index node with a lasting meaning (a code table's, lastingMeaning's) and nothing else;
+// nodes alike share one map.
+NodePtr addLastingIndex(const NodePtr& member, std::uint16_t index, const Core::AttributeValue& lasting);
 // An index node whose number is eight bits wide (module counts).
 NodePtr addByteIndex(const NodePtr& member, std::uint8_t index, const Core::AttributeValue& metaValue);
 
@@ -121,6 +151,8 @@ NodePtr addDriveBit(const NodePtr& member, std::uint16_t bit, const Core::Attrib
 
 // A bit node whose number is 16 bits wide, with its meaning.
 NodePtr addWideBit(const NodePtr& member, std::uint16_t bit, const Core::AttributeValue& metaValue);
+// The same with a lasting meaning; nodes alike share one map.
+NodePtr addLastingWideBit(const NodePtr& member, std::uint16_t bit, const Core::AttributeValue& lasting);
 
 // A bit node of a drive map about the drive whose device number is the bit's.
 NodePtr addDriveBit(const NodePtr& member, std::uint16_t bit);
@@ -134,17 +166,19 @@ Core::AttributeValue physicalDriveKey(std::uint16_t deviceNumber);
 NodePtr addMember(const NodePtr& structure, const char* type, const Core::AttributeValue& size,
                   const Core::AttributeValue& offset, const char* name, const std::string& value);
 
-// The meanings of a table's byte codes, each made once per table: a table repeats a few codes.
+// The meanings of a table's byte codes, each made once per thread and kept (lasting, as above):
+// a table repeats a few codes, and every dump of it repeats them again.
 class CodeMeanings {
 public:
     typedef std::string (*Text)(const unsigned char& code);
-    CodeMeanings(const char* name, Text text) : m_name(name), m_text(text) {}
+    struct Table;
+    CodeMeanings(const char* name, Text text) : m_name(name), m_text(text), m_table(nullptr) {}
     const Core::AttributeValue& of(std::uint8_t code);
 
 private:
     const char* m_name;
     Text m_text;
-    std::map<std::uint8_t, Core::AttributeValue> m_made;
+    Table* m_table; // this thread's meanings of the table, found at the first code asked for
 };
 
 // The decimal text of a drive number, as drive-number attributes read.

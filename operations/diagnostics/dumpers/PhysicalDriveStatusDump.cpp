@@ -120,32 +120,32 @@ void annotateYetMoreDeviceFlags(const NodePtr& flags, std::uint8_t value)
         addStateBit(flags, value, 0, name, DPD::ATTR_VALUE_DEVICE_FLAG_DT_CLOCKING_MODE, nullptr,
                     DPD::ATTR_VALUE_DEVICE_FLAG_ST_CLOCKING_MODE, nullptr);
     else if ((value & 0x01) != 0)
-        DiagnosticTree::addBit(flags, 0, meaning(name, DPD::ATTR_VALUE_DEVICE_FLAG_DT_CLOCKING_MODE));
+        addLastingBit(flags, 0, lastingMeaning(name, DPD::ATTR_VALUE_DEVICE_FLAG_DT_CLOCKING_MODE));
     addSetBits(flags, value, name, YET_MORE_DEVICE_FLAGS);
 }
 
-void annotatePhys(const NodePtr& structure, const Reply& reply)
+void annotatePhys(const Members& members, const Reply& reply)
 {
     const unsigned count = std::min<unsigned>(reply->wPHYCount, PHY_ENTRIES);
     const ReplyBytes bytes(reply);
-    const NodePtr types = member(structure, "bPHYConnectedDeviceType");
+    const NodePtr types = members["bPHYConnectedDeviceType"];
     CodeMeanings interfaces(PD::ATTR_NAME_INTERFACE, Schema::driveInterfaceValue);
     for (unsigned i = 0; i < count; ++i)
-        addIndex(types, static_cast<std::uint16_t>(i), nullptr, &interfaces.of(reply->bPHYConnectedDeviceType[i]));
-    const NodePtr attached = member(structure, "wPHYToAttachedDeviceIndex");
+        addLastingIndex(types, static_cast<std::uint16_t>(i), interfaces.of(reply->bPHYConnectedDeviceType[i]));
+    const NodePtr attached = members["wPHYToAttachedDeviceIndex"];
     for (unsigned i = 0; i < count; ++i) {
         const std::size_t at = offsetof(_PHYSICAL_DRIVE_STATUS, wPHYToAttachedDeviceIndex) + 2 * i;
         addDriveIndex(attached, static_cast<std::uint16_t>(i), static_cast<std::uint16_t>(bytes.number(at, 2)));
     }
 }
 
-void annotateLinkRates(const NodePtr& structure, const _PHYSICAL_DRIVE_STATUS& reply)
+void annotateLinkRates(const Members& members, const _PHYSICAL_DRIVE_STATUS& reply)
 {
     const unsigned count = std::min<unsigned>(reply.wPHYCount, PHY_ENTRIES);
-    const NodePtr rates = member(structure, "bNegotiatedLinkRate");
+    const NodePtr rates = members["bNegotiatedLinkRate"];
     CodeMeanings linkRates(Interface::StorageMod::Phy::ATTR_NAME_NEGOTIATED_LINK_RATE, Schema::negotiatedLinkRateValue);
     for (unsigned i = 0; i < count; ++i)
-        addIndex(rates, static_cast<std::uint16_t>(i), nullptr, &linkRates.of(reply.bNegotiatedLinkRate[i]));
+        addLastingIndex(rates, static_cast<std::uint16_t>(i), linkRates.of(reply.bNegotiatedLinkRate[i]));
 }
 
 } // namespace
@@ -159,36 +159,37 @@ void ReadDeviceDiagnosticInfo::dumpPhysicalDriveStatus(BMICDevice& device, NodeP
         return;
     const Reply& reply = command.getPayload();
     const _PHYSICAL_DRIVE_STATUS& status = *reply;
+    const Members members(structure);
 
     const bool stamped = status.bTorvexDriveStamped != 0;
-    annotate(member(structure, "bTorvexDriveStamped"),
+    annotate(members["bTorvexDriveStamped"],
              meaning(PD::ATTR_NAME_STAMPED, stamped ? PD::ATTR_VALUE_STAMPED_YES : PD::ATTR_VALUE_STAMPED_NO),
              stamped ? nullptr : WARNING);
-    annotate(member(structure, "bLastFailureReason"),
+    annotate(members["bLastFailureReason"],
              meaning(PD::ATTR_NAME_LAST_FAILURE_REASON, Schema::lastFailureReasonValue(status.bLastFailureReason)));
-    addSetBits(member(structure, "bDeviceFlags"), status.bDeviceFlags, DPD::ATTR_NAME_DEVICE_FLAG, DEVICE_FLAGS);
-    annotateMoreDeviceFlags(member(structure, "bMoreDeviceFlags"), status.bMoreDeviceFlags, status.bDeviceFlags);
-    annotateYetMoreDeviceFlags(member(structure, "bYetMoreDeviceFlags"), status.bYetMoreDeviceFlags);
-    addSetBits(member(structure, "bEvenMoreDeviceFlags"), status.bEvenMoreDeviceFlags, DPD::ATTR_NAME_DEVICE_FLAG,
+    addSetBits(members["bDeviceFlags"], status.bDeviceFlags, DPD::ATTR_NAME_DEVICE_FLAG, DEVICE_FLAGS);
+    annotateMoreDeviceFlags(members["bMoreDeviceFlags"], status.bMoreDeviceFlags, status.bDeviceFlags);
+    annotateYetMoreDeviceFlags(members["bYetMoreDeviceFlags"], status.bYetMoreDeviceFlags);
+    addSetBits(members["bEvenMoreDeviceFlags"], status.bEvenMoreDeviceFlags, DPD::ATTR_NAME_DEVICE_FLAG,
                EVEN_MORE_DEVICE_FLAGS);
-    annotate(member(structure, "dwRPM"),
+    annotate(members["dwRPM"],
              meaning(PD::ATTR_NAME_ROTATIONAL_SPEED, Core::AttributeValue(static_cast<unsigned int>(Schema::roundedRotationalSpeed(status.dwRPM)))));
-    annotate(member(structure, "bDeviceType"), meaning(PD::ATTR_NAME_INTERFACE, Schema::driveInterfaceValueWithSSD(reply)));
-    annotatePhys(structure, reply);
+    annotate(members["bDeviceType"], meaning(PD::ATTR_NAME_INTERFACE, Schema::driveInterfaceValueWithSSD(reply)));
+    annotatePhys(members, reply);
     if (status.bNDXSupport != 0)
-        annotate(member(structure, "bNDXSupport"),
+        annotate(members["bNDXSupport"],
                  meaning(Interface::StorageMod::ArrayController::ATTR_NAME_NDX_SUPPORT,
                          Schema::externalArraySupportValue(status.bNDXSupport)),
                  WARNING);
-    addSetBits(member(structure, "wExtraDeviceFlags"), status.wExtraDeviceFlags, DPD::ATTR_NAME_DEVICE_FLAG,
+    addSetBits(members["wExtraDeviceFlags"], status.wExtraDeviceFlags, DPD::ATTR_NAME_DEVICE_FLAG,
                EXTRA_DEVICE_FLAGS);
-    addSetBits(member(structure, "bEncryptionFlags"), status.bEncryptionFlags, DPD::ATTR_NAME_ENCRYPTION_FLAGS,
+    addSetBits(members["bEncryptionFlags"], status.bEncryptionFlags, DPD::ATTR_NAME_ENCRYPTION_FLAGS,
                ENCRYPTION_FLAGS);
-    addSetBits(member(structure, "dwMiscDriveFlags"), status.dwMiscDriveFlags & 0xFF, DPD::ATTR_NAME_MISC_DRIVE_FLAGS,
+    addSetBits(members["dwMiscDriveFlags"], status.dwMiscDriveFlags & 0xFF, DPD::ATTR_NAME_MISC_DRIVE_FLAGS,
                MISC_DRIVE_FLAGS);
-    annotateLinkRates(structure, status);
+    annotateLinkRates(members, status);
     if (status.bRedundantPathFailureMap != 0)
-        setSeverity(member(structure, "bRedundantPathFailureMap"), CRITICAL);
+        setSeverity(members["bRedundantPathFailureMap"], CRITICAL);
 }
 
 } // namespace Operations

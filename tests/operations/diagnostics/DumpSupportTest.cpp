@@ -82,6 +82,74 @@ TEST(DumpSupport, IndexAndBitNodesHoldTheirPartsInKeyOrder)
     EXPECT_EQ(expectedText(wideKeys), valueText(wide->second));
 }
 
+// Nodes alike share one map: each node must still read exactly its own parts, whichever node of
+// a like key was made first, and a change to one node must leave the others alone.
+TEST(DumpSupport, SharedNumberedNodesHoldOnlyTheirOwnParts)
+{
+    const char* const warning = Tree::ATTR_VALUE_STATUS_WARNING;
+    const char* const critical = Tree::ATTR_VALUE_STATUS_CRITICAL;
+    const Core::AttributeValue& on = DiagnosticDump::lastingMeaning("ATTR_NAME_SOME", "ATTR_VALUE_ON");
+    const Core::AttributeValue& off = DiagnosticDump::lastingMeaning("ATTR_NAME_SOME", "ATTR_VALUE_OFF");
+    EXPECT_EQ(valueText(DiagnosticTree::meaning("ATTR_NAME_SOME", "ATTR_VALUE_ON")), valueText(on));
+    EXPECT_EQ(&on, &DiagnosticDump::lastingMeaning("ATTR_NAME_SOME", "ATTR_VALUE_ON"));
+
+    struct Made {
+        DiagnosticTree::NodePtr node;
+        const char* kind;
+        Core::AttributeValue number;
+        int device; // -1: none
+        const Core::AttributeValue* meaning;
+        const char* severity;
+    };
+    const DiagnosticTree::NodePtr member = newMember();
+    const auto u8 = [](unsigned n) { return Core::AttributeValue(static_cast<unsigned char>(n)); };
+    const auto u16 = [](unsigned n) { return Core::AttributeValue(static_cast<unsigned short>(n)); };
+    const char* const bit = Tree::ATTR_NAME_BIT_POSITION;
+    const char* const index = Tree::ATTR_NAME_INDEX;
+    // Twice over: the second round finds every key already kept.
+    for (int round = 0; round < 2; ++round) {
+        using namespace DiagnosticDump;
+        const Made made[] = {
+            {addLastingBit(member, 5, on), bit, u8(5), -1, &on, nullptr},
+            {addLastingBit(member, 5, on, warning), bit, u8(5), -1, &on, warning},
+            {addLastingBit(member, 5, on, critical), bit, u8(5), -1, &on, critical},
+            {addLastingBit(member, 5, off), bit, u8(5), -1, &off, nullptr},
+            {addLastingBit(member, 6, on), bit, u8(6), -1, &on, nullptr},
+            {addLastingWideBit(member, 5, on), bit, u16(5), -1, &on, nullptr},
+            {addLastingWideBit(member, 0x105, on), bit, u16(0x105), -1, &on, nullptr},
+            {addLastingIndex(member, 5, on), index, u16(5), -1, &on, nullptr},
+            {addDriveBit(member, 5), bit, u16(5), 5, nullptr, nullptr},
+            {addDriveBit(member, 0xFFFF), bit, u16(0xFFFF), 0xFFFF, nullptr, nullptr},
+            {addDriveIndex(member, 5, 5), index, u16(5), 5, nullptr, nullptr},
+            {addDriveIndex(member, 5, 6), index, u16(5), 6, nullptr, nullptr},
+            {addDriveIndex(member, 5, 0), index, u16(5), 0, nullptr, nullptr},
+            {addDriveIndex(member, 5, 5, warning), index, u16(5), 5, nullptr, warning},
+        };
+        for (const Made& one : made) {
+            Core::AttributeMap keys;
+            keys[Tree::ATTR_NAME_VALUE] = one.number;
+            if (one.device >= 0)
+                keys[Tree::ATTR_NAME_ASSOCIATION] =
+                    Core::AttributeValue(makePhysicalDriveAssociation(static_cast<unsigned short>(one.device)));
+            if (one.meaning != nullptr)
+                keys[Tree::ATTR_NAME_META_VALUE] = *one.meaning;
+            if (one.severity != nullptr)
+                keys[Tree::ATTR_NAME_STATUS] = DiagnosticTree::constantText(one.severity);
+            const std::string where = std::to_string(round) + " " + std::to_string(&one - made);
+            EXPECT_EQ(std::string(one.kind), one.node->first) << where;
+            EXPECT_EQ(expectedText(keys), valueText(one.node->second)) << where;
+        }
+    }
+
+    const DiagnosticTree::NodePtr first = DiagnosticDump::addDriveIndex(member, 7, 7);
+    const DiagnosticTree::NodePtr second = DiagnosticDump::addDriveIndex(member, 7, 7);
+    const std::string before = valueText(second->second);
+    DiagnosticDump::setSeverity(first, critical);
+    EXPECT_EQ(before, valueText(second->second));
+    EXPECT_NE(before, valueText(first->second));
+    EXPECT_EQ(before, valueText(DiagnosticDump::addDriveIndex(member, 7, 7)->second));
+}
+
 TEST(DumpSupport, CodeMeaningsGiveEachCodesOwnMeaning)
 {
     DiagnosticDump::CodeMeanings rates("ATTR_NAME_RATE", Schema::negotiatedLinkRateValue);
@@ -89,6 +157,12 @@ TEST(DumpSupport, CodeMeaningsGiveEachCodesOwnMeaning)
         const Core::AttributeValue expected = DiagnosticTree::meaning("ATTR_NAME_RATE", Schema::negotiatedLinkRateValue(code));
         EXPECT_EQ(valueText(expected), valueText(rates.of(code))) << int(code);
     }
+    // Another table of the same texts under another name keeps its own meanings.
+    DiagnosticDump::CodeMeanings other("ATTR_NAME_OTHER_RATE", Schema::negotiatedLinkRateValue);
+    EXPECT_EQ(valueText(DiagnosticTree::meaning("ATTR_NAME_OTHER_RATE", Schema::negotiatedLinkRateValue(0x08))),
+              valueText(other.of(0x08)));
+    EXPECT_EQ(valueText(DiagnosticTree::meaning("ATTR_NAME_RATE", Schema::negotiatedLinkRateValue(0x08))),
+              valueText(rates.of(0x08)));
 }
 
 } // namespace
