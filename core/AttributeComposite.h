@@ -5,6 +5,7 @@
 #include "common/SharedPtr.h"
 #include "core/Attribute.h"
 
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,9 @@ public:
     explicit NodeKind(std::string_view text);
     explicit NodeKind(const std::string& text) : NodeKind(std::string_view(text)) {}
 
+    // Renaming keeps the name a std::string member had: the node takes the new text's kind.
+    NodeKind& operator=(std::string_view text) { return *this = NodeKind(text); }
+
     operator const std::string&() const { return *m_text; }
     const std::string& str() const { return *m_text; }
     const char* c_str() const { return m_text->c_str(); }
@@ -53,6 +57,7 @@ public:
     friend bool operator!=(const NodeKind& a, std::string_view b) { return *a.m_text != b; }
     friend bool operator==(std::string_view a, const NodeKind& b) { return a == *b.m_text; }
     friend bool operator!=(std::string_view a, const NodeKind& b) { return a != *b.m_text; }
+    friend std::ostream& operator<<(std::ostream& out, const NodeKind& kind) { return out << *kind.m_text; }
     friend std::string operator+(const std::string& a, const NodeKind& b) { return a + *b.m_text; }
     friend std::string operator+(const NodeKind& a, const std::string& b) { return *a.m_text + b; }
     friend std::string operator+(const char* a, const NodeKind& b) { return a + *b.m_text; }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -110,6 +111,13 @@ TEST(NodeKind, NodesMadeEveryWayCarryTheirNameAndValue)
     assigned = *made;
     EXPECT_TRUE(assigned.first == name);
     EXPECT_EQ("1", assigned.second.GetText());
+    // Renamed and printed as the text it holds.
+    assigned.first = std::string("ATTR_NAME_INDEX");
+    EXPECT_TRUE(assigned.first == NodeKind("ATTR_NAME_INDEX"));
+    EXPECT_TRUE(made->first == name);
+    std::ostringstream printed;
+    printed << assigned.first;
+    EXPECT_EQ("ATTR_NAME_INDEX", printed.str());
 }
 
 } // namespace
