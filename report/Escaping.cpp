@@ -176,6 +176,17 @@ std::string EscapeHTML(const std::string& text)
 
 std::string EscapeHTMLScriptString(const std::string& text)
 {
+    // Device ids seldom hold anything a script string reserves: those need the HTML escape only.
+    bool plain = true;
+    for (const char c : text) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || c == '\\' || c == '\'' || byte == 0xE2) {
+            plain = false;
+            break;
+        }
+    }
+    if (plain)
+        return EscapeHTML(text);
     std::string script;
     script.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {

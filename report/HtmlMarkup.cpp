@@ -1,16 +1,28 @@
 #include "report/HtmlMarkup.h"
 
+#include <string_view>
+
 #include "report/Escaping.h"
 
 namespace YLMSDL_PRIVATE {
 
 std::string DeviceScrollLink(const std::string& id, const std::string& innerHtml, bool withTitle)
 {
-    std::string link = "<a style=\"cursor:hand;cursor:pointer;\"";
+    // Every device section and trail holds links: the link is joined in room taken once.
+    static const std::string_view opening = "<a style=\"cursor:hand;cursor:pointer;\"";
+    static const std::string_view title = " title=\"Click to scroll to this device\"";
+    static const std::string_view click = " onclick=\"ScrollToKRUReportDevice('";
+    static const std::string_view clickEnd = "');\">";
+    static const std::string_view closing = "</a>";
+    const std::string script = EscapeHTMLScriptString(id);
+    std::string link;
+    link.reserve(opening.size() + title.size() + click.size() + script.size() + clickEnd.size() + innerHtml.size() +
+                 closing.size());
+    link.append(opening);
     if (withTitle)
-        link += " title=\"Click to scroll to this device\"";
-    link += " onclick=\"ScrollToKRUReportDevice('" + EscapeHTMLScriptString(id) + "');\">";
-    return link + innerHtml + "</a>";
+        link.append(title);
+    link.append(click).append(script).append(clickEnd).append(innerHtml).append(closing);
+    return link;
 }
 
 const char* SeverityIconFile(const std::string& severity)

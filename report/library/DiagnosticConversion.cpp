@@ -111,15 +111,20 @@ unsigned CountFromHexText(const std::string& text, std::string::size_type digits
 // "0x1a 0x2b 0x3c" becomes "1a 2b 3c"; a text not made of such groups comes back unchanged.
 std::string ByteList(const std::string& text)
 {
-    std::string bytes;
+    // Raw buffers run to thousands of groups: the list is made in room taken once.
+    std::string bytes(text.size() / 5 * 3 + 2, ' ');
+    std::string::size_type at = 0;
     for (std::string::size_type group = 0; group < text.size(); group += 5) {
         const bool last = group + 4 == text.size();
-        if (group + 4 > text.size() || text.compare(group, 2, "0x") != 0 || (!last && text[group + 4] != ' '))
+        if (group + 4 > text.size() || text[group] != '0' || text[group + 1] != 'x' ||
+            (!last && text[group + 4] != ' '))
             return text;
-        if (!bytes.empty())
-            bytes += ' ';
-        bytes.append(text, group + 2, 2);
+        if (at != 0)
+            ++at;
+        bytes[at++] = text[group + 2];
+        bytes[at++] = text[group + 3];
     }
+    bytes.resize(at);
     return bytes;
 }
 
