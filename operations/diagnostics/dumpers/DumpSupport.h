@@ -84,7 +84,8 @@ struct BitMeaning {
 };
 
 // A meaning (attribute name, value) of two constants, made once per thread and kept for its life:
-// the many nodes annotated with it share it and, by its address, their whole maps.
+// the many nodes annotated with it share it and, by its address, their whole maps. Known by the
+// constants' addresses: never pass a text that does not live for the whole run.
 const Core::AttributeValue& lastingMeaning(const char* name, const char* value);
 
 // A bit node (8 bits wide) with a lasting meaning and an optional severity; nodes alike share
@@ -167,7 +168,8 @@ NodePtr addMember(const NodePtr& structure, const char* type, const Core::Attrib
                   const Core::AttributeValue& offset, const char* name, const std::string& value);
 
 // The meanings of a table's byte codes, each made once per thread and kept (lasting, as above):
-// a table repeats a few codes, and every dump of it repeats them again.
+// a table repeats a few codes, and every dump of it repeats them again. The table is known by
+// its name's address and its text function, so the name must be a constant as well.
 class CodeMeanings {
 public:
     typedef std::string (*Text)(const unsigned char& code);
