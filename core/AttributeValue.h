@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 
 namespace Core {
 
@@ -68,12 +69,15 @@ public:
 
     bool HoldsValue() const { return m_value != nullptr; }
     const Common::Any::ValueInterface* GetValue() const { return m_value; }
-    // The held object when it is of type T, null otherwise.
+    // The held object when it is of type T, null otherwise. Only Common::Any::Value<T> and the
+    // shared holders made from it report type T, so the type is asked instead of a cast through
+    // the hierarchy: every node of every diagnostic tree is read through here.
     template <typename T>
     const T* GetAs() const
     {
-        const Common::Any::Value<T>* held = dynamic_cast<const Common::Any::Value<T>*>(m_value);
-        return held ? &held->get() : nullptr;
+        if (!m_value || m_value->type() != typeid(T))
+            return nullptr;
+        return &static_cast<const Common::Any::Value<T>*>(m_value)->get();
     }
 
     // The same, to change in place, when this value alone holds the object (never a shared text
@@ -81,8 +85,9 @@ public:
     template <typename T>
     T* GetOwnedAs()
     {
-        Common::Any::Value<T>* held = m_holders ? nullptr : dynamic_cast<Common::Any::Value<T>*>(m_value);
-        return held ? &held->get() : nullptr;
+        if (m_holders || !m_value || m_value->type() != typeid(T))
+            return nullptr;
+        return &static_cast<Common::Any::Value<T>*>(m_value)->get();
     }
 
     // The held value's text; empty when nothing is held.
