@@ -8,7 +8,8 @@ namespace YLMSDL_PRIVATE {
 
 PropertyPtr NewNode(const std::string& name)
 {
-    return PropertyPtr(new PropertyComposite(name));
+    // Made beside its count: a report holds some hundred thousand nodes.
+    return Common::make_shared<PropertyComposite>(name);
 }
 
 void AppendChild(const PropertyPtr& parent, const PropertyPtr& child)
