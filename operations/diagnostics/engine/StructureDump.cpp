@@ -171,13 +171,7 @@ public:
     const Core::AttributeValue* map(const std::shared_ptr<const StructurePlan>& plan, int structure, std::size_t member,
                                     int text)
     {
-        if (m_layouts.size() <= static_cast<std::size_t>(structure))
-            m_layouts.resize(structure + 1);
-        Layout& layout = m_layouts[structure];
-        if (layout.plan != plan) {
-            layout.plan = plan;
-            layout.members.assign(plan->members.size(), {});
-        }
+        Layout& layout = layoutOf(plan, structure);
         std::vector<std::pair<int, Core::AttributeValue>>& shared = layout.members[member];
         for (const std::pair<int, Core::AttributeValue>& held : shared)
             if (held.first == text)
@@ -190,6 +184,26 @@ public:
         return &shared.back().second;
     }
 
+    // The same for any other short text: a member's value seen before (a drive's model, a size
+    // every drive reports alike, the unchanged fields of a reply seen again) shares its map too.
+    const Core::AttributeValue* map(const std::shared_ptr<const StructurePlan>& plan, int structure, std::size_t member,
+                                    const std::string& text)
+    {
+        if (text.size() > kLongestText)
+            return nullptr;
+        Layout& layout = layoutOf(plan, structure);
+        std::vector<std::pair<std::string, Core::AttributeValue>>& shared = layout.texts[member];
+        for (const std::pair<std::string, Core::AttributeValue>& held : shared)
+            if (held.first == text)
+                return &held.second;
+        if (shared.size() == kMostPerMember)
+            return nullptr;
+        Core::AttributeMap keys = plan->members[member].keys;
+        keys.lookup(Tree::ATTR_NAME_VALUE)->second = Core::AttributeValue(text);
+        shared.emplace_back(text, Core::AttributeValue::Shared(keys));
+        return &shared.back().second;
+    }
+
     static SharedMemberMaps& ofThisThread()
     {
         thread_local SharedMemberMaps maps;
@@ -198,10 +212,26 @@ public:
 
 private:
     static const std::size_t kMostPerMember = 16;
+    static const std::size_t kLongestText = 64;
     struct Layout {
         std::shared_ptr<const StructurePlan> plan;
         std::vector<std::vector<std::pair<int, Core::AttributeValue>>> members;
+        std::vector<std::vector<std::pair<std::string, Core::AttributeValue>>> texts;
     };
+
+    Layout& layoutOf(const std::shared_ptr<const StructurePlan>& plan, int structure)
+    {
+        if (m_layouts.size() <= static_cast<std::size_t>(structure))
+            m_layouts.resize(structure + 1);
+        Layout& layout = m_layouts[structure];
+        if (layout.plan != plan) {
+            layout.plan = plan;
+            layout.members.assign(plan->members.size(), {});
+            layout.texts.assign(plan->members.size(), {});
+        }
+        return layout;
+    }
+
     std::vector<Layout> m_layouts;
 };
 
@@ -245,7 +275,8 @@ void ReadDeviceDiagnosticInfo::dumpStructure(const char* structureName, const vo
         const std::string text =
             member.formatter != nullptr ? proxy.getMemberValue(member.member, *member.formatter) : std::string();
         const int common = CommonTexts::get().find(text);
-        const Core::AttributeValue* sharedMap = common >= 0 ? shared.map(plan, structure, index, common) : nullptr;
+        const Core::AttributeValue* sharedMap =
+            common >= 0 ? shared.map(plan, structure, index, common) : shared.map(plan, structure, index, text);
         if (sharedMap != nullptr) {
             addSharedNode(parent, Tree::ATTR_NAME_MEMBER, *sharedMap);
             continue;

@@ -127,6 +127,44 @@ TEST(DumpStructure, AMemberChangedAfterTheDumpLeavesTheOtherMembersOfItsTextAlon
     EXPECT_EQ(untouched, DiagnosticTest::treeText(dumped("IDENTIFY_CONTROLLER", bytes)));
 }
 
+// Any short text a member held before shares its key map too (a word, a string); each dump must
+// still read its own values, whichever dump came first, and a change to one leaves the others.
+TEST(DumpStructure, MembersOfTextsSeenBeforeReadTheirOwnValues)
+{
+    struct Case {
+        std::uint8_t signature;
+        std::uint8_t firstMapByte; // the long array text is never shared
+        const char* firmware;
+    };
+    const Case cases[] = {{0x11, 0x01, "AB"}, {0x22, 0x02, "CD"}, {0x11, 0x03, "AB"}, {0x22, 0x01, "AB"}};
+    std::vector<NodePtr> trees;
+    std::vector<std::string> texts;
+    for (int round = 0; round < 2; ++round)
+        for (const Case& one : cases) {
+            const NodePtr node = dumped("IDENTIFY_CONTROLLER",
+                                        bytesAt(512, {{1, {one.signature, 0x56, 0x34, 0x12}},
+                                                      {5, {static_cast<std::uint8_t>(one.firmware[0]),
+                                                           static_cast<std::uint8_t>(one.firmware[1])}},
+                                                      {54, {one.firstMapByte}}}));
+            const std::string where = std::to_string(&one - cases);
+            char signature[16];
+            std::snprintf(signature, sizeof signature, "\"0x123456%02X\"", one.signature);
+            EXPECT_EQ(signature, key(memberNamed(node, "dwConfigurationSignature"), "ATTR_NAME_VALUE")) << where;
+            EXPECT_EQ("\"" + std::string(one.firmware) + "\\x00\\x00\"",
+                      key(memberNamed(node, "sRAMFirmwareRev"), "ATTR_NAME_VALUE"))
+                << where;
+            char map[8];
+            std::snprintf(map, sizeof map, "\"0x%02X ", one.firstMapByte);
+            EXPECT_EQ(0u, key(memberNamed(node, "pbBigDrivePresentMap"), "ATTR_NAME_VALUE").find(map)) << where;
+            trees.push_back(node);
+            texts.push_back(DiagnosticTest::treeText(node));
+        }
+    DiagnosticTree::annotate(memberNamed(trees[0], "dwConfigurationSignature"), DiagnosticTree::constantText("seen"));
+    for (std::size_t tree = 1; tree < trees.size(); ++tree)
+        EXPECT_EQ(texts[tree], DiagnosticTest::treeText(trees[tree])) << tree;
+    EXPECT_NE(texts[0], DiagnosticTest::treeText(trees[0]));
+}
+
 // What the converter learns of a layout is learnt again once a formatter is added: a member of a
 // type without one reads "[unknown]" in hexadecimal, then by the new formatter.
 TEST(DumpStructure, AFormatterAddedLaterChangesTheNextConversions)
