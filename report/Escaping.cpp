@@ -114,6 +114,25 @@ void Write(Common::OutputStream& out, const char* data, size_t length)
         out.put(data, length);
 }
 
+// Hands the text to emit as runs of plain bytes, each reserved character replaced by its
+// entity; the runs between reserved characters go whole.
+template <typename Emit>
+void ForEachHTMLRun(std::string_view text, Emit emit)
+{
+    size_t from = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (kPlain.Has(text[i]))
+            continue;
+        const char* entity = HTMLEntity(text[i]);
+        if (!entity)
+            continue;
+        emit(text.substr(from, i - from));
+        emit(std::string_view(entity));
+        from = i + 1;
+    }
+    emit(text.substr(from));
+}
+
 }  // namespace
 
 std::string EscapeXMLAttribute(const std::string& text)
@@ -158,20 +177,10 @@ std::string EscapeJSONString(const std::string& text)
 
 std::string EscapeHTML(const std::string& text)
 {
-    // Runs between the reserved characters are appended whole.
     std::string out;
     out.reserve(text.size());
-    size_t from = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (kPlain.Has(text[i]))
-            continue;
-        const char* entity = HTMLEntity(text[i]);
-        if (!entity)
-            continue;
-        out.append(text, from, i - from).append(entity);
-        from = i + 1;
-    }
-    return out.append(text, from, std::string::npos);
+    ForEachHTMLRun(text, [&out](std::string_view run) { out.append(run); });
+    return out;
 }
 
 std::string EscapeHTMLScriptString(const std::string& text)
@@ -216,18 +225,7 @@ void WriteEscapedXMLAttribute(Common::OutputStream& out, std::string_view text)
 
 void WriteEscapedHTML(Common::OutputStream& out, std::string_view text)
 {
-    size_t from = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (kPlain.Has(text[i]))
-            continue;
-        const char* entity = HTMLEntity(text[i]);
-        if (!entity)
-            continue;
-        Write(out, text.data() + from, i - from);
-        out << entity;
-        from = i + 1;
-    }
-    Write(out, text.data() + from, text.size() - from);
+    ForEachHTMLRun(text, [&out](std::string_view run) { Write(out, run.data(), run.size()); });
 }
 
 Common::OutputStream& operator<<(Common::OutputStream& out, const HTMLEscaped& escaped)

@@ -27,8 +27,17 @@ int forEachHostEntry(const char* path, Each each)
         if (filled <= 0)
             break;
         for (ssize_t at = 0; at < filled && more;) {
+            // A record that claims no room, or more than was read, ends the listing: never
+            // a loop in place nor a read past the block.
+            const std::size_t left = static_cast<std::size_t>(filled - at);
             const dirent64* entry = reinterpret_cast<const dirent64*>(block + at);
-            at += entry->d_reclen;
+            if (left <= offsetof(dirent64, d_name) || entry->d_reclen <= offsetof(dirent64, d_name) ||
+                entry->d_reclen > left) {
+                more = false;
+                break;
+            }
+            const std::size_t reclen = entry->d_reclen;
+            at += reclen;
             const char* name = entry->d_name;
             if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0)
                 more = each(name);
